@@ -1,0 +1,5 @@
+// List and print the catalogue.
+#pragma once
+
+void listToMenu();
+void printToMenu();

@@ -1,0 +1,5 @@
+// Saving and reading the catalogue file.
+#pragma once
+
+void saveCatalog();
+void loadCatalog();

@@ -1,0 +1,4 @@
+// Add descriptions from the description file.
+#pragma once
+
+void addDescriptions();

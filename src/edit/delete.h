@@ -1,0 +1,4 @@
+// Delete entries.
+#pragma once
+
+void deleteMenu();

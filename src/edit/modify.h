@@ -1,0 +1,4 @@
+// Modify entries by hand.
+#pragma once
+
+void modifyMenu();

@@ -1,0 +1,4 @@
+// The Find Files menu.
+#pragma once
+
+void findFiles();

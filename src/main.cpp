@@ -1,0 +1,8 @@
+// VELKOR: a full-screen disk catalogue.
+#include "platform/platform.h"
+#include "shell/lifecycle.h"
+
+int main(int argc, char** argv) {
+    installRealPlatform(argc, argv);
+    runProgram();
+}

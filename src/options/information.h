@@ -1,0 +1,4 @@
+// The two information pages.
+#pragma once
+
+void showInformation();

@@ -1,0 +1,4 @@
+// The Options menu.
+#pragma once
+
+void runOptions();

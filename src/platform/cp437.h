@@ -1,0 +1,9 @@
+// Code page 437 to Unicode and back.
+#pragma once
+
+#include <cstdint>
+
+// The Unicode code point shown for a CP437 character (0 as a blank, 255 as a blank).
+char32_t cp437ToUnicode(std::uint8_t c);
+// The CP437 code of a Unicode code point, or -1 when CP437 has none.
+int unicodeToCp437(char32_t u);

@@ -1,0 +1,7 @@
+// The one registry of platform seams.
+#include "platform/platform.h"
+
+Platform& platform() {
+    static Platform current;
+    return current;
+}

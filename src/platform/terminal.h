@@ -1,0 +1,42 @@
+// The terminal seam: shows the cell screen and delivers key codes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One character cell: a code page 437 character and a PC text attribute.
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    friend bool operator==(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
+};
+
+// What the backend needs to show one frame: the whole screen and the cursor.
+struct ScreenImage {
+    int columns = 80;
+    int rows = 25;
+    const std::vector<Cell>* cells = nullptr; // rows * columns, row-major
+    bool cursorVisible = false;
+    int cursorColumn = 1; // absolute, 1-based
+    int cursorRow = 1;
+    int textMode = 3; // 2 greys, 3 colour, 7 monochrome (256 may be added)
+};
+
+class Terminal {
+  public:
+    virtual ~Terminal() = default;
+    // Takes over the terminal (full screen, raw keys); end() gives it back as it was.
+    virtual void begin() = 0;
+    virtual void end() = 0;
+    // Shows the image; the backend may compare with what it last sent.
+    virtual void present(const ScreenImage& image) = 0;
+    // One key code as the program reads it: an extended key gives 0, then its second code.
+    virtual int readKey() = 0;
+    virtual bool keyWaiting() = 0;
+    // Rows and colour depth of the real terminal, for the first-run detection.
+    virtual int terminalRows() = 0;
+    virtual int terminalColors() = 0;
+    // Leaves full-screen mode for another program or plain output, and comes back.
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
+};

@@ -1,0 +1,181 @@
+// Start-up, the main menu, the orderly end and the fatal path.
+#include "shell/lifecycle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "browse/list_print.h"
+#include "catalog/catalog.h"
+#include "catalog/catalog_file.h"
+#include "descriptions/add_descriptions.h"
+#include "edit/delete.h"
+#include "edit/modify.h"
+#include "find/find_files.h"
+#include "options/information.h"
+#include "options/options_menu.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "shell/option_file.h"
+#include "shell/options.h"
+#include "shell/title_screen.h"
+#include "ui/colors.h"
+#include "ui/keys.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+#include "ui/questions.h"
+#include "ui/screen.h"
+#include "update/update_entries.h"
+
+namespace {
+
+// Memory set aside so that the fatal path can still draw and save when the heap is full.
+char* memoryReserve = nullptr;
+bool inFatalError = false;
+
+void outOfMemory() {
+    delete[] memoryReserve;
+    memoryReserve = nullptr;
+    std::set_new_handler(nullptr);
+    fatalError("Not enough memory available");
+}
+
+void repairUnreadableColors() {
+    for (auto& entry : options.colorTable)
+        if ((entry & 0x0F) == ((entry >> 4) & 0x0F))
+            entry = 0x8F;
+}
+
+std::string derivePrintFileName(std::string_view catalogName) {
+    std::size_t dot = catalogName.find('.');
+    return std::string(catalogName.substr(0, dot)) + ".PRN";
+}
+
+} // namespace
+
+void installOutOfMemoryHook() {
+    if (!memoryReserve)
+        memoryReserve = new char[1 << 20];
+    std::set_new_handler(outOfMemory);
+}
+
+void startUp() {
+    installOutOfMemoryHook();
+    rememberScreen();
+    setDefaultOptions();
+    const auto& args = platform().environment->arguments();
+    shell.optionFileName = args.empty() ? std::string("VELK.OPT") : args[0];
+    showScreenMessage("Initializing and reading " + shell.optionFileName.str());
+    readOptionFile();
+    shell.catalogChanged = false;
+    emptyCatalog();
+    shell.middleRow = static_cast<std::uint8_t>(options.screenLines / 2);
+    int drives = std::max(1, driveCount());
+    shell.lastDriveLetter = static_cast<char>(64 + std::min(drives, 26));
+    applyTextMode();
+    repairUnreadableColors();
+    showTitleScreen();
+    if (options.loadCatalogAtStartup)
+        loadCatalog();
+    resetRememberedEntries();
+    shell.printFileName = derivePrintFileName(options.catalogFileName.view());
+}
+
+void runMainMenu() {
+    shell.quitRequested = false;
+    while (!shell.quitRequested) {
+        char key = runMenu(mainMenu);
+        switch (key) {
+        case 'U':
+            shell.catalogChanged = true;
+            updateEntries();
+            break;
+        case 'M':
+            shell.catalogChanged = true;
+            modifyMenu();
+            break;
+        case 'D':
+            shell.catalogChanged = true;
+            deleteMenu();
+            break;
+        case 'A':
+            shell.catalogChanged = true;
+            addDescriptions();
+            break;
+        case 'L':
+            listToMenu();
+            break;
+        case 'F':
+            findFiles();
+            break;
+        case 'O':
+            runOptions();
+            break;
+        case 'R':
+            loadCatalog();
+            break;
+        case 'S':
+            saveCatalog();
+            break;
+        case 'I':
+            showInformation();
+            break;
+        case KeyEsc:
+            shell.quitRequested = askDoYou("really want to quit VELKOR");
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void exitSequence() {
+    if (shell.catalogChanged && catalogHoldsVolumes() && askDoYouWantTo("save this catalog"))
+        saveCatalog();
+}
+
+void endProgram() {
+    options.textMode = static_cast<std::uint16_t>(screen.startTextMode);
+    screen.textMode = screen.startTextMode;
+    setAttribute(screen.startAttribute);
+    setWindow(1, 1, screenColumns, screen.rows);
+    clearCurrentWindow();
+    hideCursor();
+    flushScreen(true);
+    if (platform().terminal)
+        platform().terminal->end();
+    platform().environment->exitProcess(0);
+    std::abort(); // exitProcess never returns
+}
+
+void fatalError(std::string_view message) {
+    if (inFatalError)
+        endProgram(); // a failure while failing: end without asking again
+    inFatalError = true;
+    std::string text(message);
+    drawScreenFrame();
+    setAttribute(color(ErrorText));
+    showCentered(shell.middleRow, text);
+    setAttribute(color(NormalText));
+    errorSound();
+    if (catalogHoldsVolumes()) {
+        showQuestion(shell.middleRow + 2,
+                     "Would you like to save what you have completed so far before I quit");
+        if (askYesNo())
+            saveCatalog();
+    }
+    endProgram();
+}
+
+void resetLifecycleState() { inFatalError = false; }
+
+void runProgram() {
+    startUp();
+    runMainMenu();
+    exitSequence();
+    endProgram();
+}

@@ -1,0 +1,20 @@
+// Start-up, the main menu loop, the orderly end and the fatal path.
+#pragma once
+
+#include <string_view>
+
+// The start-up sequence; called once, first.
+void startUp();
+// The main menu loop; returns when quitting was confirmed.
+void runMainMenu();
+// Offers to save a changed catalogue that holds volumes.
+void exitSequence();
+// Restores the screen found at start-up and ends with exit code 0. Never returns.
+[[noreturn]] void endProgram();
+// Shows the message as an error, offers to save a catalogue that holds volumes, then
+// endProgram. Never returns.
+[[noreturn]] void fatalError(std::string_view message);
+// Makes a failed allocation end in fatalError("Not enough memory available").
+void installOutOfMemoryHook();
+// The whole program: startUp, runMainMenu, exitSequence, endProgram.
+[[noreturn]] void runProgram();

@@ -1,0 +1,4 @@
+// The option file.
+#pragma once
+
+void readOptionFile();

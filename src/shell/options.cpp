@@ -1,0 +1,34 @@
+// The settings record with its built-in defaults.
+#include "shell/options.h"
+
+#include "platform/environment.h"
+#include "platform/platform.h"
+#include "ui/colors.h"
+
+Options options;
+ShellState shell;
+
+void setDefaultOptions() {
+    Options o;
+    o.catalogFileName = "VELK.CAT";
+    o.descriptionFileName = "VELK10.DSC";
+    std::string comspec;
+    if (platform().environment)
+        comspec = platform().environment->variable("COMSPEC");
+    o.viewerProgram = comspec.empty() ? std::string("COMMAND.COM") : comspec;
+    o.volumeLineFormat = "V U r f";
+    o.subdirLineFormat = "V S";
+    o.fileLineFormat = "Fs d L V T";
+    o.promptFrequency = 200;
+    o.promptLength = 5;
+    o.errorFrequency = 500;
+    o.errorLength = 200;
+    o.colorTable = monochromeColors;
+    options = o;
+    shell.middleRow = 12;
+}
+
+void resetShellState() {
+    shell = ShellState();
+    setDefaultOptions();
+}

@@ -1,0 +1,17 @@
+// One reset for every global record of the program.
+#include "shell/reset_program.h"
+
+#include "catalog/catalog.h"
+#include "shell/options.h"
+#include "ui/menus.h"
+#include "ui/screen.h"
+
+void resetLifecycleState();
+
+void resetProgram() {
+    resetShellState();
+    resetScreen(25);
+    resetRememberedEntries();
+    resetLifecycleState();
+    emptyCatalog();
+}

@@ -1,0 +1,5 @@
+// Puts every global record back as a program that has not started has it.
+#pragma once
+
+// Each module's reset, in one place, so that every test starts from a clean program.
+void resetProgram();

@@ -1,0 +1,4 @@
+// Stand-in until this part of the program is built.
+#include "edit/delete.h"
+
+void deleteMenu() {}

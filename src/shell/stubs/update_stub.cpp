@@ -1,0 +1,4 @@
+// Stand-in until this part of the program is built.
+#include "update/update_entries.h"
+
+void updateEntries() {}

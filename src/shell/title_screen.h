@@ -1,0 +1,5 @@
+// The title screen shown once at start-up.
+#pragma once
+
+// The frame, the name in block letters on working-window rows 1 to 5, and a pause for Enter.
+void showTitleScreen();

@@ -1,0 +1,15 @@
+// Colour roles looked up in the option's colour table.
+#include "ui/colors.h"
+
+#include "shell/options.h"
+
+std::uint8_t color(ColorRole role) { return options.colorTable[role]; }
+
+void selectDefaultColors() {
+    if (options.textMode == 3)
+        options.colorTable = colourColors;
+    else if (options.textMode == 2 || options.textMode == 7)
+        options.colorTable = monochromeColors;
+    else
+        options.colorTable = thirdColors;
+}

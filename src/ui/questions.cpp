@@ -1,0 +1,75 @@
+// The one question form and the pauses.
+#include "ui/questions.h"
+
+#include <cctype>
+#include <string>
+
+#include "shell/options.h"
+#include "ui/colors.h"
+#include "ui/keys.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+bool askYesNo() {
+    for (;;) {
+        int key = std::toupper(readKeyWithPrompt());
+        if (key == 'Y')
+            return true;
+        if (key == 'N')
+            return false;
+    }
+}
+
+void showQuestion(int row, std::string_view text) {
+    showCentered(row, std::string(text) + "? ");
+    std::uint8_t remembered = textAttribute();
+    setAttribute(static_cast<std::uint8_t>((color(Highlight) + 128) % 256));
+    writeChar(FullBlock);
+    setAttribute(remembered);
+}
+
+void askAtMiddle(std::string_view text) {
+    drawScreenFrame();
+    showQuestion(shell.middleRow, text);
+}
+
+bool askDoYou(std::string_view text) {
+    askAtMiddle("Do you " + std::string(text));
+    return askYesNo();
+}
+
+bool askDoYouWantTo(std::string_view text) { return askDoYou("want to " + std::string(text)); }
+
+void askFileNameFor(std::string_view text) {
+    showScreenMessage("Drive, path and complete filename for " + std::string(text) + "?");
+}
+
+static int waitFor(std::string_view status, bool escToo) {
+    setAttribute(color(Highlight));
+    showStatus(status);
+    int key;
+    do {
+        key = readKeyWithPrompt();
+    } while (key != KeyEnter && !(escToo && key == KeyEsc));
+    setAttribute(color(NormalText));
+    clearStatusLine();
+    return key;
+}
+
+void waitEnter() { waitFor("Press [ENTER] to continue", false); }
+
+bool waitEnterOrEsc() {
+    return waitFor("Press [ENTER] to continue - [ESC] to quit", true) == KeyEsc;
+}
+
+void reportError(std::string_view text) {
+    warn(text);
+    waitEnter();
+}
+
+bool warnAndAskEsc(std::string_view text) {
+    warn(text);
+    bool esc = waitEnterOrEsc();
+    showCentered(2, "");
+    return esc;
+}

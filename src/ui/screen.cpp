@@ -1,0 +1,163 @@
+// The cell buffer with windows, cursor, wrapping and scrolling, and its lazy flush.
+#include "ui/screen.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/platform.h"
+
+ScreenState screen;
+
+namespace {
+
+std::chrono::steady_clock::time_point lastPresent;
+
+Cell& cellAt(int column, int row) {
+    return screen.cells[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
+}
+
+int windowWidth() { return screen.window.right - screen.window.left + 1; }
+int windowHeight() { return screen.window.bottom - screen.window.top + 1; }
+
+void scrollWindowUp() {
+    const ScreenWindow& w = screen.window;
+    for (int row = w.top; row < w.bottom; ++row)
+        for (int col = w.left; col <= w.right; ++col)
+            cellAt(col, row) = cellAt(col, row + 1);
+    for (int col = w.left; col <= w.right; ++col)
+        cellAt(col, w.bottom) = Cell{' ', screen.attribute};
+}
+
+void newLine() {
+    if (screen.cursorY < windowHeight())
+        ++screen.cursorY;
+    else
+        scrollWindowUp();
+}
+
+void changed() {
+    screen.dirty = true;
+    flushScreen(false);
+}
+
+} // namespace
+
+void resetScreen(int rows) {
+    screen = ScreenState();
+    setScreenRows(rows);
+}
+
+void setScreenRows(int rows) {
+    screen.rows = rows;
+    screen.cells.assign(static_cast<std::size_t>(rows * screenColumns), Cell{' ', 0x07});
+    screen.window = ScreenWindow{1, 1, screenColumns, rows};
+    screen.cursorX = screen.cursorY = 1;
+    screen.dirty = true;
+}
+
+void setWindow(int left, int top, int right, int bottom) {
+    left = std::clamp(left, 1, screenColumns);
+    right = std::clamp(right, left, screenColumns);
+    top = std::clamp(top, 1, screen.rows);
+    bottom = std::clamp(bottom, top, screen.rows);
+    screen.window = ScreenWindow{left, top, right, bottom};
+    screen.cursorX = screen.cursorY = 1;
+}
+
+void setWorkingWindow() { setWindow(1, 2, screenColumns, screen.rows - 1); }
+
+void gotoXY(int x, int y) {
+    if (x < 1 || y < 1 || x > windowWidth() || y > windowHeight())
+        return; // as on the PC: a position outside the window is ignored
+    screen.cursorX = x;
+    screen.cursorY = y;
+    changed();
+}
+
+int whereX() { return screen.cursorX; }
+int whereY() { return screen.cursorY; }
+void setAttribute(std::uint8_t attribute) { screen.attribute = attribute; }
+std::uint8_t textAttribute() { return screen.attribute; }
+
+void writeChar(char c) {
+    if (c == '\r') {
+        screen.cursorX = 1;
+        return;
+    }
+    if (c == '\n') {
+        newLine();
+        return;
+    }
+    if (screen.cursorX > windowWidth()) {
+        screen.cursorX = 1;
+        newLine();
+    }
+    cellAt(screen.window.left + screen.cursorX - 1, screen.window.top + screen.cursorY - 1) =
+        Cell{static_cast<std::uint8_t>(c), screen.attribute};
+    ++screen.cursorX;
+    if (screen.cursorX > windowWidth()) {
+        screen.cursorX = 1;
+        newLine();
+    }
+}
+
+void writeText(std::string_view text) {
+    for (char c : text)
+        writeChar(c);
+    changed();
+}
+
+void writeRepeated(char c, int n) {
+    for (int i = 0; i < n; ++i)
+        writeChar(c);
+    changed();
+}
+
+void clearCurrentWindow() {
+    const ScreenWindow& w = screen.window;
+    for (int row = w.top; row <= w.bottom; ++row)
+        for (int col = w.left; col <= w.right; ++col)
+            cellAt(col, row) = Cell{' ', screen.attribute};
+    screen.cursorX = screen.cursorY = 1;
+    changed();
+}
+
+void clearToEndOfRow() {
+    int row = screen.window.top + screen.cursorY - 1;
+    for (int col = screen.window.left + screen.cursorX - 1; col <= screen.window.right; ++col)
+        cellAt(col, row) = Cell{' ', screen.attribute};
+    changed();
+}
+
+std::string screenRowText(int row) {
+    std::string s;
+    if (row < 1 || row > screen.rows)
+        return s;
+    for (int col = 1; col <= screenColumns; ++col)
+        s += static_cast<char>(cellAt(col, row).ch);
+    return s;
+}
+
+std::uint8_t screenAttrAt(int column, int row) { return cellAt(column, row).attr; }
+char screenCharAt(int column, int row) { return static_cast<char>(cellAt(column, row).ch); }
+int cursorColumn() { return screen.window.left + screen.cursorX - 1; }
+int cursorRow() { return screen.window.top + screen.cursorY - 1; }
+
+void flushScreen(bool force) {
+    Terminal* t = platform().terminal;
+    if (!t || !screen.dirty)
+        return;
+    auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastPresent < std::chrono::milliseconds(33))
+        return;
+    lastPresent = now;
+    ScreenImage image;
+    image.rows = screen.rows;
+    image.cells = &screen.cells;
+    image.cursorVisible = screen.cursorVisible;
+    image.cursorColumn = cursorColumn();
+    image.cursorRow = cursorRow();
+    image.textMode = screen.textMode;
+    t->present(image);
+    screen.dirty = false;
+}

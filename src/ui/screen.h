@@ -1,0 +1,70 @@
+// The screen model: an 80-column cell buffer with a current window, cursor and attribute.
+// Owned by ui; everything the program shows is written here, and the terminal backend only
+// shows this buffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal.h"
+
+inline constexpr int screenColumns = 80;
+
+struct ScreenWindow {
+    int left = 1, top = 1, right = 80, bottom = 25; // absolute, 1-based, inclusive
+};
+
+struct ScreenState {
+    int rows = 25;
+    std::vector<Cell> cells = std::vector<Cell>(80 * 25);
+    ScreenWindow window;
+    int cursorX = 1; // relative to the window
+    int cursorY = 1;
+    std::uint8_t attribute = 0x07;
+    bool cursorVisible = false;
+    int textMode = 3;
+    // The screen found at start-up, restored at every end.
+    int startTextMode = 3;
+    std::uint8_t startAttribute = 0x07;
+    int startCursorShape = 0x0607;
+    bool dirty = true;
+};
+
+extern ScreenState screen;
+
+// A blank screen of the given rows, working as if nothing had been drawn.
+void resetScreen(int rows = 25);
+// Sets the number of rows, clearing the buffer.
+void setScreenRows(int rows);
+
+void setWindow(int left, int top, int right, int bottom);
+void setWorkingWindow(); // screen rows 2 to screenLines - 1
+void gotoXY(int x, int y);
+int whereX();
+int whereY();
+void setAttribute(std::uint8_t attribute);
+std::uint8_t textAttribute();
+// Writes at the cursor; past the right edge of the window it goes on with the next row,
+// past the bottom the window scrolls up. CR returns to column 1, LF goes down a row.
+void writeText(std::string_view text);
+void writeChar(char c);
+// Writes the same character n times.
+void writeRepeated(char c, int n);
+// Fills the current window with blanks in the current attribute; cursor to its corner.
+void clearCurrentWindow();
+// From the cursor to the right edge of the window.
+void clearToEndOfRow();
+
+// Reading the buffer (absolute positions, 1-based): for tests and the print of a screen.
+std::string screenRowText(int row);
+std::uint8_t screenAttrAt(int column, int row);
+char screenCharAt(int column, int row);
+// The cursor in absolute coordinates.
+int cursorColumn();
+int cursorRow();
+
+// Shows the buffer on the terminal: at once when forced (before a key is read), else at
+// most about 30 times a second.
+void flushScreen(bool force);

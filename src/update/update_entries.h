@@ -1,0 +1,4 @@
+// Update entries: reading a drive into the catalogue.
+#pragma once
+
+void updateEntries();

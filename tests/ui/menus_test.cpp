@@ -1,0 +1,133 @@
+// The menu engine: geometry, selection, the remembered entry and the prompt sound.
+#include <string>
+
+#include "shell/options.h"
+#include "support/program_test.h"
+#include "ui/colors.h"
+#include "ui/keys.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+
+class MenusTest : public ProgramTest {
+  protected:
+    // Runs the menu on the keys; the screen as it was at the first key is kept.
+    char run(const MenuDef& menu, std::initializer_list<int> keys) {
+        for (int k : keys)
+            term().key(k);
+        term().keysRead = 0;
+        term().beforeKey = [this](int n) {
+            if (n == 0)
+                captureFirst();
+        };
+        char c = runMenu(menu);
+        term().beforeKey = nullptr;
+        return c;
+    }
+    void captureFirst() {
+        first.clear();
+        firstAttr.clear();
+        for (int row = 1; row <= 25; ++row) {
+            first.push_back(screenRowText(row));
+            std::string attrs;
+            for (int col = 1; col <= 80; ++col)
+                attrs += static_cast<char>(screenAttrAt(col, row));
+            firstAttr.push_back(attrs);
+        }
+    }
+    // The entry under the selection bar, found by its colour, at the first key.
+    std::vector<std::string> first, firstAttr;
+};
+
+TEST_F(MenusTest, MainMenuInteriorIsColumns30To49AndRows6To17) {
+    run(mainMenu, {KeyEsc});
+    // Frame at columns 29 and 50, rows 5 and 18 of the screen.
+    EXPECT_EQ(first[4][28], TopLeft);
+    EXPECT_EQ(first[4][49], TopRight);
+    EXPECT_EQ(first[17][28], BottomLeft);
+    EXPECT_EQ(first[17][49], BottomRight);
+    EXPECT_NE(first[4].find("Main menu"), std::string::npos);
+    EXPECT_NE(first[17].find("[ESC] to quit"), std::string::npos);
+    // Row 6 blank, entries on rows 7 to 16 after one blank column, row 17 blank.
+    EXPECT_EQ(first[5].substr(29, 20), std::string(20, ' '));
+    EXPECT_EQ(first[6].substr(29, 20), " Update entries     ");
+    EXPECT_EQ(first[15].substr(29, 20), " Information        ");
+    EXPECT_EQ(first[16].substr(29, 20), std::string(20, ' '));
+    // The bar: interior columns 2 to 19 in MenuSelected; columns 1 and 20 stay MenuText.
+    EXPECT_EQ(static_cast<std::uint8_t>(firstAttr[6][30]), color(MenuSelected));
+    EXPECT_EQ(static_cast<std::uint8_t>(firstAttr[6][47]), color(MenuSelected));
+    EXPECT_EQ(static_cast<std::uint8_t>(firstAttr[6][29]), color(MenuText));
+    EXPECT_EQ(static_cast<std::uint8_t>(firstAttr[6][48]), color(MenuText));
+    EXPECT_NE(first[24].find("Use up and down keys and [ENTER] or select by the first character"),
+              std::string::npos);
+}
+
+TEST_F(MenusTest, PrintToGetsTheMinimumWidth13) {
+    run(printToMenuDef, {KeyEsc});
+    // w = 13: left = 40 - 6 = 34, right = 46; frame at 33 and 47.
+    // Interior rows 10 to 13 (absolute), frame on rows 9 and 14.
+    EXPECT_EQ(first[8][32], TopLeft);
+    EXPECT_EQ(first[8][46], TopRight);
+    EXPECT_EQ(first[8].substr(35, 8), "Print to");
+    EXPECT_EQ(first[13][32], BottomLeft);
+}
+
+TEST_F(MenusTest, ShadowIsTheAbsoluteDifferenceOfNormalTextAnd128) {
+    struct Case {
+        std::uint8_t normal, shadow;
+    } cases[] = {{0x71, 0x0F}, {0x07, 0x79}};
+    for (const Case& c : cases) {
+        options.colorTable[NormalText] = c.normal;
+        run(printToMenuDef, {KeyEsc});
+        // The shadow column right of the frame, below its top row.
+        EXPECT_EQ(static_cast<std::uint8_t>(firstAttr[11][47]), c.shadow);
+    }
+}
+
+TEST_F(MenusTest, SelectionByFirstLetterInEitherCase) {
+    EXPECT_EQ(run(mainMenu, {'f'}), 'F');
+    EXPECT_EQ(rememberedEntry[1], 6);
+    EXPECT_EQ(run(mainMenu, {'S'}), 'S');
+    EXPECT_EQ(rememberedEntry[1], 9);
+}
+
+TEST_F(MenusTest, KeysThatMatchNothingAreIgnored) {
+    EXPECT_EQ(run(mainMenu, {'z', '9', 'o'}), 'O');
+}
+
+TEST_F(MenusTest, ArrowsWrapAndHomeEndJump) {
+    struct Case {
+        std::initializer_list<int> keys;
+        char result;
+    } cases[] = {
+        {{0, KeyUp, KeyEnter}, 'I'},
+        {{0, KeyEnd, 0, KeyDown, KeyEnter}, 'U'},
+        {{0, KeyDown, 0, KeyDown, KeyEnter}, 'D'},
+        {{0, KeyEnd, 0, KeyHome, KeyEnter}, 'U'},
+        {{0, KeyF1, KeyEnter}, 'U'},
+    };
+    for (const Case& c : cases) {
+        resetRememberedEntries();
+        EXPECT_EQ(run(mainMenu, c.keys), c.result);
+    }
+}
+
+TEST_F(MenusTest, EscRemembersTheHighlightedEntry) {
+    EXPECT_EQ(run(mainMenu, {0, KeyDown, 0, KeyDown, KeyEsc}), KeyEsc);
+    EXPECT_EQ(rememberedEntry[1], 3);
+    EXPECT_EQ(run(mainMenu, {KeyEnter}), 'D');
+}
+
+TEST_F(MenusTest, EveryKeyReadSoundsThePrompt) {
+    run(mainMenu, {0, KeyDown, KeyEnter});
+    int prompts = 0;
+    for (const ToneRecord& t : sound().tones)
+        prompts += t.hz == 200 && t.ms == 5;
+    EXPECT_EQ(prompts, 3);
+}
+
+TEST_F(MenusTest, EntryTitlesAreExact) {
+    EXPECT_EQ(mainMenu[5], std::string_view("List/Print catalog"));
+    EXPECT_EQ(mainMenu[11], std::string_view("-A"));
+    EXPECT_EQ(optionsMenuDef[9], std::string_view("-G"));
+    EXPECT_EQ(fileColorsMenuDef[0], std::string_view("File Colors"));
+}

@@ -1,0 +1,149 @@
+// Geometry and colours of the fixed layout, messages, boxes, warnings and sounds.
+#include <string>
+
+#include "shell/options.h"
+#include "support/program_test.h"
+#include "ui/colors.h"
+#include "ui/messages.h"
+
+class MessagesTest : public ProgramTest {};
+
+TEST_F(MessagesTest, FrameDrawsBothBordersAndTheName) {
+    drawScreenFrame();
+    std::string top = screenRow(1);
+    EXPECT_EQ(top[0], ' ');
+    EXPECT_EQ(top[79], ' ');
+    EXPECT_EQ(top[1], DoubleHorizontal);
+    EXPECT_EQ(top.substr(21, nameAndVersion.size()), nameAndVersion);
+    EXPECT_LE(nameAndVersion.size(), 37u);
+    std::string bottom = screenRow(25);
+    EXPECT_EQ(bottom[0], ' ');
+    EXPECT_EQ(bottom.substr(1, 78), std::string(78, DoubleHorizontal));
+    EXPECT_EQ(screenAttrAt(2, 1), color(Border));
+    EXPECT_EQ(screenAttrAt(40, 10), color(NormalText));
+    EXPECT_FALSE(screen.cursorVisible);
+}
+
+TEST_F(MessagesTest, StatusIsCentredFromColumn41MinusHalfItsLength) {
+    drawScreenFrame();
+    showStatus("Press [ENTER] to continue");
+    EXPECT_EQ(screenText(25, 29, 53), "Press [ENTER] to continue");
+    EXPECT_EQ(screenAttrAt(29, 25), color(Highlight));
+    EXPECT_EQ(screenCharAt(28, 25), DoubleHorizontal);
+    // A shorter message replaces the longer one completely.
+    showStatus("Hi");
+    EXPECT_EQ(screenText(25, 40, 41), "Hi");
+    EXPECT_EQ(screenCharAt(29, 25), DoubleHorizontal);
+    EXPECT_EQ(screenCharAt(53, 25), DoubleHorizontal);
+}
+
+TEST_F(MessagesTest, CentredTextAndTextOf80OrMoreStartingAtColumn1) {
+    drawScreenFrame();
+    showCentered(5, "abcd");
+    EXPECT_EQ(windowRow(5).substr(37, 4), "abcd");
+    std::string longText(85, 'x');
+    longText[0] = 'A';
+    showCentered(7, longText);
+    EXPECT_EQ(windowRow(7)[0], 'A');
+    EXPECT_EQ(windowRow(8).substr(0, 5), "xxxxx"); // wraps onto the next row
+    std::string seventyEight(78, 'y');
+    showCentered(10, seventyEight);
+    EXPECT_EQ(windowRow(10)[0], 'y'); // column 40 - 39
+    showCentered(11, "abc");
+    EXPECT_EQ(windowRow(11).substr(38, 3), "abc"); // column 40 - 1
+}
+
+TEST_F(MessagesTest, ShowCenteredClearsTheRowFirst) {
+    drawScreenFrame();
+    showCentered(3, std::string(60, 'z'));
+    showCentered(3, "ok");
+    EXPECT_EQ(windowRow(3), std::string(38, ' ') + "ok" + std::string(40, ' '));
+}
+
+TEST_F(MessagesTest, BoxFrameTitleCaptionAndShadow) {
+    drawScreenFrame();
+    drawBox(30, 6, 49, 17, 0x1E, 0x17, 0x0F, "Main menu", "[ESC] to quit");
+    // Frame one outside the interior; title at (w - len) div 2 + 2 of the frame window.
+    EXPECT_EQ(screenCharAt(29, 5), TopLeft);
+    EXPECT_EQ(screenCharAt(50, 5), TopRight);
+    EXPECT_EQ(screenCharAt(29, 18), BottomLeft);
+    EXPECT_EQ(screenCharAt(50, 18), BottomRight);
+    EXPECT_EQ(screenCharAt(29, 10), DoubleVertical);
+    EXPECT_EQ(screenCharAt(50, 10), DoubleVertical);
+    EXPECT_EQ(screenText(5, 29 + 6, 29 + 6 + 8), "Main menu");
+    EXPECT_EQ(screenText(18, 29 + 4, 29 + 4 + 12), "[ESC] to quit");
+    EXPECT_EQ(screenAttrAt(29, 5), 0x17);
+    EXPECT_EQ(screenAttrAt(35, 10), 0x1E);
+    // Shadow: one row below and one column right of the frame.
+    EXPECT_EQ(screenAttrAt(51, 10), 0x0F);
+    EXPECT_EQ(screenAttrAt(40, 19), 0x0F);
+    EXPECT_EQ(screenAttrAt(29, 19), color(NormalText));
+    // The interior is the current window.
+    EXPECT_EQ(screen.window.left, 30);
+    EXPECT_EQ(screen.window.bottom, 17);
+}
+
+TEST_F(MessagesTest, WarnOnRow2WithTheErrorTone) {
+    drawScreenFrame();
+    warn("Careful");
+    EXPECT_EQ(windowRow(2).substr(36, 7), "Careful");
+    EXPECT_EQ(screenAttrAt(37, 3), color(WarningText));
+    EXPECT_EQ(textAttribute(), color(NormalText));
+    ASSERT_EQ(sound().tones.size(), 1u);
+    EXPECT_EQ(sound().tones[0].hz, 500);
+    EXPECT_EQ(sound().tones[0].ms, 200);
+}
+
+TEST_F(MessagesTest, TonesAtOrBelow18HzAreSilentButWait) {
+    struct Case {
+        int hz, ms;
+        int recordedHz;
+    } cases[] = {{19, 10, 19}, {18, 10, 0}, {0, 200, 0}, {200, 5, 200}};
+    for (const Case& c : cases) {
+        sound().tones.clear();
+        playTone(c.hz, c.ms);
+        ASSERT_EQ(sound().tones.size(), 1u) << c.hz;
+        EXPECT_EQ(sound().tones[0].hz, c.recordedHz) << c.hz;
+        EXPECT_EQ(sound().tones[0].ms, c.ms) << c.hz;
+    }
+}
+
+TEST_F(MessagesTest, ErrorSoundWithFrequency0IsSilentButPauses) {
+    options.errorFrequency = 0;
+    options.errorLength = 200;
+    errorSound();
+    ASSERT_EQ(sound().tones.size(), 1u);
+    EXPECT_EQ(sound().tones[0].hz, 0);
+    EXPECT_EQ(sound().tones[0].ms, 200);
+}
+
+TEST_F(MessagesTest, WithoutASpeakerTheErrorRingsTheBellOnce) {
+    sound().speaker = false;
+    errorSound();
+    ASSERT_EQ(sound().tones.size(), 2u);
+    EXPECT_EQ(sound().tones[0].hz, -1);
+}
+
+TEST_F(MessagesTest, DefaultColorTablesChosenByTheWholeTextMode) {
+    struct Case {
+        int mode;
+        ColorTable expected;
+    } cases[] = {{3, colourColors}, {2, monochromeColors}, {7, monochromeColors},
+                 {259, thirdColors}, {258, thirdColors}, {1, thirdColors}};
+    for (const Case& c : cases) {
+        options.textMode = static_cast<std::uint16_t>(c.mode);
+        selectDefaultColors();
+        EXPECT_EQ(options.colorTable, c.expected) << c.mode;
+    }
+}
+
+TEST_F(MessagesTest, ManyMessagesCauseFewTerminalRefreshes) {
+    drawScreenFrame();
+    int before = term().presents;
+    for (int i = 0; i < 100000; ++i)
+        showAtMiddle(0, "Reading \\SOME\\DIRECTORY");
+    // Time-limited flushing: a handful of refreshes, never one per message.
+    EXPECT_LT(term().presents - before, 200);
+    flushScreen(true);
+    EXPECT_EQ(term().last.rows, 25);
+}
