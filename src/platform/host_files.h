@@ -1,0 +1,10 @@
+// Names typed in the program's file-name fields, resolved to files of this machine.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Resolves a DOS-style name ("\" or "/" between components, an optional leading "X:" for
+// the root of drive X) component by component: an exact match wins, else the first match
+// ignoring case; a component that does not exist yet is used as typed.
+std::string resolveHostPath(std::string_view name);

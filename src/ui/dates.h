@@ -1,0 +1,16 @@
+// The current date and time packed, its display forms, and its entry part by part.
+#pragma once
+
+#include <string>
+
+#include "ui/packed_date_time.h"
+
+PackedDateTime nowPacked();
+// MM/DD/YY
+std::string formatDate(PackedDateTime d);
+// HH:MM:SS
+std::string formatTime(PackedDateTime d);
+// The date, two blanks, the time.
+std::string formatDateTime(PackedDateTime d);
+// Edits the value at the cursor part by part; key = the last key of the last part edited.
+void editDateTime(PackedDateTime& value, int& key);
