@@ -2,3 +2,6 @@
 #include "edit/modify.h"
 
 void modifyMenu() {}
+void modifyVolume(bool, int) {}
+void modifySubdir(bool, int) {}
+void modifyFile(bool, int) {}
