@@ -3,8 +3,8 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 
 #include "platform/cp437.h"
 #include "platform/real_platform.h"
@@ -14,7 +14,7 @@
 namespace {
 
 // PC colour numbers (blue = 1, red = 4) to curses colour numbers.
-constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 class NcursesTerminal : public Terminal {
@@ -178,20 +178,34 @@ class NcursesTerminal : public Terminal {
     // The second code of an extended key; 256 + code for a key that is plain; -1 to skip.
     static int extendedCode(int key) {
         switch (key) {
-        case KEY_UP: return 72;
-        case KEY_DOWN: return 80;
-        case KEY_LEFT: return 75;
-        case KEY_RIGHT: return 77;
-        case KEY_HOME: return 71;
-        case KEY_END: return 79;
-        case KEY_PPAGE: return 73;
-        case KEY_NPAGE: return 81;
-        case KEY_IC: return 82;
-        case KEY_DC: return 83;
-        case KEY_BTAB: return 15;
-        case KEY_BACKSPACE: return 256 + 8;
-        case KEY_ENTER: return 256 + 13;
-        case KEY_RESIZE: return -1;
+        case KEY_UP:
+            return 72;
+        case KEY_DOWN:
+            return 80;
+        case KEY_LEFT:
+            return 75;
+        case KEY_RIGHT:
+            return 77;
+        case KEY_HOME:
+            return 71;
+        case KEY_END:
+            return 79;
+        case KEY_PPAGE:
+            return 73;
+        case KEY_NPAGE:
+            return 81;
+        case KEY_IC:
+            return 82;
+        case KEY_DC:
+            return 83;
+        case KEY_BTAB:
+            return 15;
+        case KEY_BACKSPACE:
+            return 256 + 8;
+        case KEY_ENTER:
+            return 256 + 13;
+        case KEY_RESIZE:
+            return -1;
         default:
             if (key >= KEY_F(1) && key <= KEY_F(10))
                 return 59 + (key - KEY_F(1));
@@ -209,7 +223,9 @@ class ConsoleSound : public Sound {
     void tone(int, int ms) override { pause(ms); }
     void pause(int ms) override {
         if (ms > 0) {
-            struct timespec ts{ms / 1000, (ms % 1000) * 1000000L};
+            struct timespec ts {
+                ms / 1000, (ms % 1000) * 1000000L
+            };
             nanosleep(&ts, nullptr);
         }
     }

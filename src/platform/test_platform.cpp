@@ -40,4 +40,6 @@ TestPlatform& installTestPlatform() {
     return t;
 }
 
-TestPlatform& testPlatform() { return *holder(); }
+TestPlatform& testPlatform() {
+    return *holder();
+}

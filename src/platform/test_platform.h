@@ -62,14 +62,24 @@ class TestTerminal : public Terminal {
 };
 
 struct ToneRecord {
-    int hz;   // 0 for a silent pause, -1 for the bell
+    int hz; // 0 for a silent pause, -1 for the bell
     int ms;
 };
 
 class TestSound : public Sound {
   public:
-    void tone(int hz, int ms) override { tones.push_back({hz, ms}); }
-    void pause(int ms) override { tones.push_back({0, ms}); }
+    void tone(int hz, int ms) override {
+        if (beforeTone)
+            beforeTone(hz);
+        tones.push_back({hz, ms});
+    }
+    void pause(int ms) override {
+        if (beforeTone)
+            beforeTone(0);
+        tones.push_back({0, ms});
+    }
+    // Called as each tone starts: the screen then shows what the user sees with it.
+    std::function<void(int)> beforeTone;
     void bell() override { tones.push_back({-1, 0}); }
     bool canPlayTones() override { return speaker; }
     std::vector<ToneRecord> tones;

@@ -50,12 +50,12 @@ void repairUnreadableColors() {
             entry = 0x8F;
 }
 
-std::string derivePrintFileName(std::string_view catalogName) {
+} // namespace
+
+std::string printFileNameFor(std::string_view catalogName) {
     std::size_t dot = catalogName.find('.');
     return std::string(catalogName.substr(0, dot)) + ".PRN";
 }
-
-} // namespace
 
 void installOutOfMemoryHook() {
     if (!memoryReserve)
@@ -82,7 +82,7 @@ void startUp() {
     if (options.loadCatalogAtStartup)
         loadCatalog();
     resetRememberedEntries();
-    shell.printFileName = derivePrintFileName(options.catalogFileName.view());
+    shell.printFileName = printFileNameFor(options.catalogFileName.view());
 }
 
 void runMainMenu() {
@@ -171,7 +171,9 @@ void fatalError(std::string_view message) {
     endProgram();
 }
 
-void resetLifecycleState() { inFatalError = false; }
+void resetLifecycleState() {
+    inFatalError = false;
+}
 
 void runProgram() {
     startUp();

@@ -1,6 +1,7 @@
 // Start-up, the main menu loop, the orderly end and the fatal path.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The start-up sequence; called once, first.
@@ -16,5 +17,7 @@ void exitSequence();
 [[noreturn]] void fatalError(std::string_view message);
 // Makes a failed allocation end in fatalError("Not enough memory available").
 void installOutOfMemoryHook();
+// The print file name offered at start: the catalogue name up to its first "." + ".PRN".
+std::string printFileNameFor(std::string_view catalogName);
 // The whole program: startUp, runMainMenu, exitSequence, endProgram.
 [[noreturn]] void runProgram();

@@ -12,25 +12,33 @@ namespace {
 
 // The letters drawn with stand-ins for the double-line characters, mapped below.
 constexpr const char* titleRows[5] = {
-    "|   |  [====  |      |  [}  [===]  [===]",
-    "|   |  |      |      | [}   |   |  |   |",
-    "{] [}  >===   |      >=<    |   |  >=T=}",
-    " | |   |      |      | {]   |   |  | {] ",
+    "|   |  [====  |      |  [}  [===]  [===]", "|   |  |      |      | [}   |   |  |   |",
+    "{] [}  >===   |      >=<    |   |  >=T=}", " | |   |      |      | {]   |   |  | {] ",
     " {=}   {====  {====  |  {]  {===}  |  {]",
 };
 
 char boxChar(char c) {
     switch (c) {
-    case '=': return static_cast<char>(205);
-    case '|': return static_cast<char>(186);
-    case '[': return static_cast<char>(201);
-    case ']': return static_cast<char>(187);
-    case '{': return static_cast<char>(200);
-    case '}': return static_cast<char>(188);
-    case '>': return static_cast<char>(204);
-    case '<': return static_cast<char>(185);
-    case 'T': return static_cast<char>(203);
-    default: return c;
+    case '=':
+        return static_cast<char>(205);
+    case '|':
+        return static_cast<char>(186);
+    case '[':
+        return static_cast<char>(201);
+    case ']':
+        return static_cast<char>(187);
+    case '{':
+        return static_cast<char>(200);
+    case '}':
+        return static_cast<char>(188);
+    case '>':
+        return static_cast<char>(204);
+    case '<':
+        return static_cast<char>(185);
+    case 'T':
+        return static_cast<char>(203);
+    default:
+        return c;
     }
 }
 

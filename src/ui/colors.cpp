@@ -3,7 +3,9 @@
 
 #include "shell/options.h"
 
-std::uint8_t color(ColorRole role) { return options.colorTable[role]; }
+std::uint8_t color(ColorRole role) {
+    return options.colorTable[role];
+}
 
 void selectDefaultColors() {
     if (options.textMode == 3)

@@ -32,22 +32,22 @@ int entryCount(const MenuDef& menu) {
     return n;
 }
 
-char slotLetter(const MenuDef& menu, int n) { return menu[n + 1].size() > 1 ? menu[n + 1][1] : 'A'; }
+char slotLetter(const MenuDef& menu, int n) {
+    return menu[n + 1].size() > 1 ? menu[n + 1][1] : 'A';
+}
 
 } // namespace
 
-const MenuDef mainMenu =
-    makeMenu("Main menu",
-             {"Update entries", "Modify entries", "Delete entries", "Add descriptions",
-              "List/Print catalog", "Find files", "Options", "Read a catalog",
-              "Save this catalog", "Information"},
-             'A');
+const MenuDef mainMenu = makeMenu("Main menu",
+                                  {"Update entries", "Modify entries", "Delete entries",
+                                   "Add descriptions", "List/Print catalog", "Find files",
+                                   "Options", "Read a catalog", "Save this catalog", "Information"},
+                                  'A');
 const MenuDef modifyMenuDef = makeMenu("Modify", {"Volume", "Subdirectory", "File"}, 'B');
 const MenuDef deleteMenuDef = makeMenu("Delete", {"Volume", "Subdirectory", "File"}, 'C');
 const MenuDef listToMenuDef = makeMenu("List to", {"Screen", "File", "Printer"}, 'D');
-const MenuDef findFilesMenuDef =
-    makeMenu("Find Files",
-             {"Name", "Keyword", "Description", "Size", "Time", "Multiple copies"}, 'E');
+const MenuDef findFilesMenuDef = makeMenu(
+    "Find Files", {"Name", "Keyword", "Description", "Size", "Time", "Multiple copies"}, 'E');
 const MenuDef printToMenuDef = makeMenu("Print to", {"File", "Printer"}, 'F');
 const MenuDef optionsMenuDef =
     makeMenu("Options",
@@ -64,7 +64,9 @@ const MenuDef fileColorsMenuDef =
 
 std::array<int, 10> rememberedEntry = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
-void resetRememberedEntries() { rememberedEntry.fill(1); }
+void resetRememberedEntries() {
+    rememberedEntry.fill(1);
+}
 
 char runMenu(const MenuDef& menu) {
     drawScreenFrame();
@@ -95,7 +97,8 @@ char runMenu(const MenuDef& menu) {
         drawEntry(i, color(MenuText), 1, w);
     char slot = slotLetter(menu, n);
     int slotIndex = std::clamp(slot - 64, 1, 9);
-    int current = std::clamp(rememberedEntry[static_cast<std::size_t>(slotIndex)], 1, std::max(n, 1));
+    int current =
+        std::clamp(rememberedEntry[static_cast<std::size_t>(slotIndex)], 1, std::max(n, 1));
     char result = 0;
     bool done = false;
     while (!done) {
@@ -120,7 +123,8 @@ char runMenu(const MenuDef& menu) {
                 current = n;
         } else {
             for (int i = 1; i <= n; ++i) {
-                if (std::toupper(static_cast<unsigned char>(menu[static_cast<std::size_t>(i)][0])) == key) {
+                if (std::toupper(
+                        static_cast<unsigned char>(menu[static_cast<std::size_t>(i)][0])) == key) {
                     current = i;
                     done = true;
                     result = static_cast<char>(key);

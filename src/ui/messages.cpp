@@ -71,16 +71,17 @@ void showCentered(int row, std::string_view text) {
     writeText(text);
 }
 
-void showAtMiddle(int offset, std::string_view text) { showCentered(shell.middleRow + offset, text); }
+void showAtMiddle(int offset, std::string_view text) {
+    showCentered(shell.middleRow + offset, text);
+}
 
 void showScreenMessage(std::string_view text) {
     drawScreenFrame();
     showCentered(shell.middleRow, text);
 }
 
-void drawBox(int left, int top, int right, int bottom, std::uint8_t interior,
-             std::uint8_t frame, std::uint8_t shadow, std::string_view title,
-             std::string_view caption) {
+void drawBox(int left, int top, int right, int bottom, std::uint8_t interior, std::uint8_t frame,
+             std::uint8_t shadow, std::string_view title, std::string_view caption) {
     int w = right - left + 1;
     int h = bottom - top + 1;
     setAttribute(shadow);
@@ -165,4 +166,6 @@ int readKeyWithPrompt() {
     return readKeyRaw();
 }
 
-bool printerReady(int) { return false; }
+bool printerReady(int) {
+    return false;
+}

@@ -36,9 +36,8 @@ void showAtMiddle(int offset, std::string_view text);
 void showScreenMessage(std::string_view text);
 // A framed, shadowed box around the interior (absolute coordinates); leaves the interior
 // as the current window.
-void drawBox(int left, int top, int right, int bottom, std::uint8_t interior,
-             std::uint8_t frame, std::uint8_t shadow, std::string_view title,
-             std::string_view caption);
+void drawBox(int left, int top, int right, int bottom, std::uint8_t interior, std::uint8_t frame,
+             std::uint8_t shadow, std::string_view title, std::string_view caption);
 // Clears the current window and hides the cursor.
 void clearWindow();
 void hideCursor();

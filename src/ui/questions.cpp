@@ -38,7 +38,9 @@ bool askDoYou(std::string_view text) {
     return askYesNo();
 }
 
-bool askDoYouWantTo(std::string_view text) { return askDoYou("want to " + std::string(text)); }
+bool askDoYouWantTo(std::string_view text) {
+    return askDoYou("want to " + std::string(text));
+}
 
 void askFileNameFor(std::string_view text) {
     showScreenMessage("Drive, path and complete filename for " + std::string(text) + "?");
@@ -56,7 +58,9 @@ static int waitFor(std::string_view status, bool escToo) {
     return key;
 }
 
-void waitEnter() { waitFor("Press [ENTER] to continue", false); }
+void waitEnter() {
+    waitFor("Press [ENTER] to continue", false);
+}
 
 bool waitEnterOrEsc() {
     return waitFor("Press [ENTER] to continue - [ESC] to quit", true) == KeyEsc;

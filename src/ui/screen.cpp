@@ -16,8 +16,12 @@ Cell& cellAt(int column, int row) {
     return screen.cells[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
 }
 
-int windowWidth() { return screen.window.right - screen.window.left + 1; }
-int windowHeight() { return screen.window.bottom - screen.window.top + 1; }
+int windowWidth() {
+    return screen.window.right - screen.window.left + 1;
+}
+int windowHeight() {
+    return screen.window.bottom - screen.window.top + 1;
+}
 
 void scrollWindowUp() {
     const ScreenWindow& w = screen.window;
@@ -64,7 +68,9 @@ void setWindow(int left, int top, int right, int bottom) {
     screen.cursorX = screen.cursorY = 1;
 }
 
-void setWorkingWindow() { setWindow(1, 2, screenColumns, screen.rows - 1); }
+void setWorkingWindow() {
+    setWindow(1, 2, screenColumns, screen.rows - 1);
+}
 
 void gotoXY(int x, int y) {
     if (x < 1 || y < 1 || x > windowWidth() || y > windowHeight())
@@ -74,10 +80,18 @@ void gotoXY(int x, int y) {
     changed();
 }
 
-int whereX() { return screen.cursorX; }
-int whereY() { return screen.cursorY; }
-void setAttribute(std::uint8_t attribute) { screen.attribute = attribute; }
-std::uint8_t textAttribute() { return screen.attribute; }
+int whereX() {
+    return screen.cursorX;
+}
+int whereY() {
+    return screen.cursorY;
+}
+void setAttribute(std::uint8_t attribute) {
+    screen.attribute = attribute;
+}
+std::uint8_t textAttribute() {
+    return screen.attribute;
+}
 
 void writeChar(char c) {
     if (c == '\r') {
@@ -138,10 +152,18 @@ std::string screenRowText(int row) {
     return s;
 }
 
-std::uint8_t screenAttrAt(int column, int row) { return cellAt(column, row).attr; }
-char screenCharAt(int column, int row) { return static_cast<char>(cellAt(column, row).ch); }
-int cursorColumn() { return screen.window.left + screen.cursorX - 1; }
-int cursorRow() { return screen.window.top + screen.cursorY - 1; }
+std::uint8_t screenAttrAt(int column, int row) {
+    return cellAt(column, row).attr;
+}
+char screenCharAt(int column, int row) {
+    return static_cast<char>(cellAt(column, row).ch);
+}
+int cursorColumn() {
+    return screen.window.left + screen.cursorX - 1;
+}
+int cursorRow() {
+    return screen.window.top + screen.cursorY - 1;
+}
 
 void flushScreen(bool force) {
     Terminal* t = platform().terminal;

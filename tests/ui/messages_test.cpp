@@ -128,8 +128,8 @@ TEST_F(MessagesTest, DefaultColorTablesChosenByTheWholeTextMode) {
     struct Case {
         int mode;
         ColorTable expected;
-    } cases[] = {{3, colourColors}, {2, monochromeColors}, {7, monochromeColors},
-                 {259, thirdColors}, {258, thirdColors}, {1, thirdColors}};
+    } cases[] = {{3, colourColors},  {2, monochromeColors}, {7, monochromeColors},
+                 {259, thirdColors}, {258, thirdColors},    {1, thirdColors}};
     for (const Case& c : cases) {
         options.textMode = static_cast<std::uint16_t>(c.mode);
         selectDefaultColors();

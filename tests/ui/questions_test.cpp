@@ -33,7 +33,8 @@ TEST_F(QuestionsTest, QuestionOnMiddleRowWithABlinkingBlock) {
 }
 
 TEST_F(QuestionsTest, WaitEnterIgnoresEscAndOtherKeys) {
-    term().type("\x1b" "a\r");
+    term().type("\x1b"
+                "a\r");
     waitEnter();
     EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(textAttribute(), color(NormalText));

@@ -1,0 +1,143 @@
+// Start-up, the main menu dispatch, the exit sequence, the end and the fatal path.
+#include <new>
+#include <string>
+
+#include "shell/lifecycle.h"
+#include "shell/options.h"
+#include "support/program_test.h"
+#include "ui/colors.h"
+#include "ui/keys.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+
+class LifecycleTest : public ProgramTest {};
+
+TEST_F(LifecycleTest, PrintFileNameComesFromTheCatalogueName) {
+    struct Case {
+        const char* catalog;
+        const char* print;
+    } cases[] = {{"VELK.CAT", "VELK.PRN"},
+                 {"DISKS", "DISKS.PRN"},
+                 {"A.B.CAT", "A.PRN"},
+                 {"C:\\CAT\\X.CAT", "C:\\CAT\\X.PRN"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(printFileNameFor(c.catalog), c.print) << c.catalog;
+}
+
+TEST_F(LifecycleTest, StartUpTakesTheFirstArgumentAsOptionFile) {
+    tp->environment.args = {"OTHER.OPT", "ignored"};
+    term().type("\r");
+    startUp();
+    EXPECT_EQ(shell.optionFileName, std::string_view("OTHER.OPT"));
+    EXPECT_FALSE(shell.catalogChanged);
+    EXPECT_EQ(shell.middleRow, options.screenLines / 2);
+    EXPECT_EQ(shell.printFileName, std::string_view("VELK.PRN"));
+    EXPECT_GE(shell.lastDriveLetter, 'A');
+}
+
+TEST_F(LifecycleTest, StartUpWithoutArgumentsUsesVelkOpt) {
+    term().type("\r");
+    startUp();
+    EXPECT_EQ(shell.optionFileName, std::string_view("VELK.OPT"));
+}
+
+TEST_F(LifecycleTest, TitleScreenWaitsForEnterWithItsStatus) {
+    term().type("x\x1b\r");
+    std::string status, rows;
+    term().beforeKey = [&](int) {
+        status = screenText(25, 29, 53);
+        rows = screenRow(2) + screenRow(6);
+    };
+    startUp();
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_EQ(status, "Press [ENTER] to continue");
+    // Block letters on working-window rows 1 and 5, drawn in box characters.
+    EXPECT_NE(rows.find(static_cast<char>(186)), std::string::npos);
+    EXPECT_NE(rows.find(static_cast<char>(200)), std::string::npos);
+}
+
+TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
+    struct Case {
+        char key;
+        bool sets;
+    } cases[] = {{'U', true},  {'M', true},  {'D', true},  {'A', true},  {'L', false},
+                 {'F', false}, {'O', false}, {'R', false}, {'S', false}, {'I', false}};
+    for (const Case& c : cases) {
+        shell.catalogChanged = false;
+        term().keys.clear();
+        term().key(c.key);
+        term().key(KeyEsc);
+        term().type("Y");
+        runMainMenu();
+        EXPECT_EQ(shell.catalogChanged, c.sets) << c.key;
+    }
+}
+
+TEST_F(LifecycleTest, QuitQuestionAcceptsOnlyYOrNAndNKeepsTheEntry) {
+    term().extended(KeyDown);
+    term().extended(KeyDown);
+    term().key(KeyEsc);    // leave on "Delete entries"
+    term().type("x\x1bN"); // neither x nor Esc answers
+    term().key(KeyEnter);  // reopened on entry 3: runs Delete, then the menu comes back
+    term().key(KeyEsc);
+    term().type("Y");
+    std::string question;
+    term().beforeKey = [&](int n) {
+        if (n == 5)
+            question = screenRow(13);
+    };
+    runMainMenu();
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_NE(question.find("Do you really want to quit VELKOR? "), std::string::npos) << question;
+    EXPECT_TRUE(shell.catalogChanged); // Delete ran
+    EXPECT_EQ(rememberedEntry[1], 3);
+}
+
+TEST_F(LifecycleTest, ExitSequenceAsksNothingForAnEmptyCatalogue) {
+    shell.catalogChanged = true;
+    exitSequence(); // no key scripted: a question would throw
+}
+
+TEST_F(LifecycleTest, EndProgramRestoresTheTerminalAndExitsWith0) {
+    drawScreenFrame();
+    try {
+        endProgram();
+        FAIL() << "endProgram returned";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_TRUE(term().ended);
+    EXPECT_EQ(screenRow(1), std::string(80, ' '));
+    EXPECT_EQ(screenAttrAt(1, 1), 0x07);
+}
+
+TEST_F(LifecycleTest, FatalErrorShowsTheMessageInTheErrorColourAndEndsWithoutAQuestion) {
+    std::string middle;
+    std::uint8_t attr = 0;
+    sound().beforeTone = [&](int hz) {
+        if (hz == options.errorFrequency) {
+            middle = windowRow(shell.middleRow);
+            attr = screenAttrAt(40, shell.middleRow + 1);
+        }
+    };
+    int code = -1;
+    try {
+        fatalError("Disk on fire");
+    } catch (const ProgramEnded& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(middle.substr(33, 12), "Disk on fire");
+    EXPECT_EQ(attr, color(ErrorText));
+}
+
+TEST_F(LifecycleTest, OutOfMemoryEndsInTheFatalPath) {
+    installOutOfMemoryHook();
+    std::new_handler h = std::get_new_handler();
+    ASSERT_NE(h, nullptr);
+    std::string middle;
+    sound().beforeTone = [&](int) { middle = windowRow(shell.middleRow); };
+    EXPECT_THROW(h(), ProgramEnded);
+    std::set_new_handler(nullptr);
+    EXPECT_NE(middle.find("Not enough memory available"), std::string::npos);
+}
