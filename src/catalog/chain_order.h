@@ -1,0 +1,27 @@
+// Filling the working tables from chains and relinking chains in name order.
+#pragma once
+
+#include "catalog/records.h"
+
+// Makes the FileTable list the chain starting at first (a file or a member, or none) in
+// chain order.
+void fillFileTable(FileRec* first);
+
+// Sorts the subdirectory chain of currentVolume by pathHead and relinks it in that order;
+// the SubdirTable is left holding the sorted chain.
+void sortSubdirs();
+
+// Clears namesNeedResort; sorts the file chain of currentSubdir by name and relinks it, then
+// does the same for the member chain of every file. Chains of one record are left as they
+// are. Overwrites the FileTable; currentFile ends none.
+void resortFiles();
+
+// Sorts the whole VolumeTable by volume name.
+void sortVolumes();
+
+// Sorts the member chain of an archive file by name and relinks it (firstMember the first,
+// the last member's next none). Works in the member scratch table of the catalogue, never in
+// the FileTable, so it may run while a merge walks the FileTable.
+void sortMembers(FileRec& archive);
+// Empties the member scratch table.
+void clearMemberTable();

@@ -1,0 +1,22 @@
+// The one name ordering of the catalogue and the sort of the working tables.
+#pragma once
+
+#include <compare>
+#include <string_view>
+
+#include "catalog/tables.h"
+
+// Compares byte by byte as unsigned codes; when one is a prefix of the other the shorter is
+// less. No case folding and no special treatment of dots or backslashes. ShortStrings pass
+// as they are (with their padding).
+std::strong_ordering compareNames(std::string_view a, std::string_view b);
+
+// Puts entries first..last (counting from 1, inclusive) of the table in ascending order of
+// their keys: volume name, subdirectory pathHead (the first 23 characters only), file or
+// member name. Only references move; entries outside the range, records and chains are not
+// touched. Entries with equal keys end in the order of a quicksort with the last entry of
+// each range as pivot, the smaller part sorted first. An empty or one-entry range is left
+// as it is. Depth of work never depends on the input.
+void sortTable(VolumeTable& table, int first, int last);
+void sortTable(SubdirTable& table, int first, int last);
+void sortTable(FileTable& table, int first, int last);

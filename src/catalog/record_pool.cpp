@@ -1,0 +1,154 @@
+// Per-type pools of fixed-size blocks for the catalogue's records.
+#include "catalog/record_pool.h"
+
+#include <new>
+#include <vector>
+
+#include "shell/lifecycle.h"
+
+namespace {
+
+std::size_t memoryLimit = 0;
+std::size_t memoryHeld = 0;
+
+[[noreturn]] void outOfMemory() {
+    fatalError("Not enough memory available");
+}
+
+// Hands out blocks carved from chunks of many records; released blocks go on a free list
+// threaded through their own storage and are handed out again first.
+template <typename T> class RecordPool {
+    static constexpr std::size_t chunkBytes = 64 * 1024;
+    static constexpr std::size_t perChunk = chunkBytes / sizeof(T);
+    static_assert(sizeof(T) >= sizeof(void*));
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+  public:
+    T* take() {
+        if (!free_)
+            grow();
+        FreeBlock* block = free_;
+        free_ = block->next;
+        ++live_;
+        return new (static_cast<void*>(block)) T{};
+    }
+
+    void give(T* rec) {
+        if (!rec)
+            return;
+        rec->~T();
+        FreeBlock* block = new (static_cast<void*>(rec)) FreeBlock{free_};
+        free_ = block;
+        --live_;
+    }
+
+    std::size_t live() const { return live_; }
+
+    void releaseIfIdle() {
+        if (live_ != 0)
+            return;
+        for (void* chunk : chunks_)
+            ::operator delete(chunk);
+        memoryHeld -= chunks_.size() * perChunk * sizeof(T);
+        chunks_.clear();
+        chunks_.shrink_to_fit();
+        free_ = nullptr;
+    }
+
+  private:
+    void grow() {
+        const std::size_t bytes = perChunk * sizeof(T);
+        if (memoryLimit != 0 && memoryHeld + bytes > memoryLimit)
+            outOfMemory();
+        // The nothrow form still runs the program's out-of-memory hook first.
+        void* chunk = ::operator new(bytes, std::nothrow);
+        if (!chunk)
+            outOfMemory();
+        try {
+            chunks_.push_back(chunk);
+        } catch (const std::bad_alloc&) {
+            ::operator delete(chunk);
+            outOfMemory();
+        }
+        memoryHeld += bytes;
+        auto* blocks = static_cast<unsigned char*>(chunk);
+        for (std::size_t i = perChunk; i-- > 0;)
+            free_ = new (static_cast<void*>(blocks + i * sizeof(T))) FreeBlock{free_};
+    }
+
+    std::vector<void*> chunks_;
+    FreeBlock* free_ = nullptr;
+    std::size_t live_ = 0;
+};
+
+RecordPool<VolumeRec> volumePool;
+RecordPool<SubdirRec> subdirPool;
+RecordPool<PathTail> pathTailPool;
+RecordPool<FileRec> filePool;
+RecordPool<DescLine> descLinePool;
+RecordPool<KeywordRec> keywordPool;
+
+} // namespace
+
+VolumeRec* newVolumeRec() {
+    return volumePool.take();
+}
+SubdirRec* newSubdirRec() {
+    return subdirPool.take();
+}
+PathTail* newPathTail() {
+    return pathTailPool.take();
+}
+FileRec* newFileRec() {
+    return filePool.take();
+}
+DescLine* newDescLine() {
+    return descLinePool.take();
+}
+KeywordRec* newKeywordRec() {
+    return keywordPool.take();
+}
+
+void releaseRecord(VolumeRec* rec) {
+    volumePool.give(rec);
+}
+void releaseRecord(SubdirRec* rec) {
+    subdirPool.give(rec);
+}
+void releaseRecord(PathTail* rec) {
+    pathTailPool.give(rec);
+}
+void releaseRecord(FileRec* rec) {
+    filePool.give(rec);
+}
+void releaseRecord(DescLine* rec) {
+    descLinePool.give(rec);
+}
+void releaseRecord(KeywordRec* rec) {
+    keywordPool.give(rec);
+}
+
+std::size_t liveRecordCount() {
+    return volumePool.live() + subdirPool.live() + pathTailPool.live() + filePool.live() +
+           descLinePool.live() + keywordPool.live();
+}
+
+std::size_t recordPoolBytes() {
+    return memoryHeld;
+}
+
+void releaseIdleRecordPools() {
+    volumePool.releaseIfIdle();
+    subdirPool.releaseIfIdle();
+    pathTailPool.releaseIfIdle();
+    filePool.releaseIfIdle();
+    descLinePool.releaseIfIdle();
+    keywordPool.releaseIfIdle();
+}
+
+void setRecordMemoryLimit(std::size_t bytes) {
+    memoryLimit = bytes;
+}

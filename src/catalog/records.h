@@ -1,0 +1,95 @@
+// The records of the catalogue: volumes, subdirectories, files and members, with their
+// descriptions and keywords.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "ui/packed_date_time.h"
+#include "ui/short_string.h"
+
+// The change mark of a subdirectory, file or member; also the index of the file colour role
+// the entry is shown in.
+enum ChangeState : std::uint8_t {
+    Unchanged = 0,
+    Modified = 1,
+    Added = 2,
+    Deleted = 3,
+};
+
+// Which kind of archive a member was listed from; NotMember for a file of a directory.
+enum MemberKind : std::uint8_t {
+    NotMember = 0,
+    ArcMember = 1,
+    ZipMember = 2,
+    PakMember = 3,
+    ZooMember = 4,
+    LbrMember = 5,
+    LzhMember = 6,
+};
+
+// One line of a description: every line but the last holds exactly 40 characters.
+struct DescLine {
+    DescLine* next = nullptr;
+    ShortString<40> text;
+};
+
+// One keyword, padded with blanks to 10 characters.
+struct KeywordRec {
+    KeywordRec* next = nullptr;
+    ShortString<10> text;
+};
+
+// Characters 24 to 67 of a path longer than 23 characters.
+struct PathTail {
+    ShortString<44> text;
+};
+
+// A file of a directory, or a member of an archive file (memberKind not NotMember). The
+// references come first so that the record fills exactly 64 bytes.
+struct FileRec {
+    DescLine* description = nullptr;
+    KeywordRec* keywords = nullptr;
+    FileRec* firstMember = nullptr; // always none for a member
+    FileRec* next = nullptr;        // next file of the subdirectory, or next member
+    ShortString<12> name;           // 8.3 name, blank-padded to 12
+    ChangeState state = Unchanged;
+    MemberKind memberKind = NotMember;
+    PackedDateTime dateTime;
+    std::int32_t size = 0;
+    // Meaningful only while the working tables hold Find results.
+    std::int16_t volumeIndex = 0;
+    std::int16_t subdirIndex = 0;
+    std::int16_t archiveIndex = 0;
+};
+
+// One directory of a volume. The full path is pathHead followed by the tail's text.
+struct SubdirRec {
+    ShortString<23> pathHead; // the first 23 characters of the path
+    ChangeState state = Unchanged;
+    PathTail* pathTail = nullptr; // only for paths of 24 or more characters
+    DescLine* description = nullptr;
+    KeywordRec* keywords = nullptr;
+    FileRec* firstFile = nullptr;
+    SubdirRec* next = nullptr;
+};
+
+// One disk; it always has at least one subdirectory.
+struct VolumeRec {
+    ShortString<11> name; // the volume label, blank-padded to 11
+    std::int32_t usedBytes = 0;
+    std::int32_t freeBytes = 0;
+    PackedDateTime lastUpdated;
+    DescLine* description = nullptr;
+    KeywordRec* keywords = nullptr;
+    SubdirRec* firstSubdir = nullptr;
+};
+
+// The text cut to N characters and padded on the right with blanks to exactly N: the stored
+// form of volume names (11), file and member names (12) and keywords (10).
+template <std::size_t N> ShortString<N> padded(std::string_view text) {
+    ShortString<N> s(text);
+    s.resize(N);
+    return s;
+}
