@@ -2,6 +2,7 @@
 #include "shell/reset_program.h"
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_file.h"
 #include "shell/options.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -13,5 +14,6 @@ void resetProgram() {
     resetScreen(25);
     resetRememberedEntries();
     resetLifecycleState();
+    resetCatalogFile();
     emptyCatalog();
 }

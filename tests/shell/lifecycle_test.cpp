@@ -60,12 +60,15 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
     struct Case {
         char key;
         bool sets;
-    } cases[] = {{'U', true},  {'M', true},  {'D', true},  {'A', true},  {'L', false},
-                 {'F', false}, {'O', false}, {'R', false}, {'S', false}, {'I', false}};
+        const char* answers = ""; // what the operation itself reads
+    } cases[] = {{'U', true},        {'M', true},  {'D', true},  {'A', true},
+                 {'L', false},       {'F', false}, {'O', false}, {'R', false, "\x1b"},
+                 {'S', false, "\r"}, {'I', false}};
     for (const Case& c : cases) {
         shell.catalogChanged = false;
         term().keys.clear();
         term().key(c.key);
+        term().type(c.answers);
         term().key(KeyEsc);
         term().type("Y");
         runMainMenu();

@@ -1,0 +1,129 @@
+// Opening the catalogue file, and writing it so that a failed save never costs the old file.
+#include "catalog/catalog_file_host.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file a name finally stands for, so that saving through a symbolic link replaces the
+// file it points to rather than the link.
+std::string followLinks(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        return resolved;
+    return path; // a dangling link: replace the link itself
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void closeQuietly(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+} // namespace
+
+int openCatalogForReading(const std::string& hostPath) {
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool beginCatalogReplacement(const std::string& hostPath, CatalogReplacement& out) {
+    out = CatalogReplacement{};
+    if (hostPath.empty() || hostPath.back() == '/')
+        return false;
+    std::string target = followLinks(hostPath);
+    mode_t mode = 0666;
+    bool replacing = false;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0)
+            return false;
+        // A device or pipe named as the catalogue is written straight, as it cannot be
+        // replaced.
+        if (!S_ISREG(st.st_mode)) {
+            out.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+            out.targetPath = target;
+            return out.fd >= 0;
+        }
+        mode = st.st_mode & 07777;
+        replacing = true;
+    }
+    std::string folder = folderOf(target);
+    std::string stem = folder + "/." + baseOf(target) + "." + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = stem + "." + std::to_string(attempt) + ".tmp";
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return false;
+        if (replacing)
+            (void)::fchmod(fd, mode); // the umask must not narrow the old file's permissions
+        out.fd = fd;
+        out.tempPath = temp;
+        out.targetPath = target;
+        return true;
+    }
+    return false;
+}
+
+bool commitCatalogReplacement(CatalogReplacement& r) {
+    if (r.fd < 0)
+        return false;
+    if (r.tempPath.empty()) { // written straight to a device
+        bool ok = ::close(r.fd) == 0;
+        r.fd = -1;
+        return ok;
+    }
+    bool ok = ::fsync(r.fd) == 0;
+    ok = (::close(r.fd) == 0) && ok;
+    r.fd = -1;
+    if (ok)
+        ok = ::rename(r.tempPath.c_str(), r.targetPath.c_str()) == 0;
+    if (!ok) {
+        ::unlink(r.tempPath.c_str());
+        return false;
+    }
+    // Make the new name itself durable; a failure here no longer risks the old contents.
+    int dir = ::open(folderOf(r.targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void abandonCatalogReplacement(CatalogReplacement& r) {
+    closeQuietly(r.fd);
+    if (!r.tempPath.empty())
+        ::unlink(r.tempPath.c_str());
+    r.tempPath.clear();
+}

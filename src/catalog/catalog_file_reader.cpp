@@ -1,0 +1,230 @@
+// Reading the tagged records of a catalogue file back into the catalogue.
+#include <string_view>
+
+#include "catalog/catalog.h"
+#include "catalog/catalog_file_records.h"
+#include "catalog/catalog_file_stream.h"
+#include "ui/messages.h"
+
+namespace {
+
+// Where the records read so far have got to. A record only ever attaches below the
+// latest volume, subdirectory and file, so one that has nothing to attach to is skipped.
+struct ReadPosition {
+    VolumeRec* volume = nullptr;
+    SubdirRec* subdir = nullptr; // latest subdirectory of the volume
+    FileRec* file = nullptr;     // latest file of the subdirectory
+    FileRec* member = nullptr;   // latest member of the file
+    MemberKind kind = NotMember; // the kind byte read with the file's first member
+    // The chains of the latest "V", "S", "F" or "A" record, for its "D" and "T"; none after
+    // a skipped record, whose own "D" and "T" are skipped with it.
+    DescLine** description = nullptr;
+    KeywordRec** keywords = nullptr;
+
+    void describes(DescLine*& d, KeywordRec*& k) {
+        description = &d;
+        keywords = &k;
+    }
+    void describesNothing() {
+        description = nullptr;
+        keywords = nullptr;
+    }
+};
+
+// Every volume keeps at least one subdirectory, even when its file named none.
+void finishVolume(ReadPosition& at) {
+    if (!at.volume || at.volume->firstSubdir)
+        return;
+    createSubdir(at.volume->firstSubdir, "\\");
+    catalog.currentSubdir->state = Unchanged;
+}
+
+MemberKind memberKindFrom(std::uint8_t byte) {
+    // A member must never look like a file of a directory; an unknown kind becomes the
+    // kind of a member added by hand.
+    if (byte < ArcMember || byte > LzhMember)
+        return ArcMember;
+    return static_cast<MemberKind>(byte);
+}
+
+// The text cut into pieces of `width`, each padded with blanks to `width`, and each handed
+// to `add` in order; an empty text gives one blank piece.
+template <std::size_t Width, typename Add> void cutIntoPieces(std::string_view text, Add add) {
+    do {
+        add(padded<Width>(text.substr(0, Width)));
+        text.remove_prefix(text.size() < Width ? text.size() : Width);
+    } while (!text.empty());
+}
+
+bool readVolume(CatalogInput& in, ReadPosition& at) {
+    ShortString<255> name;
+    std::uint32_t used, free, updated;
+    if (!in.getText(name) || !in.getInt32(used) || !in.getInt32(free) || !in.getInt32(updated))
+        return false;
+    finishVolume(at);
+    VolumeRec* volume = newVolumeRec();
+    volume->name = padded<11>(name.view());
+    volume->usedBytes = static_cast<std::int32_t>(used);
+    volume->freeBytes = static_cast<std::int32_t>(free);
+    volume->lastUpdated.value = updated;
+    catalog.volumeTable.append(volume);
+    catalog.currentVolume = volume;
+    showAtMiddle(1, volume->name.view());
+    at = ReadPosition{};
+    at.volume = volume;
+    at.describes(volume->description, volume->keywords);
+    return true;
+}
+
+bool readSubdir(CatalogInput& in, ReadPosition& at) {
+    ShortString<255> path;
+    if (!in.getText(path))
+        return false;
+    if (!at.volume) {
+        at.describesNothing();
+        return true;
+    }
+    ShortString<67> kept(path.view());
+    showAtMiddle(2, kept.view());
+    SubdirRec*& link = at.subdir ? at.subdir->next : at.volume->firstSubdir;
+    createSubdir(link, kept.view());
+    SubdirRec* subdir = catalog.currentSubdir;
+    link = subdir; // an emptied path is linked too, so that none of its files drop out
+    subdir->state = Unchanged;
+    at.subdir = subdir;
+    at.file = nullptr;
+    at.member = nullptr;
+    at.describes(subdir->description, subdir->keywords);
+    return true;
+}
+
+bool readEntryFields(CatalogInput& in, FileRec& entry) {
+    ShortString<255> name;
+    std::uint32_t dateTime, size;
+    if (!in.getText(name) || !in.getInt32(dateTime) || !in.getInt32(size))
+        return false;
+    entry.name = padded<12>(name.view());
+    entry.dateTime.value = dateTime;
+    entry.size = static_cast<std::int32_t>(size);
+    return true;
+}
+
+bool readFile(CatalogInput& in, ReadPosition& at) {
+    FileRec fields;
+    if (!readEntryFields(in, fields))
+        return false;
+    if (!at.subdir) {
+        at.describesNothing();
+        return true;
+    }
+    FileRec* file = newFileRec();
+    file->name = fields.name;
+    file->dateTime = fields.dateTime;
+    file->size = fields.size;
+    (at.file ? at.file->next : at.subdir->firstFile) = file;
+    catalog.currentFile = file;
+    at.file = file;
+    at.member = nullptr;
+    at.describes(file->description, file->keywords);
+    return true;
+}
+
+bool readMember(CatalogInput& in, ReadPosition& at) {
+    // Without a file to belong to, the record is read as a first member, kind byte and all.
+    bool first = !at.member;
+    std::uint8_t kindByte = 0;
+    if (first && !in.getByte(kindByte))
+        return false;
+    FileRec fields;
+    if (!readEntryFields(in, fields))
+        return false;
+    if (!at.file) {
+        at.describesNothing();
+        return true;
+    }
+    if (first)
+        at.kind = memberKindFrom(kindByte);
+    FileRec* member = newFileRec();
+    member->name = fields.name;
+    member->dateTime = fields.dateTime;
+    member->size = fields.size;
+    member->memberKind = at.kind;
+    (first ? at.file->firstMember : at.member->next) = member;
+    catalog.currentMember = member;
+    at.member = member;
+    at.describes(member->description, member->keywords);
+    return true;
+}
+
+bool readDescription(CatalogInput& in, ReadPosition& at) {
+    ShortString<255> text;
+    if (!in.getText(text))
+        return false;
+    if (!at.description)
+        return true;
+    freeDescription(*at.description); // a repeated record replaces the first
+    *at.description = nullptr;
+    DescLine** link = at.description;
+    cutIntoPieces<40>(text.view(), [&](const ShortString<40>& piece) {
+        DescLine* line = newDescLine();
+        line->text = piece;
+        *link = line;
+        link = &line->next;
+    });
+    return true;
+}
+
+bool readKeywords(CatalogInput& in, ReadPosition& at) {
+    ShortString<255> text;
+    if (!in.getText(text))
+        return false;
+    if (!at.keywords)
+        return true;
+    // A further record continues the chain: that is how more than 25 keywords are kept.
+    KeywordRec** link = at.keywords;
+    while (*link)
+        link = &(*link)->next;
+    cutIntoPieces<10>(text.view(), [&](const ShortString<10>& piece) {
+        KeywordRec* keyword = newKeywordRec();
+        keyword->text = piece;
+        *link = keyword;
+        link = &keyword->next;
+    });
+    return true;
+}
+
+// One record after its tag; false when the file ended inside it.
+bool readRecord(CatalogInput& in, ReadPosition& at, std::uint8_t tag) {
+    switch (tag) {
+    case 'V':
+        return readVolume(in, at);
+    case 'S':
+        return readSubdir(in, at);
+    case 'F':
+        return readFile(in, at);
+    case 'A':
+        return readMember(in, at);
+    case 'D':
+        return readDescription(in, at);
+    case 'T':
+        return readKeywords(in, at);
+    default:
+        return true; // not a tag: the next byte is read as one
+    }
+}
+
+} // namespace
+
+bool readCatalogRecords(int fd) {
+    static CatalogInput in; // 64 KB: kept off the stack
+    in.fd = fd;
+    in.readFailed = false;
+    in.atEnd = false;
+    in.next = in.filled = 0;
+    ReadPosition at;
+    std::uint8_t tag;
+    while (in.getByte(tag) && readRecord(in, at, tag)) {
+    }
+    finishVolume(at);
+    return !in.readFailed;
+}

@@ -1,0 +1,69 @@
+// Buffered byte streams over a file descriptor for the catalogue file: little-endian
+// 32-bit integers and length-prefixed texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "ui/short_string.h"
+
+inline constexpr std::size_t catalogStreamBufferSize = 1 << 16;
+
+// Collects bytes and writes them to fd a buffer at a time. After the first failed write
+// nothing more is written and failed stays set.
+struct CatalogOutput {
+    int fd = -1;
+    bool failed = false;
+    std::size_t used = 0;
+    unsigned char buffer[catalogStreamBufferSize];
+
+    void putByte(std::uint8_t b) {
+        if (used == catalogStreamBufferSize)
+            flush();
+        buffer[used++] = b;
+    }
+    void putInt32(std::uint32_t v) {
+        if (catalogStreamBufferSize - used < 4)
+            flush();
+        buffer[used++] = static_cast<unsigned char>(v);
+        buffer[used++] = static_cast<unsigned char>(v >> 8);
+        buffer[used++] = static_cast<unsigned char>(v >> 16);
+        buffer[used++] = static_cast<unsigned char>(v >> 24);
+    }
+    // A length byte and the characters; the caller keeps text within 255 characters.
+    void putText(std::string_view text);
+    // Writes what is buffered; false once any write has failed.
+    bool flush();
+};
+
+// Reads fd a buffer at a time. Every get returns false when the file ended (or a read
+// failed) before the value was complete; readFailed tells the two apart.
+struct CatalogInput {
+    int fd = -1;
+    bool readFailed = false;
+    bool atEnd = false;
+    std::size_t next = 0;
+    std::size_t filled = 0;
+    unsigned char buffer[catalogStreamBufferSize];
+
+    bool getByte(std::uint8_t& b) {
+        if (next == filled && !refill())
+            return false;
+        b = buffer[next++];
+        return true;
+    }
+    bool getInt32(std::uint32_t& v) {
+        std::uint8_t b[4];
+        for (auto& x : b)
+            if (!getByte(x))
+                return false;
+        v = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+        return true;
+    }
+    // A length byte and that many characters.
+    bool getText(ShortString<255>& text);
+    // Reads more bytes into the buffer; false at the end of the file or on a read error.
+    bool refill();
+};

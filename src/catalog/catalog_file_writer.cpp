@@ -1,0 +1,110 @@
+// Writing the whole catalogue as the tagged records of the catalogue file.
+#include <cstring>
+#include <string_view>
+
+#include "catalog/catalog.h"
+#include "catalog/catalog_file_records.h"
+#include "catalog/catalog_file_stream.h"
+#include "ui/messages.h"
+
+namespace {
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// The lines joined, each but the last filled to 40 so that cutting the text into pieces
+// of 40 again gives back the same lines; at most 255 characters.
+void putDescription(CatalogOutput& out, const DescLine* line) {
+    if (!line)
+        return;
+    char joined[255 + 40];
+    std::size_t n = 0;
+    for (; line && n < 255; line = line->next) {
+        std::memcpy(joined + n, line->text.data(), line->text.size());
+        std::size_t width = line->next ? 40 : line->text.size();
+        std::memset(joined + n + line->text.size(), ' ', width - line->text.size());
+        n += width;
+    }
+    out.putByte('D');
+    out.putText(std::string_view(joined, n < 255 ? n : 255));
+}
+
+// Whole keywords of 10 characters, at most 25 to a record. A longer chain, which nothing
+// makes today, goes on in a further record rather than losing keywords.
+void putKeywords(CatalogOutput& out, const KeywordRec* keyword) {
+    while (keyword) {
+        char joined[keywordsPerRecord * 10];
+        std::size_t n = 0;
+        for (int count = 0; keyword && count < keywordsPerRecord; keyword = keyword->next) {
+            std::memcpy(joined + n, keyword->text.data(), keyword->text.size());
+            std::memset(joined + n + keyword->text.size(), ' ', 10 - keyword->text.size());
+            n += 10;
+            ++count;
+        }
+        out.putByte('T');
+        out.putText(std::string_view(joined, n));
+    }
+}
+
+void putChains(CatalogOutput& out, const DescLine* description, const KeywordRec* keywords) {
+    putDescription(out, description);
+    putKeywords(out, keywords);
+}
+
+void putEntry(CatalogOutput& out, const FileRec& entry) {
+    out.putText(withoutTrailingBlanks(entry.name.view()));
+    out.putInt32(entry.dateTime.value);
+    out.putInt32(static_cast<std::uint32_t>(entry.size));
+    putChains(out, entry.description, entry.keywords);
+}
+
+void putFile(CatalogOutput& out, const FileRec& file) {
+    out.putByte('F');
+    putEntry(out, file);
+    for (const FileRec* member = file.firstMember; member; member = member->next) {
+        out.putByte('A');
+        if (member == file.firstMember)
+            out.putByte(member->memberKind);
+        putEntry(out, *member);
+    }
+}
+
+void putSubdir(CatalogOutput& out, const SubdirRec& subdir) {
+    std::string path = fullPath(subdir);
+    showAtMiddle(2, path);
+    out.putByte('S');
+    out.putText(path);
+    putChains(out, subdir.description, subdir.keywords);
+    for (const FileRec* file = subdir.firstFile; file; file = file->next)
+        putFile(out, *file);
+}
+
+void putVolume(CatalogOutput& out, const VolumeRec& volume) {
+    showAtMiddle(1, volume.name.view());
+    out.putByte('V');
+    out.putText(withoutTrailingBlanks(volume.name.view()));
+    out.putInt32(static_cast<std::uint32_t>(volume.usedBytes));
+    out.putInt32(static_cast<std::uint32_t>(volume.freeBytes));
+    out.putInt32(volume.lastUpdated.value);
+    putChains(out, volume.description, volume.keywords);
+    for (const SubdirRec* subdir = volume.firstSubdir; subdir; subdir = subdir->next)
+        putSubdir(out, *subdir);
+}
+
+} // namespace
+
+bool writeCatalogRecords(int fd) {
+    static CatalogOutput out; // 64 KB: kept off the stack
+    out.fd = fd;
+    out.failed = false;
+    out.used = 0;
+    for (const VolumeRec* volume : catalog.volumeTable) {
+        putVolume(out, *volume);
+        if (out.failed)
+            return false;
+    }
+    return out.flush();
+}

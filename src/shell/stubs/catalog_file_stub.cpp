@@ -1,5 +1,0 @@
-// Stand-in until this part of the program is built.
-#include "catalog/catalog_file.h"
-
-void saveCatalog() {}
-void loadCatalog() {}

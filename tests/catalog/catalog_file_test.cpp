@@ -1,0 +1,282 @@
+// The records of the catalogue file: the exact bytes written, and what reading makes of
+// complete, cut and disordered files.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "catalog/catalog_file_host.h"
+#include "catalog/catalog_file_records.h"
+#include "catalog/catalog_file_support.h"
+
+namespace catfile {
+namespace {
+
+class CatalogRecordsTest : public CatalogFileTest {
+  protected:
+    // The catalogue as writeCatalogRecords writes it.
+    std::string saved() {
+        std::string file = path("out.cat");
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_TRUE(writeCatalogRecords(fd));
+        ::close(fd);
+        return readBytes(file);
+    }
+    // The catalogue emptied and filled from the bytes by readCatalogRecords.
+    void loaded(std::string_view bytes) {
+        emptyCatalog();
+        std::string file = path("in.cat");
+        writeBytes(file, bytes);
+        int fd = openCatalogForReading(file);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(readCatalogRecords(fd));
+        ::close(fd);
+    }
+};
+
+const PackedDateTime someTime = packDateTime({1991, 8, 25, 20, 57, 8});
+
+FileRec* appendEntry(FileRec*& link, std::string_view name, std::int32_t size,
+                     MemberKind kind = NotMember) {
+    FileRec* f = newFileRec();
+    f->name = padded<12>(name);
+    f->size = size;
+    f->dateTime = someTime;
+    f->memberKind = kind;
+    link = f;
+    return f;
+}
+
+TEST_F(CatalogRecordsTest, OneVolumeWithOneFileIsWrittenByteForByte) {
+    createVolume("WORK");
+    VolumeRec* v = catalog.currentVolume;
+    v->usedBytes = 1234;
+    v->freeBytes = 5678;
+    v->lastUpdated = someTime;
+    setSubdirPath("\\");
+    appendEntry(catalog.currentSubdir->firstFile, "A.TXT", 5);
+
+    std::string expected = "\x56\x04WORK" + int32(1234) + int32(5678) + int32(someTime.value) +
+                           "\x53\x01\x5C" + "\x46\x05" + "A.TXT" + int32(someTime.value) +
+                           std::string("\x05\x00\x00\x00", 4);
+    EXPECT_EQ(saved(), expected);
+}
+
+// A file holding every kind of record, as saveCatalog writes one: descriptions of whole
+// lines or of 255 characters, keywords of 10 characters each.
+std::vector<std::string> everyRecordKind() {
+    std::string longDescription;
+    for (int i = 0; i < 255; ++i)
+        longDescription += static_cast<char>('A' + i % 26);
+    std::string manyKeywords;
+    for (int i = 0; i < 25; ++i)
+        manyKeywords += padded<10>("KEY" + std::to_string(i)).str();
+    std::string path40 = "\\PROJECTS\\VELKOR\\SOURCE\\CATALOG\\FILES\\";
+    path40 += std::string(40 - path40.size() - 1, 'X') + "\\";
+    std::uint32_t t = someTime.value;
+    return {
+        volumeRecord("MY DISK", 1000, 2147483647, t),
+        descRecord(longDescription),
+        keywordRecord(manyKeywords),
+        subdirRecord("\\"),
+        fileRecord("README.TXT", 2147483647, t),
+        subdirRecord(path40),
+        descRecord(std::string(40, 'p')),
+        keywordRecord("ARCHIVES  "),
+        fileRecord("ARCH.ZIP", 12345, t),
+        descRecord(std::string(40, 'z') + std::string(40, 'y')),
+        keywordRecord("ZIP       SOURCES   "),
+        memberRecord(ZipMember, "M1.TXT", 10, t),
+        descRecord("first member, with a line of forty chars"),
+        keywordRecord("MEMBER    "),
+        memberRecord(-1, "M2.TXT", 20, t + 1),
+        memberRecord(-1, "NODOT", 0, 0),
+        fileRecord("PLAIN", 7, t),
+        volumeRecord("WORK", 1, 2, 3),
+        subdirRecord("\\"),
+        subdirRecord("\\DOS\\"),
+        fileRecord("COMMAND.COM", 47845, t),
+    };
+}
+
+TEST_F(CatalogRecordsTest, AFileWithEveryRecordKindReadsAndSavesAgainToTheSameBytes) {
+    std::string file = joined(everyRecordKind());
+    loaded(file);
+
+    ASSERT_EQ(catalog.volumeTable.count(), 2);
+    VolumeRec* disk = catalog.volumeTable[1];
+    EXPECT_EQ(disk->name.str(), "MY DISK    ");
+    EXPECT_EQ(disk->usedBytes, 1000);
+    EXPECT_EQ(disk->freeBytes, 2147483647);
+    EXPECT_EQ(disk->lastUpdated, someTime);
+    int lines = 0;
+    const DescLine* last = nullptr;
+    for (const DescLine* d = disk->description; d; d = d->next, ++lines)
+        last = d;
+    EXPECT_EQ(lines, 7);
+    ASSERT_NE(last, nullptr);
+    std::string lastLine;
+    for (int i = 240; i < 255; ++i)
+        lastLine += static_cast<char>('A' + i % 26);
+    EXPECT_EQ(last->text.str(), lastLine + std::string(25, ' '));
+    int keywords = 0;
+    for (const KeywordRec* k = disk->keywords; k; k = k->next, ++keywords)
+        EXPECT_EQ(k->text.size(), 10u);
+    EXPECT_EQ(keywords, 25);
+
+    SubdirRec* deep = disk->firstSubdir->next;
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(fullPath(*deep).size(), 40u);
+    FileRec* zip = deep->firstFile;
+    EXPECT_EQ(zip->name.str(), "ARCH.ZIP    ");
+    EXPECT_EQ(zip->memberKind, NotMember);
+    int members = 0;
+    for (const FileRec* m = zip->firstMember; m; m = m->next, ++members) {
+        EXPECT_EQ(m->memberKind, ZipMember);
+        EXPECT_EQ(m->firstMember, nullptr);
+    }
+    EXPECT_EQ(members, 3);
+    EXPECT_EQ(dumpCatalog().find("!state"), std::string::npos) << "every state Unchanged";
+
+    // The cursors stay on the last records read.
+    EXPECT_EQ(catalog.currentVolume, catalog.volumeTable[2]);
+    EXPECT_EQ(fullPath(*catalog.currentSubdir), "\\DOS\\");
+    EXPECT_EQ(catalog.currentFile->name.str(), "COMMAND.COM ");
+    EXPECT_EQ(catalog.currentMember->name.str(), "NODOT       ");
+
+    EXPECT_EQ(saved(), file);
+}
+
+// The catalogue read from a cut file, written out again.
+TEST_F(CatalogRecordsTest, AFileCutAtAnyByteKeepsEveryRecordBeforeTheCut) {
+    std::vector<std::string> records = everyRecordKind();
+    std::string file = joined(records);
+    // For each cut: what a reader must keep, written out again.
+    std::string complete;
+    bool volumeHasSubdir = true;
+    std::size_t next = 0;
+    for (std::size_t cut = 0; cut <= file.size(); ++cut) {
+        while (next < records.size() && complete.size() + records[next].size() <= cut) {
+            complete += records[next];
+            if (records[next][0] == 'V')
+                volumeHasSubdir = false;
+            if (records[next][0] == 'S')
+                volumeHasSubdir = true;
+            ++next;
+        }
+        std::string expected = complete + (volumeHasSubdir ? "" : "S\x01\\");
+        loaded(file.substr(0, cut));
+        ASSERT_EQ(saved(), expected) << "cut after " << cut << " bytes";
+        emptyCatalog();
+        ASSERT_EQ(liveRecordCount(), 0u) << "a dropped record stayed allocated at " << cut;
+    }
+}
+
+TEST_F(CatalogRecordsTest, RecordsOutOfOrderOrUnknownAreSkipped) {
+    const std::string a = "V:A          ";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"an empty file", "", ""},
+        {"D and T before any V",
+         descRecord("lost") + keywordRecord("LOST      ") + volumeRecord("A") + subdirRecord("\\"),
+         a + "|S:\\"},
+        {"S before any V", subdirRecord("\\X\\") + volumeRecord("A") + subdirRecord("\\"),
+         a + "|S:\\"},
+        {"F before the volume's first S",
+         volumeRecord("A") + fileRecord("X.TXT", 1) + descRecord("lost") + subdirRecord("\\") +
+             fileRecord("Y.TXT", 2),
+         a + "|S:\\|F:Y.TXT       =2"},
+        {"A before any F, with its D",
+         volumeRecord("A") + subdirRecord("\\") + memberRecord(ArcMember, "M", 1) +
+             descRecord("lost") + fileRecord("Z", 3),
+         a + "|S:\\|F:Z           =3"},
+        {"A after a new S belongs to no file",
+         volumeRecord("A") + subdirRecord("\\") + fileRecord("Z.ARC", 3) + subdirRecord("\\B\\") +
+             memberRecord(ArcMember, "M", 1),
+         a + "|S:\\|F:Z.ARC       =3|S:\\B\\"},
+        {"bytes that are no tag",
+         std::string("\0X\xff", 3) + volumeRecord("A") + "v?" + subdirRecord("\\") + "\x01" +
+             fileRecord("Z", 3),
+         a + "|S:\\|F:Z           =3"},
+        {"an S with an empty path keeps its files",
+         volumeRecord("A") + subdirRecord("\\") + subdirRecord("") + fileRecord("X", 1) +
+             subdirRecord("\\B\\"),
+         a + "|S:\\|S:|F:X           =1|S:\\B\\"},
+        {"a volume without S gets the root",
+         volumeRecord("A") + descRecord("") + volumeRecord("B") + subdirRecord("\\B\\") +
+             volumeRecord("C"),
+         a + "|D:" + std::string(40, ' ') + "|S:\\|V:B          |S:\\B\\|V:C          |S:\\"},
+        {"an unknown member kind becomes ARC",
+         volumeRecord("A") + subdirRecord("\\") + fileRecord("X.ARC", 9) +
+             memberRecord(0, "M1", 1) + memberRecord(-1, "M2", 2) + fileRecord("Y.ARC", 9) +
+             memberRecord(77, "M3", 3),
+         a + "|S:\\|F:X.ARC       =9|A1:M1          =1|A1:M2          =2|F:Y.ARC       =9" +
+             "|A1:M3          =3"},
+        {"a repeated D replaces, a repeated T goes on",
+         volumeRecord("A") + descRecord("one") + descRecord("two") + keywordRecord("ONE") +
+             keywordRecord("TWO       THREE") + subdirRecord("\\"),
+         a + "|D:two" + std::string(37, ' ') + "|T:ONE       ,TWO       ,THREE     |S:\\"},
+        {"texts longer than their fields are cut",
+         volumeRecord("ABCDEFGHIJKLMN") + subdirRecord(std::string(80, 'p')) +
+             fileRecord("ABCDEFGHIJKLMNOP", 4),
+         "V:ABCDEFGHIJK|S:" + std::string(67, 'p') + "|F:ABCDEFGHIJKL=4"},
+    };
+    for (const Case& c : cases) {
+        loaded(c.bytes);
+        EXPECT_EQ(dumpCatalog(), c.expected) << c.what;
+    }
+}
+
+TEST_F(CatalogRecordsTest, KeywordsAreWrittenWholeAtMostTwentyFiveToARecord) {
+    createVolume("K");
+    setSubdirPath("\\");
+    KeywordRec** link = &catalog.currentVolume->keywords;
+    std::string expected;
+    for (int i = 0; i < 26; ++i) {
+        KeywordRec* k = newKeywordRec();
+        k->text = std::string("W") += std::to_string(i); // not padded: the writer pads it
+        *link = k;
+        link = &k->next;
+        expected += padded<10>(k->text.view()).str();
+    }
+    std::string bytes = saved();
+    std::string first = keywordRecord(expected.substr(0, 250));
+    std::string second = keywordRecord(expected.substr(250));
+    EXPECT_NE(bytes.find(first + second), std::string::npos);
+
+    loaded(bytes);
+    int count = 0;
+    for (const KeywordRec* k = catalog.volumeTable[1]->keywords; k; k = k->next, ++count)
+        EXPECT_EQ(k->text.str(), expected.substr(static_cast<std::size_t>(count) * 10, 10));
+    EXPECT_EQ(count, 26);
+}
+
+TEST_F(CatalogRecordsTest, DescriptionLinesAreJoinedAtFortyAndCutAt255) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string written;
+    } cases[] = {
+        {{"short"}, "short"},
+        {{"first", "second"}, "first" + std::string(35, ' ') + "second"},
+        {std::vector<std::string>(7, std::string(40, 'd')), std::string(255, 'd')},
+    };
+    for (const Case& c : cases) {
+        emptyCatalog();
+        createVolume("D");
+        setSubdirPath("\\");
+        DescLine** link = &catalog.currentVolume->description;
+        for (const std::string& text : c.lines) {
+            DescLine* d = newDescLine();
+            d->text = text;
+            *link = d;
+            link = &d->next;
+        }
+        std::string volume = volumeRecord("D", 0, 0, catalog.volumeTable[1]->lastUpdated.value);
+        EXPECT_EQ(saved(), volume + descRecord(c.written) + subdirRecord("\\")) << c.written;
+    }
+}
+
+} // namespace
+} // namespace catfile
