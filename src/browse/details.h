@@ -1,0 +1,18 @@
+// The full-screen detail views of a volume, a subdirectory and a file, and the browser's
+// [F9] that shows them.
+#pragma once
+
+// Each writes the view of currentVolume, currentSubdir or currentFile into the cleared
+// working window. Modify edits the fields in place on these views, so their rows and
+// columns are fixed: working-window rows 2, 4, 6 and 8 hold the fields, row 11
+// "Keywords :" with the keywords from row 13, row 18 "Description:" with the text from
+// row 20, every text from column 1.
+void showVolumeDetails();
+void showSubdirDetails();
+void showFileDetails();
+
+// The browser's [F9]: the frame and the detail view of the level named by flags (files
+// unless VolumeLevel or SubdirLevel). With AllowModify it waits for Esc or [F8], and [F8]
+// modifies the entry at its position in the level's working table; otherwise it waits
+// for Enter.
+void showBrowserDetails(int flags);

@@ -1,0 +1,55 @@
+// The browser's [F9]: the detail view, then Esc, Enter or [F8] to modify the entry.
+#include "browse/browser.h"
+#include "browse/details.h"
+#include "browse/table_position.h"
+#include "edit/modify.h"
+#include "ui/keys.h"
+#include "ui/messages.h"
+#include "ui/questions.h"
+
+namespace {
+
+// Esc or [F8]; true for [F8].
+bool waitEscOrF8() {
+    for (;;) {
+        int code = readKeyWithPrompt();
+        if (code == KeyEsc)
+            return false;
+        if (code == 0 && readKeyRaw() == KeyF8)
+            return true;
+    }
+}
+
+// The entry's position in its table, or nothing when the table no longer holds it.
+void modifyCurrentEntry(int flags) {
+    if (flags & VolumeLevel) {
+        if (int position = currentVolumePosition())
+            modifyVolume(false, position);
+    } else if (flags & SubdirLevel) {
+        if (int position = currentSubdirPosition())
+            modifySubdir(false, position);
+    } else if (int position = currentFilePosition()) {
+        modifyFile(false, position);
+    }
+}
+
+} // namespace
+
+void showBrowserDetails(int flags) {
+    drawScreenFrame();
+    if (flags & VolumeLevel)
+        showVolumeDetails();
+    else if (flags & SubdirLevel)
+        showSubdirDetails();
+    else
+        showFileDetails();
+    if (!(flags & AllowModify)) {
+        waitEnter();
+        return;
+    }
+    showStatus("Press [ESC] to continue - [F8] to modify");
+    if (!waitEscOrF8())
+        return;
+    clearStatusLine();
+    modifyCurrentEntry(flags);
+}
