@@ -25,9 +25,13 @@ struct Page {
     int counterColumn = counterStart;
 };
 
-int screenLines() { return screen.rows; }
+int screenLines() {
+    return screen.rows;
+}
 
-void useWholeScreen() { setWindow(1, 1, screenColumns, screenLines()); }
+void useWholeScreen() {
+    setWindow(1, 1, screenColumns, screenLines());
+}
 
 std::string rightAligned(long value, int width) {
     std::string s = std::to_string(value);
@@ -41,7 +45,9 @@ void setPageOf(Page& pg, int position) {
     pg.last = std::min(pg.first + pg.pageSize - 1, pg.count);
 }
 
-int pageNumber(const Page& pg, int position) { return (position - 1) / pg.pageSize + 1; }
+int pageNumber(const Page& pg, int position) {
+    return (position - 1) / pg.pageSize + 1;
+}
 
 // Entries run down each column first; list row r is screen row r + 4.
 void drawEntry(const Page& pg, DrawLine drawLine, int position, ColorRole role) {

@@ -10,13 +10,13 @@
 
 // The flag bits a caller of selectEntry combines.
 enum BrowserFlags : int {
-    LiveStart = 1,    // redraw the frame on each page; the first key starts on entry 1
-    MoreKeys = 2,     // V, S and F end the browser
-    SelectMode = 4,   // Enter ends the browser; the prompt carries the title
-    VolumeLevel = 8,  // the entries are volumes
-    SubdirLevel = 16, // the entries are subdirectories
-    AllowPrint = 32,  // [F5] opens "Print to"
-    AllowModify = 64, // [F8] on the details modifies the entry
+    LiveStart = 1,      // redraw the frame on each page; the first key starts on entry 1
+    MoreKeys = 2,       // V, S and F end the browser
+    SelectMode = 4,     // Enter ends the browser; the prompt carries the title
+    VolumeLevel = 8,    // the entries are volumes
+    SubdirLevel = 16,   // the entries are subdirectories
+    AllowPrint = 32,    // [F5] opens "Print to"
+    AllowModify = 64,   // [F8] on the details modifies the entry
     ClosestMatch = 128, // the entries are description candidates; no details
 };
 
@@ -35,3 +35,16 @@ void selectEntry(int& index, int flags, int columns, int count, std::string_view
 
 // The prompt selectEntry shows on the status line, cut to 70 characters.
 std::string browserPrompt(int flags, std::string_view verb);
+
+// The three front-ends. Each fills its level's table, then runs selectEntry with the
+// verb; key and index as there.
+// The volumes of the VolumeTable in 4 columns, flags extraFlags + SelectMode + VolumeLevel
+// + AllowPrint. With no volume: "No volumes to select" with reportError, key Esc.
+void selectVolume(int extraFlags, int& index, std::string_view verb, char& key);
+// Fills the SubdirTable with the subdirectory chain of currentVolume in chain order and
+// shows it in 2 columns with SelectMode + SubdirLevel + AllowPrint; extraFlags is not used.
+void selectSubdir(int extraFlags, int& index, std::string_view verb, char& key);
+// Fills the FileTable with the files of currentSubdir in chain order, each followed at
+// once by its members, and shows it in 3 columns with extraFlags alone. With no entry:
+// "No files found" with showScreenMessage and waitEnter, key Esc.
+void selectFile(int extraFlags, int& index, std::string_view verb, char& key);

@@ -3,6 +3,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_file.h"
+#include "find/find_results.h"
 #include "shell/options.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -16,4 +17,5 @@ void resetProgram() {
     resetLifecycleState();
     resetCatalogFile();
     emptyCatalog();
+    resetFindResults();
 }

@@ -56,8 +56,8 @@ TEST_F(BrowserTest, ColumnsStartAtTheirColumnsAndRunDownFirst) {
         int columns;
         std::vector<int> starts;
     };
-    for (const Case& c : {Case{4, {2, 21, 40, 59}}, Case{2, {2, 41}}, Case{3, {2, 28, 54}},
-                          Case{1, {2}}}) {
+    for (const Case& c :
+         {Case{4, {2, 21, 40, 59}}, Case{2, {2, 41}}, Case{3, {2, 28, 54}}, Case{1, {2}}}) {
         SCOPED_TRACE(c.columns);
         term().key(KeyEsc);
         int index = 1;
@@ -119,12 +119,12 @@ TEST_F(BrowserTest, SinglePageKeysStayOnThePage) {
         int start, code, expected;
     };
     // 3 columns of 19, 50 entries: one page, the last column holds 31..50 minus 12 slots.
-    for (const Case& c : {Case{7, KeyPgUp, 1}, Case{7, KeyPgDn, 50}, Case{30, KeyHome, 1},
-                          Case{30, KeyEnd, 50}, Case{5, KeyLeft, 5}, Case{25, KeyLeft, 6},
-                          Case{40, KeyRight, 40}, Case{31, KeyRight, 50}, Case{20, KeyRight, 39},
-                          Case{1, KeyUp, 1}, Case{50, KeyDown, 50}, Case{9, KeyDown, 10},
-                          Case{9, KeyUp, 8}, Case{33, KeyCtrlHome, 1},
-                          Case{3, KeyCtrlEnd, 50}, Case{3, KeyF1, 3}}) {
+    for (const Case& c :
+         {Case{7, KeyPgUp, 1}, Case{7, KeyPgDn, 50}, Case{30, KeyHome, 1}, Case{30, KeyEnd, 50},
+          Case{5, KeyLeft, 5}, Case{25, KeyLeft, 6}, Case{40, KeyRight, 40}, Case{31, KeyRight, 50},
+          Case{20, KeyRight, 39}, Case{1, KeyUp, 1}, Case{50, KeyDown, 50}, Case{9, KeyDown, 10},
+          Case{9, KeyUp, 8}, Case{33, KeyCtrlHome, 1}, Case{3, KeyCtrlEnd, 50},
+          Case{3, KeyF1, 3}}) {
         SCOPED_TRACE(testing::Message() << c.start << " key " << c.code);
         drawn.clear();
         term().extended(c.code);
@@ -155,11 +155,11 @@ TEST_F(BrowserTest, MovingOffThePageTurnsExactlyOnePage) {
     struct Case {
         int start, code, expected, shownFirst;
     };
-    for (const Case& c : {Case{57, KeyDown, 58, 58}, Case{58, KeyUp, 57, 1},
-                          Case{40, KeyRight, 59, 58}, Case{60, KeyLeft, 41, 1},
-                          Case{120, KeyPgUp, 58, 58}, Case{70, KeyPgUp, 1, 1},
-                          Case{3, KeyPgDn, 58, 58}, Case{116, KeyPgDn, 130, 115},
-                          Case{116, KeyCtrlHome, 1, 1}, Case{1, KeyCtrlEnd, 130, 115}}) {
+    for (const Case& c :
+         {Case{57, KeyDown, 58, 58}, Case{58, KeyUp, 57, 1}, Case{40, KeyRight, 59, 58},
+          Case{60, KeyLeft, 41, 1}, Case{120, KeyPgUp, 58, 58}, Case{70, KeyPgUp, 1, 1},
+          Case{3, KeyPgDn, 58, 58}, Case{116, KeyPgDn, 130, 115}, Case{116, KeyCtrlHome, 1, 1},
+          Case{1, KeyCtrlEnd, 130, 115}}) {
         SCOPED_TRACE(testing::Message() << c.start << " key " << c.code);
         term().extended(c.code);
         term().key(KeyEsc);
@@ -223,10 +223,10 @@ TEST_F(BrowserTest, PromptPartsByFlagsAndCutTo70) {
     int index = 1;
     run(index, SelectMode | VolumeLevel, 4, 3, "modify");
     std::string prompt = "Select Volume to modify  [ESC]exit  [F9]details";
-    EXPECT_EQ(screenText(25, 41 - static_cast<int>(prompt.size()) / 2,
-                         40 - static_cast<int>(prompt.size()) / 2 +
-                             static_cast<int>(prompt.size())),
-              prompt);
+    EXPECT_EQ(
+        screenText(25, 41 - static_cast<int>(prompt.size()) / 2,
+                   40 - static_cast<int>(prompt.size()) / 2 + static_cast<int>(prompt.size())),
+        prompt);
 }
 
 TEST_F(BrowserTest, ReturnKeysByFlags) {
@@ -236,10 +236,10 @@ TEST_F(BrowserTest, ReturnKeysByFlags) {
         char key;
         int keysLeft;
     };
-    for (const Case& c : {Case{0, "\rq\x1b", 27, 0}, Case{SelectMode, "x\r", 13, 0},
-                          Case{0, "vsf\x1b", 27, 0}, Case{MoreKeys, "qs", 's', 0},
-                          Case{MoreKeys, "V", 'V', 0}, Case{MoreKeys | SelectMode, "f\x1b", 'f', 1},
-                          Case{MoreKeys, "\rF", 'F', 0}}) {
+    for (const Case& c :
+         {Case{0, "\rq\x1b", 27, 0}, Case{SelectMode, "x\r", 13, 0}, Case{0, "vsf\x1b", 27, 0},
+          Case{MoreKeys, "qs", 's', 0}, Case{MoreKeys, "V", 'V', 0},
+          Case{MoreKeys | SelectMode, "f\x1b", 'f', 1}, Case{MoreKeys, "\rF", 'F', 0}}) {
         SCOPED_TRACE(c.typed);
         term().keys.clear();
         term().type(c.typed);

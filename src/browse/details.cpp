@@ -1,0 +1,113 @@
+// The detail views of the current volume, subdirectory and file.
+#include "browse/details.h"
+
+#include <string>
+#include <string_view>
+
+#include "catalog/catalog.h"
+#include "ui/dates.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int keywordsRow = 13;
+constexpr int descriptionRow = 20;
+
+std::string rightAligned(long long value, std::size_t width) {
+    std::string s = std::to_string(value);
+    if (s.size() < width)
+        s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+void writeAt(int row, std::string_view text) {
+    gotoXY(1, row);
+    writeText(text);
+}
+
+int windowRows() {
+    return screen.window.bottom - screen.window.top + 1;
+}
+
+// Seven keywords of 10 characters fill a row; they stop before the "Description:" row.
+void writeKeywords(const KeywordRec* keyword) {
+    writeAt(11, "Keywords :");
+    gotoXY(1, keywordsRow);
+    for (; keyword; keyword = keyword->next) {
+        if (whereX() > 70) {
+            if (whereY() + 1 >= 18)
+                return;
+            gotoXY(1, whereY() + 1);
+        }
+        writeChar(' ');
+        writeText(keyword->text.view());
+    }
+}
+
+// The lines run on without breaks, so two lines of 40 fill a row; the text stops short of
+// the window's last cell so that it never scrolls.
+void writeDescription(const DescLine* line) {
+    writeAt(18, "Description:");
+    gotoXY(1, descriptionRow);
+    int room = (windowRows() - descriptionRow + 1) * screenColumns - 1;
+    for (; line && room > 0; line = line->next) {
+        std::string_view text = line->text.view().substr(0, static_cast<std::size_t>(room));
+        writeText(text);
+        room -= static_cast<int>(text.size());
+    }
+}
+
+std::string volumeName(const VolumeRec* volume) {
+    return volume ? volume->name.str() : std::string();
+}
+
+template <typename Rec> int chainLength(const Rec* first) {
+    int n = 0;
+    for (; first; first = first->next)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+void showVolumeDetails() {
+    const VolumeRec* volume = catalog.currentVolume;
+    if (!volume)
+        return;
+    writeAt(2, "Volume = " + volume->name.str());
+    writeAt(4, "Used=" + rightAligned(volume->usedBytes, 9) +
+                   "  Free=" + rightAligned(volume->freeBytes, 9));
+    writeAt(6, "Last updated - " + formatDateTime(volume->lastUpdated));
+    writeAt(8, "Contains " + std::to_string(chainLength(volume->firstSubdir)) + " subdirectories");
+    writeKeywords(volume->keywords);
+    writeDescription(volume->description);
+}
+
+void showSubdirDetails() {
+    const SubdirRec* subdir = catalog.currentSubdir;
+    if (!subdir)
+        return;
+    writeAt(2, "Volume = " + volumeName(catalog.currentVolume));
+    writeAt(4, "Subdir. = " + fullPath(*subdir));
+    writeAt(6, "Contains " + std::to_string(chainLength(subdir->firstFile)) + " files");
+    writeKeywords(subdir->keywords);
+    writeDescription(subdir->description);
+}
+
+void showFileDetails() {
+    const FileRec* file = catalog.currentFile;
+    if (!file)
+        return;
+    writeAt(2, "Volume = " + volumeName(catalog.currentVolume));
+    writeAt(4, "Subdirectory = " +
+                   (catalog.currentSubdir ? fullPath(*catalog.currentSubdir) : std::string()));
+    std::string name = "Filename = " + file->name.str();
+    if (file->memberKind == NotMember && file->firstMember)
+        name += "  (This file contains " + std::to_string(chainLength(file->firstMember)) +
+                " other files.)";
+    writeAt(6, name);
+    writeAt(8, "Size =" + rightAligned(file->size, 8) + "   Last modified - " +
+                   formatDateTime(file->dateTime));
+    writeKeywords(file->keywords);
+    writeDescription(file->description);
+}

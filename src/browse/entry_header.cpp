@@ -1,0 +1,42 @@
+// The header rows of the browser: title, keywords and the start of the description.
+#include "browse/entry_header.h"
+
+#include "ui/colors.h"
+#include "ui/screen.h"
+
+void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
+                     std::string_view title) {
+    ScreenWindow kept = screen.window;
+    int x = whereX();
+    int y = whereY();
+    setWindow(1, 1, screenColumns, screen.rows);
+
+    gotoXY(1, 2);
+    clearToEndOfRow();
+    int length = static_cast<int>(title.size());
+    gotoXY(length < 80 ? 40 - length / 2 : 1, 2);
+    writeText(title.substr(0, 80));
+
+    setAttribute(color(NormalText));
+    gotoXY(1, 3);
+    for (int n = 0; keywords && n < 7; keywords = keywords->next, ++n) {
+        writeChar(' ');
+        writeText(keywords->text.view());
+    }
+    if (whereY() == 3)
+        clearToEndOfRow();
+
+    gotoXY(1, 4);
+    if (description) {
+        writeText(description->text.view());
+        if (description->next)
+            writeText(description->next->text.view());
+    }
+    // Also after a short second line, so that nothing of an earlier entry stays behind.
+    if (whereY() == 4)
+        clearToEndOfRow();
+
+    setWindow(kept.left, kept.top, kept.right, kept.bottom);
+    gotoXY(x, y);
+    setAttribute(color(MenuSelected));
+}

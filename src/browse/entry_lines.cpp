@@ -1,0 +1,124 @@
+// The line callbacks of the browser for volumes, subdirectories, files and members.
+#include "browse/entry_lines.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "browse/browsed_entries.h"
+#include "browse/entry_header.h"
+#include "catalog/catalog.h"
+#include "ui/dates.h"
+#include "ui/screen.h"
+
+namespace {
+
+std::string rightAligned(long long value, std::size_t width) {
+    std::string s = std::to_string(value);
+    if (s.size() < width)
+        s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+std::string fitted(std::string_view text, std::size_t width) {
+    std::string s(text.substr(0, width));
+    s.resize(width, ' ');
+    return s;
+}
+
+// The two code page 437 characters before a member's name, by the kind of its archive.
+std::string_view treeCharacters(int memberKind) {
+    static constexpr char tree[7][3] = {
+        {' ', ' ', 0},       {'\xC3', '\xC4', 0}, // ARC
+        {'\xCC', '\xCD', 0},                      // ZIP
+        {'\xC6', '\xCD', 0},                      // PAK
+        {'\xC6', '\xF0', 0},                      // ZOO
+        {'\xC7', '\xC4', 0},                      // LBR
+        {'\xC7', '\xF0', 0},                      // LZH
+    };
+    return std::string_view(tree[memberKind >= 1 && memberKind <= 6 ? memberKind : 0], 2);
+}
+
+std::string volumeName(const VolumeRec* volume) {
+    return volume ? fitted(volume->name.view(), 11) : std::string();
+}
+
+// The date of the highlighted file on the counter row; cursor and window are kept.
+void writeFileDate(const FileRec& file) {
+    ScreenWindow kept = screen.window;
+    int x = whereX();
+    int y = whereY();
+    setWindow(1, 1, screenColumns, screen.rows);
+    setAttribute(color(NormalText));
+    gotoXY(2, screen.rows - 1);
+    writeText(formatDateTime(file.dateTime));
+    setWindow(kept.left, kept.top, kept.right, kept.bottom);
+    gotoXY(x, y);
+}
+
+} // namespace
+
+ColorRole stateColor(int state) {
+    return state >= Unchanged && state <= Deleted ? static_cast<ColorRole>(state) : UnchangedFile;
+}
+
+void drawVolumeLine(int position, ColorRole role) {
+    VolumeRec* volume = volumeAt(position);
+    if (!volume)
+        return;
+    catalog.currentVolume = volume;
+    setAttribute(color(NormalText));
+    if (role == MenuSelected)
+        drawEntryHeader(volume->keywords, volume->description, "");
+    long long kilobytes = std::llround(volume->freeBytes / 1000.0);
+    writeText(rightAligned(kilobytes, 7) + " " + volumeName(volume));
+}
+
+void drawSubdirLine(int position, ColorRole role) {
+    SubdirRec* subdir = subdirAt(position);
+    if (!subdir)
+        return;
+    catalog.currentSubdir = subdir;
+    VolumeRec* volume = subdirVolumeAt(position);
+    if (catalog.showingFindResults)
+        catalog.currentVolume = volume;
+    if (role == MenuSelected) {
+        setAttribute(color(NormalText));
+        drawEntryHeader(subdir->keywords, subdir->description, volumeName(volume));
+    } else {
+        setAttribute(color(stateColor(subdir->state)));
+    }
+    writeText(fitted(fullPath(*subdir), 39));
+}
+
+void drawFileLine(int position, ColorRole role) {
+    FileRec* file = fileAt(position);
+    if (!file)
+        return;
+    catalog.currentFile = file;
+    if (role == MenuSelected) {
+        VolumeRec* volume = fileVolume(*file);
+        SubdirRec* subdir = fileSubdir(*file);
+        if (catalog.showingFindResults) {
+            catalog.currentVolume = volume;
+            catalog.currentSubdir = subdir;
+        }
+        std::string title = volumeName(volume);
+        if (subdir)
+            title += fullPath(*subdir);
+        setAttribute(color(stateColor(subdir ? subdir->state : Unchanged)));
+        drawEntryHeader(file->keywords, file->description, title);
+        writeFileDate(*file);
+        setAttribute(color(MenuSelected));
+    } else {
+        setAttribute(color(stateColor(file->state)));
+    }
+    std::string line;
+    if (file->memberKind != NotMember) {
+        line = ' ';
+        line += treeCharacters(file->memberKind);
+    }
+    line += fitted(file->name.view(), 12);
+    line += rightAligned(file->size, file->memberKind == NotMember ? 11 : 8);
+    writeText(line);
+}
