@@ -1,0 +1,92 @@
+// Saving and reading a catalogue of a million files: records per second both ways.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "catalog/catalog.h"
+#include "catalog/catalog_file_host.h"
+#include "catalog/catalog_file_records.h"
+#include "platform/test_platform.h"
+#include "shell/reset_program.h"
+
+namespace {
+
+constexpr int volumes = 10;
+constexpr int subdirsPerVolume = 1000;
+constexpr int filesPerSubdir = 100; // 10 * 1000 * 100 = 1,000,000 files
+constexpr int records = volumes * (1 + subdirsPerVolume * (1 + filesPerSubdir));
+
+std::string scratchFile() {
+    static std::string name = [] {
+        char pattern[] = "/tmp/velkor-catbench-XXXXXX";
+        if (!mkdtemp(pattern))
+            std::abort();
+        return std::string(pattern) + "/BENCH.CAT";
+    }();
+    return name;
+}
+
+void buildCatalog() {
+    installTestPlatform();
+    resetProgram();
+    for (int v = 0; v < volumes; ++v) {
+        createVolume("DISK" + std::to_string(v));
+        SubdirRec** subdirLink = &catalog.currentVolume->firstSubdir;
+        setSubdirPath("\\");
+        for (int s = 0; s < subdirsPerVolume; ++s) {
+            if (s > 0) {
+                createSubdir(*subdirLink, "\\PROJECTS\\SUB" + std::to_string(s) + "\\");
+            }
+            SubdirRec* subdir = catalog.currentSubdir;
+            subdirLink = &subdir->next;
+            FileRec** fileLink = &subdir->firstFile;
+            for (int f = 0; f < filesPerSubdir; ++f) {
+                FileRec* file = newFileRec();
+                file->name = padded<12>("FILE" + std::to_string(f) + ".TXT");
+                file->size = f * 100;
+                file->dateTime = packDateTime({1990, 1 + f % 12, 1 + f % 28, 12, 0, 0});
+                *fileLink = file;
+                fileLink = &file->next;
+            }
+        }
+    }
+}
+
+void saveToScratch() {
+    CatalogReplacement r;
+    if (!beginCatalogReplacement(scratchFile(), r) || !writeCatalogRecords(r.fd) ||
+        !commitCatalogReplacement(r))
+        std::abort();
+}
+
+void BM_SaveMillionFiles(benchmark::State& state) {
+    buildCatalog();
+    for (auto _ : state)
+        saveToScratch();
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["files"] = volumes * subdirsPerVolume * filesPerSubdir;
+    emptyCatalog();
+}
+BENCHMARK(BM_SaveMillionFiles)->Unit(benchmark::kMillisecond);
+
+void BM_ReadMillionFiles(benchmark::State& state) {
+    buildCatalog();
+    saveToScratch();
+    for (auto _ : state) {
+        emptyCatalog();
+        int fd = openCatalogForReading(scratchFile());
+        if (fd < 0 || !readCatalogRecords(fd))
+            std::abort();
+        ::close(fd);
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["files"] = volumes * subdirsPerVolume * filesPerSubdir;
+    emptyCatalog();
+    ::unlink(scratchFile().c_str());
+}
+BENCHMARK(BM_ReadMillionFiles)->Unit(benchmark::kMillisecond);
+
+} // namespace
