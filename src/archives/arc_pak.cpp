@@ -1,0 +1,90 @@
+// The ARC and PAK reader: the chain of 29-byte member headers, and the comment records that
+// PAK puts after the end mark.
+#include "archives/archive_frame.h"
+#include "archives/archive_readers.h"
+#include "archives/little_endian.h"
+#include "shell/options.h"
+
+namespace {
+
+constexpr std::size_t headerSize = 29;
+constexpr std::size_t extensionSize = 8;
+
+// The member of entry number n (1 = the first header), or null when there are fewer.
+FileRec* nthMember(unsigned n) {
+    FileRec* member = archiveReading.archive->firstMember;
+    while (member && --n > 0)
+        member = member->next;
+    return member;
+}
+
+// The comment records after the end mark; position is that of the end mark.
+void readPakComments(std::int64_t position) {
+    position += 2;
+    for (bool first = true;; first = false) {
+        unsigned char r[extensionSize];
+        seekArchive(position);
+        std::size_t got = readAvailable(r, sizeof r);
+        if (got < 2) {
+            if (!first)
+                archiveReadError();
+            return;
+        }
+        if (r[0] != 0xFE || r[1] == 0)
+            return;
+        if (got < sizeof r) {
+            archiveReadError();
+            return;
+        }
+        std::uint32_t length = longAt(r + 4);
+        if (r[1] == 1) {
+            unsigned entry = wordAt(r + 2);
+            FileRec* target = entry == 0 ? archiveReading.archive : nthMember(entry);
+            if (!target) {
+                archiveReadError();
+                return;
+            }
+            if (!readComment(position + extensionSize, length & 0xFFFF, *target))
+                return;
+        }
+        position += static_cast<std::int64_t>(extensionSize) + length;
+    }
+}
+
+} // namespace
+
+void readArcDirectory(MemberKind kind) {
+    openArchive();
+    std::int64_t position = 0;
+    unsigned char h[headerSize];
+    if (!readExact(h, sizeof h))
+        return;
+    std::size_t got = sizeof h;
+    for (;;) {
+        // Bytes that did not arrive are those of the previous header, which had a marker and
+        // a type that is not 0: a read that delivers nothing does not end the headers.
+        if ((got >= 2 && h[1] == 0) || (got >= 1 && h[0] != 0x1A))
+            break;
+        if (got < sizeof h) {
+            archiveReadError();
+            return;
+        }
+        FileRec* member = newMember();
+        if (!member)
+            return;
+        member->memberKind = kind;
+        member->name = memberNameFromFixed(h + 2);
+        member->dateTime.value = dosDateTime(wordAt(h + 19), wordAt(h + 21));
+        member->size = memberSize(longAt(h + 25));
+        position += static_cast<std::int64_t>(headerSize) + longAt(h + 15);
+        if (position >= archiveReading.archiveSize) {
+            archiveReadError();
+            return;
+        }
+        seekArchive(position);
+        got = readAvailable(h, sizeof h);
+    }
+    if (kind == PakMember && options.readArchiveDescriptions)
+        readPakComments(position);
+    closeArchive();
+}

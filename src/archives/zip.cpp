@@ -1,0 +1,202 @@
+// The ZIP reader: steps over the local headers, takes the members from the central
+// directory and the archive comment from the end record.
+#include <algorithm>
+#include <vector>
+
+#include "archives/archive_frame.h"
+#include "archives/archive_readers.h"
+#include "archives/little_endian.h"
+#include "shell/options.h"
+
+namespace {
+
+constexpr std::size_t centralHeaderSize = 46;
+constexpr std::size_t endRecordSize = 22;
+// The end record and the longest comment it can carry.
+constexpr std::int64_t endRecordSearch = 65557;
+constexpr std::uint32_t sizeInZip64 = 0xFFFFFFFFu;
+
+enum class Step { Next, Done, Stop };
+
+bool isRecord(const unsigned char* r, unsigned char a, unsigned char b) {
+    return r[0] == 'P' && r[1] == 'K' && r[2] == a && r[3] == b;
+}
+
+// The uncompressed size from the ZIP64 extra field, which stands at the read position and
+// is extraLength bytes long; fallback when it holds none.
+std::uint64_t zip64Size(std::size_t extraLength, std::uint64_t fallback) {
+    while (extraLength >= 4) {
+        unsigned char head[4];
+        if (readAvailable(head, 4) < 4)
+            return fallback;
+        extraLength -= 4;
+        std::size_t length = std::min<std::size_t>(wordAt(head + 2), extraLength);
+        if (wordAt(head) == 1 && length >= 8) {
+            unsigned char size[8];
+            return readAvailable(size, 8) == 8 ? quadAt(size) : fallback;
+        }
+        seekArchive(archivePosition() + static_cast<std::int64_t>(length));
+        extraLength -= length;
+    }
+    return fallback;
+}
+
+// One member from the central directory header r at position (its 46 bytes just read).
+bool takeCentralHeader(const unsigned char* r, std::int64_t position) {
+    std::size_t nameLength = wordAt(r + 28);
+    std::size_t extraLength = wordAt(r + 30);
+    std::size_t commentLength = wordAt(r + 32);
+    FileRec* member = newMember();
+    if (!member)
+        return false;
+    member->memberKind = ZipMember;
+    unsigned char name[12];
+    if (!readExactKeeping(name, sizeof name, nameLength))
+        return false;
+    member->name = memberNameFromCounted(name, std::min(nameLength, sizeof name));
+    member->dateTime.value = dosDateTime(wordAt(r + 14), wordAt(r + 12));
+    std::uint64_t size = longAt(r + 24);
+    if (size == sizeInZip64)
+        size = zip64Size(extraLength, size);
+    member->size = memberSize(size);
+    if (options.readArchiveDescriptions && commentLength > 0) {
+        std::int64_t end = position + static_cast<std::int64_t>(centralHeaderSize + nameLength +
+                                                                extraLength + commentLength);
+        if (!readComment(end - static_cast<std::int64_t>(commentLength), commentLength, *member))
+            return false;
+    }
+    return true;
+}
+
+// The end record r at position, of which got bytes arrived.
+void takeEndRecord(const unsigned char* r, std::size_t got, std::int64_t position) {
+    if (got < endRecordSize) {
+        archiveReadError();
+        return;
+    }
+    std::size_t commentLength = wordAt(r + 20);
+    if (options.readArchiveDescriptions && commentLength > 0 &&
+        !readComment(position + static_cast<std::int64_t>(endRecordSize), commentLength,
+                     *archiveReading.archive))
+        return;
+    closeArchive();
+}
+
+// Searches the last bytes of the archive backwards for the end record; -1 when none.
+std::int64_t findEndRecord() {
+    std::int64_t size = archiveFileSize();
+    for (std::int64_t span : {std::int64_t{4096}, endRecordSearch}) {
+        std::int64_t start = std::max<std::int64_t>(0, size - span);
+        std::vector<unsigned char> tail(static_cast<std::size_t>(size - start));
+        seekArchive(start);
+        std::size_t got = readAvailable(tail.data(), tail.size());
+        for (std::int64_t at = static_cast<std::int64_t>(got) - endRecordSize; at >= 0; --at) {
+            const unsigned char* r = tail.data() + at;
+            if (isRecord(r, 5, 6) &&
+                at + static_cast<std::int64_t>(endRecordSize) + wordAt(r + 20) <=
+                    static_cast<std::int64_t>(got))
+                return start + at;
+        }
+        if (start == 0)
+            break;
+    }
+    return -1;
+}
+
+// Where the central directory starts, from the end record at endPosition (and the ZIP64 end
+// record when the end record defers to it); -1 when it cannot be placed before the end.
+std::int64_t centralDirectoryStart(std::int64_t endPosition) {
+    unsigned char end[endRecordSize];
+    seekArchive(endPosition);
+    if (readAvailable(end, sizeof end) < sizeof end)
+        return -1;
+    std::int64_t start = longAt(end + 16);
+    if (longAt(end + 16) == sizeInZip64 && endPosition >= 20) {
+        unsigned char locator[20];
+        seekArchive(endPosition - 20);
+        if (readAvailable(locator, sizeof locator) == sizeof locator && isRecord(locator, 6, 7)) {
+            unsigned char end64[56];
+            std::uint64_t at = quadAt(locator + 8);
+            if (at < static_cast<std::uint64_t>(endPosition)) {
+                seekArchive(static_cast<std::int64_t>(at));
+                if (readAvailable(end64, sizeof end64) == sizeof end64 && isRecord(end64, 6, 6) &&
+                    quadAt(end64 + 48) < static_cast<std::uint64_t>(endPosition))
+                    start = static_cast<std::int64_t>(quadAt(end64 + 48));
+            }
+        }
+    }
+    return start <= endPosition ? start : -1;
+}
+
+// Members from the central directory found through the end record: for archives whose
+// local headers do not tell how long their data is.
+void readFromCentralDirectory() {
+    std::int64_t endPosition = findEndRecord();
+    std::int64_t position = endPosition < 0 ? -1 : centralDirectoryStart(endPosition);
+    if (position < 0) {
+        archiveReadError();
+        return;
+    }
+    unsigned char r[centralHeaderSize];
+    for (;;) {
+        seekArchive(position);
+        std::size_t got = readAvailable(r, sizeof r);
+        if (got >= 4 && (isRecord(r, 5, 6) || isRecord(r, 6, 6)))
+            break;
+        if (got < sizeof r || !isRecord(r, 1, 2)) {
+            archiveReadError();
+            return;
+        }
+        if (!takeCentralHeader(r, position))
+            return;
+        position += static_cast<std::int64_t>(centralHeaderSize + wordAt(r + 28) + wordAt(r + 30) +
+                                              wordAt(r + 32));
+    }
+    seekArchive(endPosition);
+    std::size_t got = readAvailable(r, endRecordSize);
+    takeEndRecord(r, got, endPosition);
+}
+
+// A local header whose sizes are in a data descriptor after the data, or in ZIP64 fields.
+bool sizesElsewhere(const unsigned char* r) {
+    return (wordAt(r + 6) & 8) != 0 || longAt(r + 18) == sizeInZip64 ||
+           longAt(r + 22) == sizeInZip64;
+}
+
+} // namespace
+
+void readZipDirectory() {
+    openArchive();
+    std::int64_t position = 0;
+    unsigned char r[centralHeaderSize];
+    for (;;) {
+        std::size_t got = readAvailable(r, sizeof r);
+        bool endRecord = got >= 4 && isRecord(r, 5, 6);
+        if (got < 2 || r[0] != 'P' || r[1] != 'K' || (got < sizeof r && !endRecord)) {
+            archiveReadError();
+            return;
+        }
+        if (endRecord) {
+            takeEndRecord(r, got, position);
+            return;
+        }
+        if (isRecord(r, 3, 4)) {
+            if (sizesElsewhere(r)) {
+                readFromCentralDirectory();
+                return;
+            }
+            position += 30 + static_cast<std::int64_t>(longAt(r + 18)) + wordAt(r + 26) +
+                        wordAt(r + 28);
+        } else if (isRecord(r, 1, 2)) {
+            if (!takeCentralHeader(r, position))
+                return;
+            position += static_cast<std::int64_t>(centralHeaderSize + wordAt(r + 28) +
+                                                  wordAt(r + 30) + wordAt(r + 32));
+        } else {
+            // A signature, a spanning marker or anything else: the walk cannot go on.
+            archiveReadError();
+            return;
+        }
+        seekArchive(position);
+    }
+}

@@ -1,0 +1,72 @@
+// The ZOO reader: the archive header and the chain of directory entries it points to.
+#include "archives/archive_frame.h"
+#include "archives/archive_readers.h"
+#include "archives/little_endian.h"
+#include "shell/options.h"
+
+namespace {
+
+constexpr std::uint32_t zooTag = 0xFDC4A7DCu;
+constexpr std::size_t headerSize = 43;
+constexpr std::size_t entrySize = 56;
+
+// A member for the entry e; null when none may be added.
+FileRec* takeEntry(const unsigned char* e) {
+    FileRec* member = newMember();
+    if (!member)
+        return nullptr;
+    member->memberKind = ZooMember;
+    ShortString<12> name = memberNameFromFixed(e + 38);
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] >= 'a' && name[i] <= 'z')
+            name[i] = static_cast<char>(name[i] - 'a' + 'A');
+    member->name = name;
+    member->dateTime.value = dosDateTime(wordAt(e + 14), wordAt(e + 16));
+    member->size = memberSize(longAt(e + 20));
+    return member;
+}
+
+} // namespace
+
+void readZooDirectory() {
+    openArchive();
+    unsigned char h[headerSize];
+    if (!readExact(h, sizeof h))
+        return;
+    if (longAt(h + 20) != zooTag) {
+        archiveReadError();
+        return;
+    }
+    if (options.readArchiveDescriptions && wordAt(h + 39) > 0 &&
+        !readComment(longAt(h + 35), wordAt(h + 39), *archiveReading.archive))
+        return;
+    std::int64_t position = longAt(h + 24);
+    unsigned char e[entrySize];
+    seekArchive(position);
+    if (!readExact(e, sizeof e))
+        return;
+    while (longAt(e) == zooTag) {
+        std::int64_t next = longAt(e + 6);
+        // The entry that ends the directory is never listed.
+        if (next == 0)
+            break;
+        if (e[30] == 0 && e[4] == 2) {
+            FileRec* member = takeEntry(e);
+            if (!member)
+                return;
+            if (options.readArchiveDescriptions && wordAt(e + 36) > 0 &&
+                !readComment(longAt(e + 32), wordAt(e + 36), *member))
+                return;
+        }
+        // Entries follow each other forwards: a chain that points back would never end.
+        if (next <= position) {
+            archiveReadError();
+            return;
+        }
+        position = next;
+        seekArchive(position);
+        if (!readExact(e, sizeof e))
+            return;
+    }
+    closeArchive();
+}
