@@ -1,6 +1,7 @@
 // The LZH reader: the member headers of levels 0 to 3, each followed by its data.
 #include <algorithm>
 #include <ctime>
+#include <string>
 
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
@@ -25,35 +26,41 @@ std::uint32_t packedLocalTime(std::uint32_t unixTime) {
     return dosDateTime(date, time);
 }
 
-// The name from the file-name extended header of a level 2 or 3 header at position, whose
-// total size is headerSize; sizeWidth is the width of the extended headers' size fields.
-// False when the extended headers run outside the header.
-bool extendedName(std::int64_t position, std::int64_t headerSize, std::size_t sizeWidth,
-                  ShortString<12>& name) {
-    std::int64_t end = position + headerSize;
-    std::int64_t at = position + (sizeWidth == 2 ? 24 : 28);
+// What the extended headers of one member header tell: its file name and its directory.
+struct ExtendedNames {
+    std::string fileName;
+    std::string directory;
+    bool hasFileName = false;
+};
+
+// Walks the extended headers whose first size field stands at sizeAt; each header ends with
+// the size of the next, and the chain must stay before end. sizeWidth is the width of the
+// size fields (2, or 4 for level 3). False when the reading has stopped.
+bool readExtendedHeaders(std::int64_t sizeAt, std::int64_t end, std::size_t sizeWidth,
+                         ExtendedNames& names) {
     unsigned char field[4] = {};
-    seekArchive(at);
+    seekArchive(sizeAt);
     if (!readExact(field, sizeWidth))
         return false;
     std::int64_t size = sizeWidth == 2 ? wordAt(field) : longAt(field);
-    at += static_cast<std::int64_t>(sizeWidth);
+    std::int64_t at = sizeAt + static_cast<std::int64_t>(sizeWidth);
     while (size != 0) {
         if (size < static_cast<std::int64_t>(1 + sizeWidth) || at + size > end) {
             archiveReadError();
             return false;
         }
-        unsigned char type = 0;
-        seekArchive(at);
-        if (!readExact(&type, 1))
-            return false;
+        unsigned char head[13];
         std::size_t dataLength = static_cast<std::size_t>(size) - 1 - sizeWidth;
-        if (type == 0x01) {
-            unsigned char bytes[12];
-            std::size_t keep = std::min(dataLength, sizeof bytes);
-            if (!readExact(bytes, keep))
-                return false;
-            name = memberNameFromCounted(bytes, keep);
+        std::size_t keep = std::min(dataLength, sizeof head - 1);
+        seekArchive(at);
+        if (!readExact(head, 1 + keep))
+            return false;
+        std::string data(reinterpret_cast<const char*>(head + 1), keep);
+        if (head[0] == 0x01) {
+            names.fileName = data;
+            names.hasFileName = true;
+        } else if (head[0] == 0x02) {
+            names.directory = data;
         }
         seekArchive(at + size - static_cast<std::int64_t>(sizeWidth));
         if (!readExact(field, sizeWidth))
@@ -64,6 +71,68 @@ bool extendedName(std::int64_t position, std::int64_t headerSize, std::size_t si
     return true;
 }
 
+// A directory entry has no file name: it is named by its directory, written as level 0
+// writes it (SOURCES\), the separator FFh becoming a backslash.
+std::string directoryName(std::string directory) {
+    for (char& c : directory)
+        if (static_cast<unsigned char>(c) == 0xFF)
+            c = '\\';
+    if (!directory.empty() && directory.back() != '\\')
+        directory += '\\';
+    return directory;
+}
+
+// Levels 2 and 3: the total header size at offset 0 (level 3: a long at offset 24), the
+// name in the extended headers, the time a Unix time.
+std::int64_t takeLevel2Header(FileRec& member, const unsigned char* h, std::int64_t position,
+                              int level) {
+    std::size_t sizeWidth = level == 2 ? 2 : 4;
+    std::int64_t headerSize = wordAt(h);
+    if (level == 3) {
+        unsigned char total[4];
+        seekArchive(position + 24);
+        if (!readExact(total, sizeof total))
+            return -1;
+        headerSize = longAt(total);
+    }
+    std::int64_t firstSizeAt = level == 2 ? 24 : 28;
+    if (headerSize < firstSizeAt + static_cast<std::int64_t>(sizeWidth)) {
+        archiveReadError();
+        return -1;
+    }
+    member.dateTime.value = packedLocalTime(longAt(h + 15));
+    ExtendedNames names;
+    if (!readExtendedHeaders(position + firstSizeAt, position + headerSize, sizeWidth, names))
+        return -1;
+    std::string name = names.fileName.empty() ? directoryName(names.directory) : names.fileName;
+    member.name = memberNameFromCounted(name.data(), name.size());
+    return position + headerSize + longAt(h + 7);
+}
+
+// Levels 0 and 1: the name in the fixed part, the time a DOS time.
+std::int64_t takeLevel0Header(FileRec& member, const unsigned char* h, std::int64_t position,
+                              int level) {
+    std::size_t nameLength = h[21];
+    unsigned char name[255];
+    if (!readExact(name, nameLength))
+        return -1;
+    member.name = memberNameFromCounted(name, nameLength);
+    member.dateTime.value = dosDateTime(wordAt(h + 17), wordAt(h + 15));
+    std::int64_t compressed = longAt(h + 7);
+    if (level != 1)
+        return position + static_cast<std::int64_t>(fixedSize + nameLength + 2) + compressed;
+    // Level 1 counts its extended headers in the compressed size.
+    std::int64_t next = position + h[0] + 2 + compressed;
+    if (nameLength == 0) {
+        ExtendedNames names;
+        if (!readExtendedHeaders(position + h[0], next, 2, names))
+            return -1;
+        std::string dir = directoryName(names.directory);
+        member.name = memberNameFromCounted(dir.data(), dir.size());
+    }
+    return next;
+}
+
 // The member of the header h at position; returns where the next header starts, or -1 when
 // the reading has stopped.
 std::int64_t takeHeader(const unsigned char* h, std::int64_t position) {
@@ -72,39 +141,10 @@ std::int64_t takeHeader(const unsigned char* h, std::int64_t position) {
         return -1;
     member->memberKind = LzhMember;
     member->size = memberSize(longAt(h + 11));
-    std::int64_t compressed = longAt(h + 7);
     int level = h[20];
-    if (level == 2 || level == 3) {
-        std::size_t sizeWidth = level == 2 ? 2 : 4;
-        unsigned char total[4] = {};
-        std::int64_t headerSize = wordAt(h);
-        if (level == 3) {
-            seekArchive(position + 24);
-            if (!readExact(total, 4))
-                return -1;
-            headerSize = longAt(total);
-        }
-        member->dateTime.value = packedLocalTime(longAt(h + 15));
-        if (headerSize < static_cast<std::int64_t>(fixedSize + 2 + 2 * sizeWidth)) {
-            archiveReadError();
-            return -1;
-        }
-        ShortString<12> name = padded<12>("");
-        if (!extendedName(position, headerSize, sizeWidth, name))
-            return -1;
-        member->name = name;
-        return position + headerSize + compressed;
-    }
-    std::size_t nameLength = h[21];
-    unsigned char name[255];
-    if (!readExact(name, nameLength))
-        return -1;
-    member->name = memberNameFromCounted(name, nameLength);
-    member->dateTime.value = dosDateTime(wordAt(h + 17), wordAt(h + 15));
-    // Level 1 counts its extended headers in the compressed size.
-    if (level == 1)
-        return position + h[0] + 2 + compressed;
-    return position + static_cast<std::int64_t>(fixedSize + nameLength + 2) + compressed;
+    if (level == 2 || level == 3)
+        return takeLevel2Header(*member, h, position, level);
+    return takeLevel0Header(*member, h, position, level);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // One reset for every global record of the program.
 #include "shell/reset_program.h"
 
+#include "archives/archive_frame.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file.h"
 #include "find/find_results.h"
@@ -18,4 +19,5 @@ void resetProgram() {
     resetCatalogFile();
     emptyCatalog();
     resetFindResults();
+    resetArchiveReading();
 }

@@ -1,0 +1,64 @@
+// Reading archives in tests: the fixtures, archives made by the real tools, and the members
+// that came out, with the message the reading showed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "support/program_test.h"
+
+// The shared sample archives, found beside the source tree.
+std::string fixturePath(std::string_view relative);
+// The bytes of a host file; empty when it cannot be read.
+std::string fileBytes(const std::string& path);
+// Writes bytes to a host file.
+void writeFile(const std::string& path, std::string_view bytes);
+// True when a program of that name is on the PATH.
+bool haveTool(const std::string& name);
+// Runs a shell command in dir; true for exit code 0.
+bool runIn(const std::string& dir, const std::string& command);
+
+// One member as the test expects it; second -1 when the listing gives only minutes.
+struct ExpectedMember {
+    std::string name; // as catalogued: 12 characters, blank-padded
+    std::int32_t size;
+    int year, month, day, hour, minute, second;
+};
+
+// The packed date and time of a member as a readable text, for failure messages.
+std::string describeDateTime(PackedDateTime d);
+
+class ArchiveTest : public ProgramTest {
+  protected:
+    void TearDown() override;
+    // Reads the host file as the archive named catalogName (its size from the file); the
+    // warning shown (row 2 when the Enter of the error pause was read) ends up in error.
+    FileRec& readHost(const std::string& path, std::string_view catalogName);
+    // The same for bytes in memory, with size the directory's size of the file.
+    FileRec& readBytes(std::string_view bytes, std::string_view catalogName);
+    FileRec& readBytes(std::string_view bytes, std::string_view catalogName, std::int32_t size);
+    // The members of the archive in chain order.
+    static std::vector<FileRec*> members(const FileRec& archive);
+    // The description lines of a record.
+    static std::vector<std::string> descriptionLines(const FileRec& record);
+    // Compares the member chain with the expected members, in order.
+    static void expectMembers(const FileRec& archive, const std::vector<ExpectedMember>& expected,
+                              MemberKind kind);
+    // A temporary directory, removed at the end of the test.
+    std::string tempDir();
+
+    std::string error; // the warning row of the last reading's error, or empty
+    bool errorShown = false;
+
+  private:
+    FileRec& newArchiveRec(std::string_view catalogName, std::int32_t size);
+    void armErrorPause();
+    void collectErrorPause();
+    std::vector<FileRec*> archives_;
+    std::string tempDir_;
+};
