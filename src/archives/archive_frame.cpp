@@ -56,8 +56,8 @@ std::size_t readFromFile(std::int64_t position, void* buffer, std::size_t n) {
 std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) {
     if (!source.open || position < 0 || position >= source.size || n == 0)
         return 0;
-    n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n),
-                                                        source.size - position));
+    n = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(n), source.size - position));
     if (source.inMemory) {
         std::memcpy(buffer, source.memory.data() + position, n);
         bytesDelivered += static_cast<std::int64_t>(n);
@@ -66,7 +66,8 @@ std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) {
     if (n > sizeof ahead.bytes)
         return readFromFile(position, buffer, n);
     std::int64_t end = ahead.start + static_cast<std::int64_t>(ahead.length);
-    if (ahead.start < 0 || position < ahead.start || position + static_cast<std::int64_t>(n) > end) {
+    if (ahead.start < 0 || position < ahead.start ||
+        position + static_cast<std::int64_t>(n) > end) {
         ahead.start = position;
         ahead.length = readFromFile(position, ahead.bytes, sizeof ahead.bytes);
         end = ahead.start + static_cast<std::int64_t>(ahead.length);
@@ -125,7 +126,9 @@ void openArchive() {
     showAtMiddle(2, "Reading");
 }
 
-bool readExact(void* buffer, std::size_t n) { return readExactKeeping(buffer, n, n); }
+bool readExact(void* buffer, std::size_t n) {
+    return readExactKeeping(buffer, n, n);
+}
 
 bool readExactKeeping(void* buffer, std::size_t keep, std::size_t n) {
     keep = std::min(keep, n);
@@ -134,7 +137,8 @@ bool readExactKeeping(void* buffer, std::size_t keep, std::size_t n) {
     if (got == keep && n > keep) {
         // The rest only has to be there: it is stepped over, not read.
         std::int64_t rest = static_cast<std::int64_t>(n - keep);
-        std::int64_t there = std::max<std::int64_t>(0, std::min(rest, source.size - source.position));
+        std::int64_t there =
+            std::max<std::int64_t>(0, std::min(rest, source.size - source.position));
         source.position += there;
         got += static_cast<std::size_t>(there);
     }
@@ -151,11 +155,17 @@ std::size_t readAvailable(void* buffer, std::size_t n) {
     return got;
 }
 
-void seekArchive(std::int64_t position) { source.position = position; }
+void seekArchive(std::int64_t position) {
+    source.position = position;
+}
 
-std::int64_t archivePosition() { return source.position; }
+std::int64_t archivePosition() {
+    return source.position;
+}
 
-std::int64_t archiveFileSize() { return source.size; }
+std::int64_t archiveFileSize() {
+    return source.size;
+}
 
 void closeArchive() {
     if (source.file)
@@ -216,7 +226,8 @@ bool readComment(std::int64_t position, std::size_t length, FileRec& record) {
 }
 
 ShortString<12> memberNameFromCounted(const void* bytes, std::size_t count) {
-    return padded<12>(std::string_view(static_cast<const char*>(bytes), std::min<std::size_t>(count, 12)));
+    return padded<12>(
+        std::string_view(static_cast<const char*>(bytes), std::min<std::size_t>(count, 12)));
 }
 
 ShortString<12> memberNameFromFixed(const void* field13) {
@@ -260,7 +271,9 @@ void readArchiveMembersFromBytes(FileRec& file, std::string_view bytes) {
     readArchiveMembers(file);
 }
 
-std::int64_t archiveBytesRead() { return bytesDelivered; }
+std::int64_t archiveBytesRead() {
+    return bytesDelivered;
+}
 
 void resetArchiveReading() {
     closeArchive();

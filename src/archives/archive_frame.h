@@ -13,7 +13,7 @@ struct FileRec;
 
 // The state of one reading, valid from readArchiveMembers until it returns.
 struct ArchiveReading {
-    ShortString<12> archiveName; // the archive's name, blank-padded, used in messages
+    ShortString<12> archiveName;  // the archive's name, blank-padded, used in messages
     std::int32_t archiveSize = 0; // the archive's size as its directory entry gave it
     FileRec* archive = nullptr;   // the archive's own record, owner of the members
 };

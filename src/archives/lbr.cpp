@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::size_t entrySize = 32;
 
-int digitPair(const unsigned char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+int digitPair(const unsigned char* p) {
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
 
 // The date and time written as MM?DD?YYHH:MM:SS in bytes 16 to 31. Each field is kept
 // within its place in the packed value, whatever the characters were.

@@ -185,8 +185,8 @@ void readZipDirectory() {
                 readFromCentralDirectory();
                 return;
             }
-            position += 30 + static_cast<std::int64_t>(longAt(r + 18)) + wordAt(r + 26) +
-                        wordAt(r + 28);
+            position +=
+                30 + static_cast<std::int64_t>(longAt(r + 18)) + wordAt(r + 26) + wordAt(r + 28);
         } else if (isRecord(r, 1, 2)) {
             if (!takeCentralHeader(r, position))
                 return;

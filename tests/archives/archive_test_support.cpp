@@ -9,6 +9,7 @@
 
 #include "archives/archive_frame.h"
 #include "ui/keys.h"
+#include "ui/messages.h"
 
 std::string fixturePath(std::string_view relative) {
     // Beside the source tree; a worktree one level further down finds them one level up.
@@ -73,6 +74,7 @@ FileRec& ArchiveTest::newArchiveRec(std::string_view catalogName, std::int32_t s
 void ArchiveTest::armErrorPause() {
     error.clear();
     errorShown = false;
+    drawScreenFrame();
     term().keys.clear();
     term().key(KeyEnter);
     term().beforeKey = [this](int) {
@@ -140,7 +142,8 @@ void ArchiveTest::expectMembers(const FileRec& archive, const std::vector<Expect
         EXPECT_EQ(m.state, Added);
         EXPECT_EQ(m.firstMember, nullptr);
         DateTimeParts p = unpackDateTime(m.dateTime);
-        DateTimeParts want{e.year, e.month, e.day, e.hour, e.minute, e.second < 0 ? p.second : e.second};
+        DateTimeParts want{e.year, e.month,  e.day,
+                           e.hour, e.minute, e.second < 0 ? p.second : e.second};
         EXPECT_EQ(describeDateTime(m.dateTime), describeDateTime(packDateTime(want)));
     }
 }

@@ -1,0 +1,273 @@
+// Every sample archive read as its kind, compared with the listing an independent tool
+// printed for it (names as catalogued, sizes, dates, kinds), members in name order.
+#include <filesystem>
+
+#include "archives/archive_test_support.h"
+
+namespace {
+
+struct FixtureCase {
+    std::string path;        // under fixtures/archives/
+    std::string catalogName; // the name it is catalogued under (gives the kind)
+    MemberKind kind;
+    bool error; // "Error reading " is expected
+    std::vector<ExpectedMember> members;
+};
+
+// Year 0: the date is not compared (the listing's tool reads it another way).
+const ExpectedMember helloC{"HELLO.C     ", 91, 1990, 1, 15, 9, 30, 0};
+const ExpectedMember readmeTxt{"README.TXT  ", 976, 1989, 5, 7, 14, 3, 10};
+const ExpectedMember dataBin{"DATA.BIN    ", 512, 1992, 2, 29, 12, 0, 0};
+const ExpectedMember license2024{"LICENSE     ", 11357, 2024, 5, 16, 23, 8, -1};
+const ExpectedMember license2025{"LICENSE     ", 11357, 2025, 12, 16, 16, 18, -1};
+const ExpectedMember gpl2{"GPL-2       ", 18092, 2010, 1, 1, 0, 0, 0};
+const ExpectedMember gpl2gz{"GPL-2.GZ    ", 6829, 2010, 1, 1, 0, 0, 0};
+
+ExpectedMember undated(std::string name, std::int32_t size) {
+    name.resize(12, ' ');
+    return {name, size, 1980, 0, 0, 0, 0, 0};
+}
+
+ExpectedMember dateNotCompared(std::string name, std::int32_t size) {
+    name.resize(12, ' ');
+    return {name, size, 0, 0, 0, 0, 0, 0};
+}
+
+std::vector<FixtureCase> fixtureCases() {
+    const ExpectedMember veryLongZip{"SOURCES/VERY", 138, 1991, 12, 31, 23, 59, 58};
+    const ExpectedMember veryLongLzh{"SOURCES\\VERY", 138, 1991, 12, 31, 23, 59, 58};
+    const ExpectedMember veryLong{"VERYLONG.TXT", 138, 1991, 12, 31, 23, 59, 58};
+    const ExpectedMember stdinMember{"-           ", 91, 2026, 12, 22, 15, 59, 22};
+    return {
+        {"zip/normal.zip", "NORMAL.ZIP", ZipMember, false, {helloC, readmeTxt, veryLongZip}},
+        {"zip/dosstyle.zip",
+         "DOSSTYLE.ZIP",
+         ZipMember,
+         false,
+         {dataBin, readmeTxt, {"SOURCES/    ", 0, 1991, 12, 31, 23, 59, 58}, veryLongZip}},
+        {"zip/stored.zip", "STORED.ZIP", ZipMember, false, {helloC, readmeTxt}},
+        {"zip/empty.zip", "EMPTY.ZIP", ZipMember, false, {}},
+        {"zip/comment.zip", "COMMENT.ZIP", ZipMember, false, {helloC, readmeTxt}},
+        {"zip/stream_pipe.zip", "PIPE.ZIP", ZipMember, false, {helloC, readmeTxt}},
+        {"zip/stream_stdin.zip", "STDIN.ZIP", ZipMember, false, {stdinMember}},
+        {"zip/stream_stdin_zip64.zip", "STDIN64.ZIP", ZipMember, false, {stdinMember}},
+        {"zip/encrypted.zip", "SECRET.ZIP", ZipMember, false, {helloC, readmeTxt}},
+        // A self-extracting archive begins with its program, not with "PK".
+        {"zip/sfx_unadjusted.zip", "SFX1.ZIP", ZipMember, true, {}},
+        {"zip/sfx_adjusted.zip", "SFX2.ZIP", ZipMember, true, {}},
+
+        {"arc/normal.arc", "NORMAL.ARC", ArcMember, false, {dataBin, helloC, readmeTxt}},
+        {"arc/squashed.arc", "SQUASHED.ARC", ArcMember, false, {helloC, readmeTxt}},
+        {"arc/stored.arc", "STORED.ARC", ArcMember, false, {helloC, readmeTxt, veryLong}},
+        {"arc/methods.arc",
+         "METHODS.ARC",
+         ArcMember,
+         false,
+         {dataBin,
+          readmeTxt,
+          {"SKEW.TXT    ", 400, 1993, 6, 30, 18, 45, 20},
+          {"TINY.DAT    ", 41, 1988, 8, 8, 8, 8, 8}}},
+        {"arc/empty.arc", "EMPTY.ARC", ArcMember, true, {}},
+        {"arc/public/patool/t.arc",
+         "T.ARC",
+         ArcMember,
+         false,
+         {{"t.txt       ", 2, 2013, 2, 22, 14, 48, -1},
+          {"t2.txt      ", 2, 2013, 2, 22, 14, 48, -1}}},
+        {"arc/public/patool/p.arc",
+         "P.ARC",
+         ArcMember,
+         false,
+         {{"t.txt       ", 2, 2013, 2, 22, 18, 48, -1},
+          {"t2.txt      ", 2, 2013, 2, 22, 21, 48, -1}}},
+        // Another program's format under the same extension: no marker, a silent end.
+        {"arc/public/patool/t.freearc.arc", "FREEARC.ARC", ArcMember, false, {}},
+        {"arc/public/unarc-rs/cpm.arc",
+         "CPM.ARC",
+         ArcMember,
+         false,
+         {{"DDTZ.COM    ", 9984, 1985, 11, 20, 0, 0, -1},
+          {"READ.COM    ", 128, 1985, 11, 20, 0, 1, -1}}},
+        {"arc/public/unarc-rs/crunch.arc", "CRUNCH.ARC", ArcMember, false, {license2024}},
+        {"arc/public/unarc-rs/crunch2.arc", "CRUNCH2.ARC", ArcMember, false, {license2024}},
+        {"arc/public/unarc-rs/squashed.arc", "SQUASHED.ARC", ArcMember, false, {license2024}},
+        {"arc/public/unarc-rs/store.arc", "STORE.ARC", ArcMember, false, {license2024}},
+        {"arc/public/unarc-rs/wrongcrc16.arc", "WRONGCRC.ARC", ArcMember, false, {license2024}},
+        {"arc/public/unarc-rs/license_cypted.arc", "CYPTED.ARC", ArcMember, false, {license2025}},
+        {"arc/public/80un/ark11.arc",
+         "ARK11.ARC",
+         ArcMember,
+         false,
+         {{"ARK.COM     ", 9088, 1989, 9, 30, 5, 50, -1},
+          {"ARK11.FOR   ", 384, 1989, 9, 30, 5, 51, -1},
+          {"ARKDATZS.HEX", 512, 1989, 9, 30, 5, 42, -1},
+          {"ARKZS.COM   ", 9088, 1989, 9, 30, 5, 43, -1}}},
+        {"arc/public/80un/method2.arc",
+         "METHOD2.ARC",
+         ArcMember,
+         false,
+         {{"MAP104.ARC  ", 11776, 1989, 4, 25, 8, 23, -1},
+          {"PICS-QL.DOC ", 3584, 1989, 4, 25, 8, 24, -1}}},
+        {"arc/public/80un/cp409doc.ark",
+         "CP409DOC.ARC",
+         ArcMember,
+         false,
+         {{"CPAAAA.ANN  ", 5085, 1988, 5, 18, 15, 7, -1},
+          {"CPAAAA.HLP  ", 8368, 1988, 5, 18, 9, 29, -1},
+          {"CPKERM.DOC  ", 101611, 1988, 5, 20, 10, 59, -1},
+          {"CPKERM.TXT  ", 9439, 1988, 5, 17, 19, 14, -1},
+          {"CPKFET.DDT  ", 1914, 1988, 5, 17, 19, 14, -1},
+          {"CPKFET.MSG  ", 1286, 1988, 5, 17, 19, 14, -1},
+          {"CPVZ80.BWR  ", 902, 1988, 5, 17, 19, 15, -1},
+          {"CPZSPA.DOC  ", 3886, 1988, 5, 17, 19, 15, -1}}},
+
+        {"pak/public/unarc-rs/license.pak", "LICENSE.PAK", PakMember, false, {license2025}},
+        {"pak/public/unarc-rs/license_crunched.pak",
+         "CRUNCHED.PAK",
+         PakMember,
+         false,
+         {license2025}},
+        {"pak/public/unarc-rs/license_crushed.pak", "CRUSHED.PAK", PakMember, false, {license2025}},
+        {"pak/public/unarc-rs/license_squashed.pak",
+         "SQUASHED.PAK",
+         PakMember,
+         false,
+         {license2025}},
+
+        {"zoo/public/patool/t.zoo",
+         "T.ZOO",
+         ZooMember,
+         false,
+         {{"T.TXT       ", 2, 2012, 12, 18, 11, 45, -1},
+          {"T2.TXT      ", 2, 2013, 2, 22, 14, 50, -1}}},
+        {"zoo/public/unarc-rs/default.zoo", "DEFAULT.ZOO", ZooMember, false, {license2024}},
+        {"zoo/public/unarc-rs/high_per.zoo", "HIGH_PER.ZOO", ZooMember, false, {license2024}},
+        {"zoo/public/unarc-rs/store.zoo", "STORE.ZOO", ZooMember, false, {license2024}},
+        {"zoo/public/unarc-rs/wrongcrc16.zoo", "WRONGCRC.ZOO", ZooMember, false, {license2024}},
+
+        {"lbr/public/RomWBW/BGZRDS19.LBR",
+         "BGZRDS19.LBR",
+         LbrMember,
+         false,
+         {undated("BGZRDS19.DOC", 384), undated("BGZRDS19.HEX", 384)}},
+        {"lbr/public/80un/crlzh20.lbr",
+         "CRLZH20.LBR",
+         LbrMember,
+         false,
+         {undated("-READ.1ST", 1024),     undated("-SOURCE.NYT", 2688),
+          undated("COMMONLZ.LYB", 28672), undated("CRLZH.RYL", 2688),
+          undated("CRLZH.SYR", 2176),     undated("CRLZH20.CYG", 2432),
+          undated("CRLZH20.CYM", 5888),   undated("CRLZH20.FOR", 512),
+          undated("CRLZH20.ZY0", 10624),  undated("CRLZH20Z.CYM", 5504),
+          undated("CRLZHCF.TYT", 1920),   undated("CRLZHCF.ZY0", 4480),
+          undated("FILE.LYT", 1408),      undated("LZH-OVL.AYM", 2560),
+          undated("LZHREL.DYC", 6912),    undated("NOTES20.DYC", 13824),
+          undated("PARSEFCB.REL", 512),   undated("PARSEFCB.SYR", 512),
+          undated("PATCH20.DYC", 640),    undated("RELEASE.NYT", 2688),
+          undated("UCRLZH20.COM", 8704),  undated("UCRLZH20.ZY0", 18304),
+          undated("UNCR1.RYL", 896),      undated("UNCR1.SYR", 768),
+          undated("UNLZH.RYL", 2048),     undated("UNLZH.SYR", 1664),
+          undated("UNLZH20Z.CYM", 6016),  undated("USAGE20.DYC", 5504),
+          undated("USQREL.RYL", 512),     undated("USQREL.SYR", 512)}},
+        // The lister shows the name stored inside crunched members (FCP.DOC); the directory
+        // holds FCP.DZC.
+        {"lbr/public/RomWBW/FCP.LBR",
+         "FCP.LBR",
+         LbrMember,
+         false,
+         {dateNotCompared("FCP-4.ZRL", 896), dateNotCompared("FCP-4T.ZRL", 896),
+          dateNotCompared("FCP-5.ZRL", 1024), dateNotCompared("FCP-5T.ZRL", 1024),
+          dateNotCompared("FCP-6.ZRL", 1152), dateNotCompared("FCP-6T.ZRL", 1152),
+          dateNotCompared("FCP-7T.ZRL", 1408), dateNotCompared("FCP.DZC", 2560)}},
+        {"lbr/public/RomWBW/NZCOM.LBR",
+         "NZCOM.LBR",
+         LbrMember,
+         false,
+         {dateNotCompared("NZBIO+.ZRL", 512), dateNotCompared("NZBIO.ZRL", 384),
+          dateNotCompared("NZCOM.NDR", 128), dateNotCompared("NZCPR.ZRL", 2944),
+          undated("NZDOS.ZRL", 4224), dateNotCompared("NZFCP.ZRL", 1024),
+          dateNotCompared("NZIOP.ZRL", 256), dateNotCompared("NZRCP.ZRL", 3072)}},
+
+        {"lzh/level0.lzh", "LEVEL0.LZH", LzhMember, false, {helloC, readmeTxt, veryLongLzh}},
+        {"lzh/level1.lzh", "LEVEL1.LZH", LzhMember, false, {helloC, readmeTxt, veryLong}},
+        {"lzh/level2.lzh", "LEVEL2.LZH", LzhMember, false, {helloC, readmeTxt, veryLong}},
+        {"lzh/level0_stored.lzh",
+         "STORED.LZH",
+         LzhMember,
+         false,
+         {helloC, {"TINY.DAT    ", 41, 1988, 8, 8, 8, 8, 8}}},
+        {"lzh/level1_lh6.lzh", "LH6.LZH", LzhMember, false, {dataBin, readmeTxt}},
+        {"lzh/level0_dir.lzh",
+         "DIR.LZH",
+         LzhMember,
+         false,
+         {readmeTxt, {"SOURCES\\    ", 0, 1991, 12, 31, 23, 59, 58}, veryLongLzh}},
+        {"lzh/level2_lh7.lzh",
+         "LH7.LZH",
+         LzhMember,
+         false,
+         {readmeTxt, {"SKEW.TXT    ", 400, 1993, 6, 30, 18, 45, 20}}},
+        {"lzh/public/lhasa/lharc113/lh0.lzh", "LH0.LZH", LzhMember, false, {gpl2gz}},
+        {"lzh/public/lhasa/lharc113/lh1.lzh", "LH1.LZH", LzhMember, false, {gpl2}},
+        {"lzh/public/lhasa/lharc113/subdir.lzh",
+         "SUBDIR.LZH",
+         LzhMember,
+         false,
+         {{"SUBDIR\\SUBDI", 12, 2010, 1, 1, 0, 0, 0}}},
+        {"lzh/public/lhasa/lha213/lh5.lzh", "LH5.LZH", LzhMember, false, {gpl2}},
+        {"lzh/public/lhasa/lha213/subdir.lzh",
+         "SUBDIR.LZH",
+         LzhMember,
+         false,
+         {{"HELLO.TXT   ", 12, 2010, 1, 1, 0, 0, 0}}},
+        {"lzh/public/lhasa/lha255e/lh0.lzh", "LH0.LZH", LzhMember, false, {gpl2gz}},
+        {"lzh/public/lhasa/regression/multiple.lzh",
+         "MULTIPLE.LZH",
+         LzhMember,
+         false,
+         {{"file1.txt   ", 11, 2000, 1, 1, 0, 0, 0},
+          {"file2-1.txt ", 15, 2000, 1, 1, 0, 0, 0},
+          {"file2-2.txt ", 15, 2000, 1, 1, 0, 0, 0},
+          {"file3.txt   ", 11, 2000, 1, 1, 0, 0, 0},
+          {"file4.txt   ", 12, 2000, 1, 1, 0, 0, 0}}},
+        {"lzh/public/lhasa/regression/unixsep.lzh",
+         "UNIXSEP.LZH",
+         LzhMember,
+         false,
+         {{"SUBDIR/SUBDI", 12, 2010, 1, 1, 0, 0, 0}}},
+        // Cut off inside the data of its only member.
+        {"lzh/public/lhasa/regression/truncated.lzh", "TRUNC.LZH", LzhMember, true, {gpl2}},
+        // Another program's method: no "lh", a silent end.
+        {"lzh/public/lhasa/larc333/lz5.lzs", "LZ5.LZH", LzhMember, false, {}},
+    };
+}
+
+class FixtureListingTest : public ArchiveTest {};
+
+TEST_F(FixtureListingTest, EverySampleGivesTheListedMembers) {
+    if (!std::filesystem::is_directory(fixturePath("archives")))
+        GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
+    for (const FixtureCase& c : fixtureCases()) {
+        SCOPED_TRACE(c.path);
+        std::string path = fixturePath("archives/" + c.path);
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        FileRec& archive = readHost(path, c.catalogName);
+        EXPECT_EQ(error, c.error ? "Error reading " + c.catalogName : "") << c.path;
+        std::vector<ExpectedMember> expected = c.members;
+        std::vector<FileRec*> got = members(archive);
+        // Dates the listing does not give are taken as read.
+        for (std::size_t i = 0; i < expected.size() && i < got.size(); ++i)
+            if (expected[i].year == 0) {
+                DateTimeParts p = unpackDateTime(got[i]->dateTime);
+                expected[i].year = p.year;
+                expected[i].month = p.month;
+                expected[i].day = p.day;
+                expected[i].hour = p.hour;
+                expected[i].minute = p.minute;
+                expected[i].second = p.second;
+            }
+        expectMembers(archive, expected, c.kind);
+    }
+}
+
+} // namespace
