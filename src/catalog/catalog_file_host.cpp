@@ -44,14 +44,17 @@ void closeQuietly(int& fd) {
 } // namespace
 
 int openCatalogForReading(const std::string& hostPath) {
-    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking on a pipe without a writer; only a plain file is read, since a device
+    // such as /dev/zero would never end.
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -64,15 +67,9 @@ bool beginCatalogReplacement(const std::string& hostPath, CatalogReplacement& ou
     bool replacing = false;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0)
+        // Only a plain file is replaced; a folder, device or pipe is not a catalogue file.
+        if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)
             return false;
-        // A device or pipe named as the catalogue is written straight, as it cannot be
-        // replaced.
-        if (!S_ISREG(st.st_mode)) {
-            out.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-            out.targetPath = target;
-            return out.fd >= 0;
-        }
         mode = st.st_mode & 07777;
         replacing = true;
     }
@@ -98,11 +95,6 @@ bool beginCatalogReplacement(const std::string& hostPath, CatalogReplacement& ou
 bool commitCatalogReplacement(CatalogReplacement& r) {
     if (r.fd < 0)
         return false;
-    if (r.tempPath.empty()) { // written straight to a device
-        bool ok = ::close(r.fd) == 0;
-        r.fd = -1;
-        return ok;
-    }
     bool ok = ::fsync(r.fd) == 0;
     ok = (::close(r.fd) == 0) && ok;
     r.fd = -1;

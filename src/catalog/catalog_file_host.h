@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Opens the host file for reading; -1 when it cannot be opened or is a folder.
+// Opens the host file for reading; -1 when it cannot be opened or is no plain file.
 int openCatalogForReading(const std::string& hostPath);
 
 // A catalogue file being written: the temporary file and the file it will replace.
@@ -16,8 +16,8 @@ struct CatalogReplacement {
 
 // Creates a new temporary file beside hostPath (following a symbolic link to the file it
 // names) that will replace it, with the permissions of the file it replaces. False, with
-// nothing created, when the folder does not take a new file, hostPath is a folder, or an
-// existing file there may not be written.
+// nothing created, when the folder does not take a new file, or hostPath names something
+// other than a plain file, or a file that may not be written.
 bool beginCatalogReplacement(const std::string& hostPath, CatalogReplacement& out);
 // Flushes the temporary file to the disk, closes it and renames it over the target.
 // False when any of that failed: the temporary file is removed and the target is as it
