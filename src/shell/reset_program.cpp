@@ -6,6 +6,7 @@
 #include "catalog/catalog_file.h"
 #include "find/find_results.h"
 #include "shell/options.h"
+#include "ui/line_editor.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -20,4 +21,5 @@ void resetProgram() {
     emptyCatalog();
     resetFindResults();
     resetArchiveReading();
+    resetRecallBuffer();
 }

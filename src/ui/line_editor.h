@@ -26,3 +26,5 @@ std::string blanks(int n);
 
 // The last edit that changed its field; empty at start-up.
 extern std::string recallBuffer;
+// Empties recallBuffer, as at start-up.
+void resetRecallBuffer();

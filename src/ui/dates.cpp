@@ -1,0 +1,112 @@
+// The current date and time, its display forms, and its entry part by part.
+#include "ui/dates.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/platform.h"
+#include "ui/keys.h"
+#include "ui/line_editor.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace {
+
+// The last two digits of value + 100: 5 shows as "05", 105 as "05".
+std::string twoDigits(int value) {
+    std::string s = std::to_string(value + 100);
+    return s.substr(s.size() - 2);
+}
+
+enum Part { Month, Day, Year, Hour, Minute, Second, PartCount };
+
+constexpr int partColumn[PartCount] = {0, 3, 6, 10, 13, 16};
+
+int& partOf(DateTimeParts& p, int part) {
+    switch (part) {
+    case Month:
+        return p.month;
+    case Day:
+        return p.day;
+    case Year:
+        return p.year;
+    case Hour:
+        return p.hour;
+    case Minute:
+        return p.minute;
+    default:
+        return p.second;
+    }
+}
+
+// The value a part shows: the year as its last two digits.
+int shownValue(DateTimeParts& p, int part) {
+    int v = partOf(p, part);
+    return part == Year ? v - 1800 : v;
+}
+
+// The number entered as the part's value, or -1 when the packed field cannot hold it.
+int partValue(int part, int n) {
+    if (n < 0)
+        return -1;
+    switch (part) {
+    case Month:
+        return n >= 1 && n <= 12 ? n : -1;
+    case Day:
+        return n >= 1 && n <= 31 ? n : -1;
+    case Year: {
+        int year = n + 1900;
+        return year < 1980 ? year + 100 : year;
+    }
+    case Hour:
+        return n <= 23 ? n : -1;
+    default:
+        return n <= 59 ? n : -1;
+    }
+}
+
+} // namespace
+
+PackedDateTime nowPacked() {
+    LocalTime t = platform().clock->now();
+    return packDateTime(DateTimeParts{t.year, t.month, t.day, t.hour, t.minute, t.second});
+}
+
+std::string formatDate(PackedDateTime d) {
+    DateTimeParts p = unpackDateTime(d);
+    return twoDigits(p.month) + "/" + twoDigits(p.day) + "/" + twoDigits(p.year - 1800);
+}
+
+std::string formatTime(PackedDateTime d) {
+    DateTimeParts p = unpackDateTime(d);
+    return twoDigits(p.hour) + ":" + twoDigits(p.minute) + ":" + twoDigits(p.second);
+}
+
+std::string formatDateTime(PackedDateTime d) {
+    return formatDate(d) + "  " + formatTime(d);
+}
+
+void editDateTime(PackedDateTime& value, int& key) {
+    int x = whereX(), y = whereY();
+    DateTimeParts parts = unpackDateTime(value);
+    int part = Month;
+    key = 0;
+    while (part >= Month && part < PartCount) {
+        std::string text = twoDigits(shownValue(parts, part));
+        editField(x + partColumn[part], y, EditNumeric, text, key);
+        if (key == 0)
+            continue;
+        if (key == KeyEsc)
+            break;
+        int entered = partValue(part, std::atoi(text.c_str()));
+        if (entered < 0) {
+            // A part the packed value cannot hold is refused and asked again.
+            errorSound();
+            continue;
+        }
+        partOf(parts, part) = entered;
+        part += key == KeyShiftTab ? -1 : 1;
+    }
+    value = packDateTime(parts);
+}
