@@ -19,7 +19,11 @@ std::size_t memoryHeld = 0;
 // threaded through their own storage and are handed out again first.
 template <typename T> class RecordPool {
     static constexpr std::size_t chunkBytes = 64 * 1024;
-    static constexpr std::size_t perChunk = chunkBytes / sizeof(T);
+    // Blocks keep the alignment of a pointer, which the free list is threaded through, even
+    // for records of an odd size such as PathTail.
+    static constexpr std::size_t blockBytes =
+        (sizeof(T) + alignof(void*) - 1) / alignof(void*) * alignof(void*);
+    static constexpr std::size_t perChunk = chunkBytes / blockBytes;
     static_assert(sizeof(T) >= sizeof(void*));
 
     struct FreeBlock {
@@ -52,7 +56,7 @@ template <typename T> class RecordPool {
             return;
         for (void* chunk : chunks_)
             ::operator delete(chunk);
-        memoryHeld -= chunks_.size() * perChunk * sizeof(T);
+        memoryHeld -= chunks_.size() * perChunk * blockBytes;
         chunks_.clear();
         chunks_.shrink_to_fit();
         free_ = nullptr;
@@ -60,7 +64,7 @@ template <typename T> class RecordPool {
 
   private:
     void grow() {
-        const std::size_t bytes = perChunk * sizeof(T);
+        const std::size_t bytes = perChunk * blockBytes;
         if (memoryLimit != 0 && memoryHeld + bytes > memoryLimit)
             outOfMemory();
         // The nothrow form still runs the program's out-of-memory hook first.
@@ -76,7 +80,7 @@ template <typename T> class RecordPool {
         memoryHeld += bytes;
         auto* blocks = static_cast<unsigned char*>(chunk);
         for (std::size_t i = perChunk; i-- > 0;)
-            free_ = new (static_cast<void*>(blocks + i * sizeof(T))) FreeBlock{free_};
+            free_ = new (static_cast<void*>(blocks + i * blockBytes)) FreeBlock{free_};
     }
 
     std::vector<void*> chunks_;
