@@ -89,6 +89,12 @@ void drawPage(Page& pg, int flags, const std::string& prompt, DrawLine drawLine,
     writeCounter(pg, index);
 }
 
+// What the rest of the program expects to find: the working window in NormalText.
+void leaveBrowserScreen() {
+    setWorkingWindow();
+    setAttribute(color(NormalText));
+}
+
 // One command: a plain key, or the second code of an extended key.
 void readCommand(int& code, bool& extended) {
     code = readKeyWithPrompt();
@@ -148,11 +154,13 @@ bool moveCursor(Page& pg, int flags, int code, int& index) {
     case KeyF5:
         if (!(flags & AllowPrint))
             return false;
+        leaveBrowserScreen();
         printToMenu();
         return true;
     case KeyF9:
         if (flags & ClosestMatch)
             return false;
+        leaveBrowserScreen();
         showBrowserDetails(flags);
         return true;
     default:
@@ -235,6 +243,7 @@ void selectEntry(int& index, int flags, int columns, int count, std::string_view
             if (!highlighted)
                 drawEntry(pg, drawLine, index, MenuSelected);
             key = static_cast<char>(code);
+            leaveBrowserScreen();
             return;
         }
         if (code >= 0 && extended) {

@@ -320,3 +320,23 @@ TEST_F(BrowserTest, TheHighlightMovesWithTheCursor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrowserTest, ReturnsWithTheWorkingWindowInNormalText) {
+    term().extended(KeyDown);
+    term().key(KeyEsc);
+    int index = 1;
+    run(index, 0, 2, 30);
+    EXPECT_EQ(screen.window.top, 2);
+    EXPECT_EQ(screen.window.bottom, 24);
+    EXPECT_EQ(textAttribute(), color(NormalText));
+}
+
+TEST_F(BrowserTest, NoEntriesReturnAtOnceWithEsc) {
+    int index = 3;
+    EXPECT_EQ(run(index, SelectMode, 3, 0), 27);
+    EXPECT_TRUE(drawn.empty());
+}
+
+} // namespace
