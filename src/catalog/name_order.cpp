@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/ranked_quicksort.h"
+
 namespace {
 
 std::string_view sortKey(const VolumeRec* rec) {
@@ -53,22 +55,41 @@ template <typename Rec> int partition(RecordTable<Rec>& t, int first, int last, 
     return i;
 }
 
-// When all keys of the range differ, every correct sort gives the one order the quicksort
-// gives, so a degrading input can be finished in n log n. Returns false (table unchanged)
-// when two keys are equal.
-template <typename Rec> bool sortIfKeysDistinct(RecordTable<Rec>& t, int first, int last) {
-    std::vector<Rec*> copy;
-    copy.reserve(static_cast<std::size_t>(last - first + 1));
-    for (int k = first; k <= last; ++k)
-        copy.push_back(t[k]);
-    auto less = [](const Rec* a, const Rec* b) { return compareNames(sortKey(a), sortKey(b)) < 0; };
-    std::sort(copy.begin(), copy.end(), less);
-    for (std::size_t k = 1; k < copy.size(); ++k)
-        if (!less(copy[k - 1], copy[k]))
-            return false;
-    for (int k = first; k <= last; ++k)
-        t[k] = copy[static_cast<std::size_t>(k - first)];
-    return true;
+// Carries a degrading sort of first..last on over ranks: when all keys differ, every correct
+// sort gives the one order the quicksort gives, so a plain sort finishes it; otherwise the
+// quicksort goes on with its extreme-pivot steps shortened. pending holds the ranges still
+// to sort, as table indices.
+template <typename Rec>
+void finishByRank(RecordTable<Rec>& t, int first, int last,
+                  std::vector<std::pair<int, int>>& pending) {
+    const int n = last - first + 1;
+    std::vector<int> byKey(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        byKey[static_cast<std::size_t>(k)] = k;
+    auto keyAt = [&](int k) { return sortKey(t[first + k]); };
+    std::sort(byKey.begin(), byKey.end(),
+              [&](int a, int b) { return compareNames(keyAt(a), keyAt(b)) < 0; });
+    std::vector<int> rank(static_cast<std::size_t>(n));
+    int distinct = 0;
+    for (std::size_t k = 0; k < byKey.size(); ++k) {
+        if (k > 0 && compareNames(keyAt(byKey[k - 1]), keyAt(byKey[k])) != 0)
+            ++distinct;
+        rank[static_cast<std::size_t>(byKey[k])] = distinct;
+    }
+    std::vector<int> order;
+    if (distinct == n - 1) {
+        order = std::move(byKey);
+    } else {
+        order.resize(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k)
+            order[static_cast<std::size_t>(k)] = k;
+        for (auto& range : pending)
+            range = {range.first - first, range.second - first};
+        finishQuicksortByRank(rank, order, pending);
+    }
+    std::vector<Rec*> before(t.begin() + (first - 1), t.begin() + last);
+    for (int k = 0; k < n; ++k)
+        t[first + k] = before[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])];
 }
 
 long long comparisonBudget(int n) {
@@ -80,23 +101,26 @@ long long comparisonBudget(int n) {
 
 // The quicksort with an explicit stack: the larger part is pushed and the smaller one sorted
 // next, so the stack holds at most log2(n) ranges. A range already in ascending order is left
-// as it is, which is what the partitioning would do to it, one entry at a time.
+// as it is, which is what the partitioning would do to it, one entry at a time. Past a
+// budget of comparisons the input is degrading it and the rest is finished by rank.
 template <typename Rec> void quicksort(RecordTable<Rec>& t, int first, int last) {
+    // A range reaching past the table sorts only the entries that exist.
+    first = std::max(first, 1);
+    last = std::min(last, t.count());
     if (first >= last)
         return;
     Comparer cmp;
     const long long budget = comparisonBudget(last - first + 1);
-    bool distinctTried = false;
     std::vector<std::pair<int, int>> pending;
     pending.emplace_back(first, last);
     while (!pending.empty()) {
         auto [lo, hi] = pending.back();
         pending.pop_back();
         while (lo < hi) {
-            if (!distinctTried && cmp.count > budget) {
-                distinctTried = true;
-                if (sortIfKeysDistinct(t, first, last))
-                    return;
+            if (cmp.count > budget) {
+                pending.emplace_back(lo, hi);
+                finishByRank(t, first, last, pending);
+                return;
             }
             if (ascending(t, lo, hi, cmp))
                 break;

@@ -16,7 +16,9 @@ std::strong_ordering compareNames(std::string_view a, std::string_view b);
 // member name. Only references move; entries outside the range, records and chains are not
 // touched. Entries with equal keys end in the order of a quicksort with the last entry of
 // each range as pivot, the smaller part sorted first. An empty or one-entry range is left
-// as it is. Depth of work never depends on the input.
+// as it is, and so is the part of a range outside 1..count. Nothing recurses per entry, and
+// an input on which the quicksort would take quadratic time is finished in n log n steps
+// wherever its keys allow, with the same resulting order.
 void sortTable(VolumeTable& table, int first, int last);
 void sortTable(SubdirTable& table, int first, int last);
 void sortTable(FileTable& table, int first, int last);

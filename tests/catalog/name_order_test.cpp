@@ -206,6 +206,35 @@ TEST_F(SortTableTest, SameOrderAsTheDescribedProcedureOnLongDegradingInputs) {
     }
 }
 
+TEST_F(SortTableTest, SameOrderAsTheDescribedProcedureOnLongInputsWithFewKeys) {
+    // Few distinct names among thousands: the ranges where every pivot is the least or the
+    // greatest key, in several starting orders.
+    std::mt19937 rng(99);
+    for (int alphabet : {2, 3, 7, 50}) {
+        for (int shape = 0; shape < 4; ++shape) {
+            const int n = 2000 + static_cast<int>(rng() % 2000);
+            std::vector<std::string> input;
+            for (int k = 0; k < n; ++k)
+                input.push_back(std::string(1, static_cast<char>('A' + rng() % alphabet)));
+            if (shape == 1)
+                std::sort(input.rbegin(), input.rend());
+            if (shape == 2) { // sorted, then a random tail
+                std::sort(input.begin(), input.begin() + n * 9 / 10);
+            }
+            if (shape == 3) { // organ pipe
+                std::sort(input.begin(), input.begin() + n / 2);
+                std::sort(input.begin() + n / 2, input.end(), std::greater<>());
+            }
+            fill(input);
+            expectSameAsReference(
+                1, n, "alphabet " + std::to_string(alphabet) + " shape " + std::to_string(shape));
+            for (FileRec* rec : records)
+                releaseRecord(rec);
+            records.clear();
+        }
+    }
+}
+
 TEST_F(SortTableTest, SortsEveryTableByItsKey) {
     VolumeTable volumes;
     VolumeRec v1, v2, v3;
