@@ -186,6 +186,8 @@ FileRec* newMember() {
     }
     FileRec* member = newFileRec();
     member->state = Added;
+    // Blank until the reader names it: a name cut off by a failed read stays blank.
+    member->name = padded<12>("");
     if (lastMember)
         lastMember->next = member;
     else
