@@ -320,3 +320,24 @@ TEST_F(EntryLinesTest, FindResultsMapPositionsAndSetTheCursorsOfEachLevel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EntryLinesTest, TablePositionsForF8SearchTheTableForTheCursor) {
+    addVolume("ONE");
+    VolumeRec* two = addVolume("TWO");
+    SubdirRec* dos = addSubdir(two, "\\DOS\\");
+    EXPECT_EQ(currentVolumePosition(), 2);
+    catalog.subdirTable.append(two->firstSubdir);
+    catalog.subdirTable.append(dos);
+    EXPECT_EQ(currentSubdirPosition(), 2);
+    FileRec* file = addFile(dos, "X.TXT");
+    catalog.currentFile = file;
+    EXPECT_EQ(currentFilePosition(), 0); // not in the FileTable
+    catalog.fileTable.append(file);
+    EXPECT_EQ(currentFilePosition(), 1);
+    catalog.currentVolume = nullptr;
+    EXPECT_EQ(currentVolumePosition(), 0);
+}
+
+} // namespace

@@ -1,6 +1,6 @@
-// The real program in tmux: a catalogue with members of every archive kind, read at
-// start-up and shown by List to Screen, draws each member under its archive file with the
-// tree characters of its kind.
+// The real program in tmux: a catalogue with members of every archive kind, read with
+// "Read a catalog" and shown by List to Screen, draws each member under its archive file
+// with the tree characters of its kind.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,21 +16,11 @@
 
 namespace {
 
-// The parts of the real program this walk goes through; while one of them is still a
-// stand-in the walk cannot reach the browser.
-const char* missingPart() {
-    const std::filesystem::path stubs =
-        std::filesystem::path(VELKOR_SOURCE_DIR) / "src/shell/stubs";
-    struct Stub {
-        const char* file;
-        const char* part;
-    };
-    for (const Stub& s : {Stub{"option_file_stub.cpp", "reading the option file"},
-                          Stub{"editor_stub.cpp", "the line editor (catalogue file name)"},
-                          Stub{"list_stub.cpp", "List to Screen"}})
-        if (std::filesystem::exists(stubs / s.file))
-            return s.part;
-    return nullptr;
+// The walk reaches the file list through List to Screen; while that is still a stand-in
+// it cannot reach the browser.
+bool listToScreenBuilt() {
+    return !std::filesystem::exists(std::filesystem::path(VELKOR_SOURCE_DIR) /
+                                    "src/shell/stubs/list_stub.cpp");
 }
 
 struct Archive {
@@ -80,17 +70,14 @@ std::string catalogueBytes() {
 class BrowserMembersE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* part = missingPart())
-            GTEST_SKIP() << "the walk to the file list needs " << part
-                         << " in the real program, which is not built yet";
+        if (!listToScreenBuilt())
+            GTEST_SKIP() << "the walk to the file list needs List to Screen in the real "
+                            "program, which is not built yet";
         if (!TmuxSession::available())
             GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it";
         session = std::make_unique<TmuxSession>(80, 25);
-        TestOptionFile values;
-        values.catalogFileName = "T.CAT";
-        values.loadCatalogAtStartup = true;
-        ASSERT_TRUE(writeTestOptionFile(session->folder() / "VELK.OPT", values));
-        std::ofstream(session->folder() / "T.CAT", std::ios::binary) << catalogueBytes();
+        ASSERT_TRUE(writeTestOptionFile(session->folder() / "VELK.OPT"));
+        std::ofstream(session->folder() / "VELK.CAT", std::ios::binary) << catalogueBytes();
         ASSERT_TRUE(session->start());
     }
     std::unique_ptr<TmuxSession> session;
@@ -100,8 +87,10 @@ TEST_F(BrowserMembersE2E, MembersUnderTheirArchivesWithTheTreeCharactersOfTheirK
     TmuxSession& s = *session;
     ASSERT_TRUE(s.waitForText(25, "Press [ENTER] to continue")) << s.dump();
     s.sendKey("Enter");
-    // The catalogue file name is offered with T.CAT filled in.
-    ASSERT_TRUE(s.waitForScreenText("T.CAT")) << s.dump();
+    ASSERT_TRUE(s.waitForText(5, "Main menu")) << s.dump();
+    // Read a catalog: the file name is offered with VELK.CAT filled in.
+    s.sendText("R");
+    ASSERT_TRUE(s.waitForScreenText("VELK.CAT")) << s.dump();
     s.sendKey("Enter");
     ASSERT_TRUE(s.waitForText(5, "Main menu")) << s.dump();
     s.sendText("L");
