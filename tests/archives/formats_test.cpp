@@ -1,0 +1,354 @@
+// The edge cases of each directory format, on archives put together byte by byte.
+#include <ctime>
+
+#include "archives/archive_builders.h"
+#include "archives/archive_test_support.h"
+#include "shell/options.h"
+
+namespace {
+
+class FormatsTest : public ArchiveTest {
+  protected:
+    static std::vector<std::string> names(const FileRec& archive) {
+        std::vector<std::string> list;
+        for (FileRec* m : members(archive))
+            list.push_back(m->name.str());
+        return list;
+    }
+    static std::string line(const std::string& text) { return padded<40>(text).str(); }
+};
+
+// ZIP
+
+std::string zip64Extra(std::uint64_t size) {
+    return le16(1) + le16(16) + le64(size) + le64(size);
+}
+
+TEST_F(FormatsTest, ZipSizesInZip64FieldsAreLimitedToTheLargestSize) {
+    ZipEntry huge("HUGE.DAT", "x");
+    huge.size = 0xFFFFFFFFu;
+    huge.extra = le16(0x5455) + le16(5) + std::string(5, '\1') + zip64Extra(5000000000ull);
+    ZipEntry modest("MODEST.DAT", "y");
+    modest.size = 0xFFFFFFFFu;
+    modest.extra = zip64Extra(3000000);
+    ZipEntry none("NONE.DAT", "z");
+    none.size = 0xFFFFFFFFu;
+    FileRec& zip = readBytes(zipArchive({huge, modest, none}), "BIG.ZIP");
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(members(zip).size(), 3u);
+    EXPECT_EQ(members(zip)[0]->size, 2147483647);
+    EXPECT_EQ(members(zip)[1]->size, 3000000);
+    EXPECT_EQ(members(zip)[2]->size, 2147483647);
+}
+
+TEST_F(FormatsTest, ZipRecordOfAnotherTypeEndsWithAnErrorAfterTheMembers) {
+    std::string bytes = zipArchive({{"ONE.TXT", "1"}, {"TWO.TXT", "2"}});
+    std::size_t end = bytes.rfind("PK\x05\x06");
+    bytes.insert(end, "PK\x05\x05" + le16(0));
+    FileRec& zip = readBytes(bytes, "SIGNED.ZIP");
+    EXPECT_EQ(error, "Error reading SIGNED.ZIP");
+    EXPECT_EQ(names(zip), (std::vector<std::string>{"ONE.TXT     ", "TWO.TXT     "}));
+}
+
+TEST_F(FormatsTest, ZipCutOffInsideItsFirstMember) {
+    std::string bytes = zipArchive({{"ONE.TXT", std::string(300, 'a')}});
+    FileRec& zip = readBytes(bytes.substr(0, 100), "CUT.ZIP");
+    EXPECT_EQ(error, "Error reading CUT.ZIP");
+    EXPECT_EQ(zip.firstMember, nullptr);
+}
+
+TEST_F(FormatsTest, ZipWithDataDescriptorsAndADamagedCentralDirectory) {
+    std::string bytes = zipArchive({{"ONE.TXT", "1"}});
+    bytes[6] = 8; // sizes in a data descriptor
+    std::string noEnd = bytes.substr(0, bytes.rfind("PK\x05\x06"));
+    FileRec& lost = readBytes(noEnd, "LOST.ZIP");
+    EXPECT_EQ(error, "Error reading LOST.ZIP");
+    EXPECT_EQ(lost.firstMember, nullptr);
+
+    std::string found = bytes;
+    FileRec& zip = readBytes(found, "FOUND.ZIP");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(names(zip), std::vector<std::string>{"ONE.TXT     "});
+}
+
+// ARC and PAK
+
+std::string pakWithComments(const std::string& records) {
+    return arcArchive({{"B.TXT", "bb"}, {"A.TXT", "a"}, {"C.TXT", "ccc"}}) + records;
+}
+
+TEST_F(FormatsTest, PakCommentsForTheArchiveAndForMembersInHeaderOrder) {
+    std::string records = pakRecord(1, 0, "The archive") + pakRecord(1, 2, "Second member") +
+                          pakRecord(2, 1, "not a comment") + std::string("\xFE\x00", 2);
+    FileRec& off = readBytes(pakWithComments(records), "NOTES.PAK");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(off.description, nullptr);
+    EXPECT_EQ(names(off),
+              (std::vector<std::string>{"A.TXT       ", "B.TXT       ", "C.TXT       "}));
+
+    options.readArchiveDescriptions = true;
+    FileRec& on = readBytes(pakWithComments(records), "NOTES.PAK");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(descriptionLines(on), std::vector<std::string>{line("The archive")});
+    ASSERT_EQ(members(on).size(), 3u);
+    EXPECT_EQ(members(on)[0]->memberKind, PakMember);
+    EXPECT_EQ(descriptionLines(*members(on)[0]), std::vector<std::string>{line("Second member")});
+    EXPECT_EQ(members(on)[1]->description, nullptr);
+    EXPECT_EQ(members(on)[2]->description, nullptr);
+}
+
+TEST_F(FormatsTest, PakCommentRecordsEndsAndErrors) {
+    options.readArchiveDescriptions = true;
+    struct {
+        std::string what;
+        std::string records;
+        bool error;
+        std::vector<std::string> archiveLines;
+    } cases[] = {
+        {"no records", "", false, {}},
+        {"records ended by FE 00",
+         pakRecord(1, 0, "A") + std::string("\xFE\x00", 2),
+         false,
+         {line("A")}},
+        {"a record for entry 4 of 3",
+         pakRecord(1, 0, "A") + pakRecord(1, 4, "D"),
+         true,
+         {line("A")}},
+        {"a record cut off after its first", pakRecord(1, 0, "A") + "\xFE", true, {line("A")}},
+        {"a second comment for the archive",
+         pakRecord(1, 0, "A") + pakRecord(1, 0, "B") + std::string("\xFE\x00", 2),
+         false,
+         {line("A")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileRec& pak = readBytes(pakWithComments(c.records), "NOTES.PAK");
+        EXPECT_EQ(error, c.error ? "Error reading NOTES.PAK" : "");
+        EXPECT_EQ(members(pak).size(), 3u);
+        EXPECT_EQ(descriptionLines(pak), c.archiveLines);
+    }
+}
+
+TEST_F(FormatsTest, ArcHeaderPointingBeyondTheEndGivesAnErrorAfterTheMembersBefore) {
+    std::string bytes = arcArchive({{"ONE.TXT", "1", 1}, {"TWO.TXT", "22", 2}});
+    // The second header claims more data than there is.
+    std::size_t second = 29 + 1;
+    bytes.replace(second + 15, 4, le32(5000));
+    FileRec& arc = readBytes(bytes, "LONG.ARC");
+    EXPECT_EQ(error, "Error reading LONG.ARC");
+    EXPECT_EQ(names(arc), (std::vector<std::string>{"ONE.TXT     ", "TWO.TXT     "}));
+    EXPECT_EQ(members(arc)[0]->size, 1);
+}
+
+// ZOO
+
+TEST_F(FormatsTest, ZooListsLiveEntriesInUpperCaseAndNeverTheLastEntry) {
+    FileRec& zoo =
+        readBytes(zooArchive({{"readme.doc", 100}, {"gone.txt", 5, 1}, {"prog.c", 7}}), "T.ZOO");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(names(zoo), (std::vector<std::string>{"PROG.C      ", "README.DOC  "}));
+    EXPECT_EQ(members(zoo)[1]->size, 100);
+    EXPECT_EQ(members(zoo)[1]->memberKind, ZooMember);
+    EXPECT_EQ(describeDateTime(members(zoo)[1]->dateTime), "1989-05-07 14:03:10");
+}
+
+TEST_F(FormatsTest, ZooCommentsWithDescriptionsOn) {
+    options.readArchiveDescriptions = true;
+    FileRec& zoo =
+        readBytes(zooArchive({{"a.txt", 1, 0, "About A"}, {"b.txt", 2}}, "Archive text"), "C.ZOO");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(descriptionLines(zoo), std::vector<std::string>{line("Archive text")});
+    ASSERT_EQ(members(zoo).size(), 2u);
+    EXPECT_EQ(descriptionLines(*members(zoo)[0]), std::vector<std::string>{line("About A")});
+    EXPECT_EQ(members(zoo)[1]->description, nullptr);
+}
+
+TEST_F(FormatsTest, ZooChainsThatEndWellAndBadly) {
+    std::vector<ZooEntry> entries = {{"a.txt", 1}, {"b.txt", 2}};
+    std::string good = zooArchive(entries);
+    std::size_t secondNext = zooNextField(entries, "", 1);
+    struct {
+        std::string what;
+        std::string bytes;
+        bool error;
+        std::size_t members;
+    } cases[] = {
+        {"no tag at offset 20", "Just some text that is long enough for a header of a zoo archive.",
+         true, 0},
+        {"a chain into bytes without the tag",
+         good.substr(0, secondNext) + le32(20) + good.substr(secondNext + 4), true, 2},
+        {"a chain beyond the end",
+         good.substr(0, secondNext) + le32(90000) + good.substr(secondNext + 4), true, 2},
+        {"a chain to bytes that are no entry", good + std::string(60, 'z'), false, 2},
+        {"a chain pointing back at itself",
+         good.substr(0, secondNext) + le32(static_cast<std::uint32_t>(secondNext - 6)) +
+             good.substr(secondNext + 4),
+         true, 2},
+    };
+    // The next entry after the last listed one points into trailing bytes without the tag.
+    cases[3].bytes.replace(secondNext, 4, le32(static_cast<std::uint32_t>(good.size())));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileRec& zoo = readBytes(c.bytes, "T.ZOO");
+        EXPECT_EQ(error, c.error ? "Error reading T.ZOO" : "");
+        EXPECT_EQ(members(zoo).size(), c.members);
+    }
+}
+
+// LBR
+
+std::string lbrDirectory(unsigned sectors, const std::vector<std::string>& entries) {
+    std::string bytes = lbrEntry(0, "", "", sectors);
+    for (const std::string& e : entries)
+        bytes += e;
+    while (bytes.size() < sectors * 128)
+        bytes += lbrEntry(0xFF, "", "", 0);
+    return bytes;
+}
+
+TEST_F(FormatsTest, LbrNamesSizesAndSkippedEntries) {
+    FileRec& lbr =
+        readBytes(lbrDirectory(1, {lbrEntry(0, "PROGRAMS", "C", 300),
+                                   lbrEntry(0xFE, "GONE", "TXT", 1), lbrEntry(0, "README", "", 2)}),
+                  "LIB.LBR");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(names(lbr), (std::vector<std::string>{"PROGRAMS.C  ", "README.     "}));
+    EXPECT_EQ(members(lbr)[0]->size, 38400);
+    EXPECT_EQ(members(lbr)[0]->memberKind, LbrMember);
+    EXPECT_EQ(members(lbr)[1]->size, 256);
+}
+
+TEST_F(FormatsTest, LbrDirectoriesOfOneAndFourSectors) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 20; ++i)
+        entries.push_back(lbrEntry(0, std::string("F").append(std::to_string(10 + i)), "DAT", 1));
+    std::vector<std::string> three(entries.begin(), entries.begin() + 3);
+    EXPECT_EQ(members(readBytes(lbrDirectory(1, three), "ONE.LBR")).size(), 3u);
+    std::vector<std::string> fifteen(entries.begin(), entries.begin() + 15);
+    std::string four = lbrDirectory(4, fifteen);
+    // Entries after the directory's last sector are not read.
+    four += entries[15];
+    EXPECT_EQ(members(readBytes(four, "FOUR.LBR")).size(), 15u);
+    EXPECT_EQ(error, "");
+}
+
+TEST_F(FormatsTest, LbrDatesAsTextAndAsWords) {
+    std::string text = "07/04/8912:30:00";
+    std::string words =
+        std::string(2, '\0') + le16(0x12A7) + le16(0x12A9) + le16(0x7065) + std::string(8, '\0');
+    std::string newerFirst =
+        std::string(2, '\0') + le16(0x12A9) + le16(0x12A7) + le16(0) + std::string(8, '\0');
+    std::string noCreation =
+        std::string(2, '\0') + le16(0) + le16(0x12A7) + le16(0) + std::string(8, '\0');
+    FileRec& lbr = readBytes(
+        lbrDirectory(1, {lbrEntry(0, "A", "TXT", 1, text), lbrEntry(0, "B", "TXT", 1, words),
+                         lbrEntry(0, "C", "TXT", 1, newerFirst)}),
+        "DATES.LBR");
+    ASSERT_EQ(members(lbr).size(), 3u);
+    EXPECT_EQ(describeDateTime(members(lbr)[0]->dateTime), "1989-07-04 12:30:00");
+    EXPECT_EQ(describeDateTime(members(lbr)[1]->dateTime), "1989-05-07 14:03:10");
+    EXPECT_EQ(describeDateTime(members(lbr)[2]->dateTime), "1989-05-07 00:00:00");
+    FileRec& undated =
+        readBytes(lbrDirectory(1, {lbrEntry(0, "D", "TXT", 1, noCreation)}), "D.LBR");
+    ASSERT_EQ(members(undated).size(), 1u);
+    EXPECT_EQ(members(undated)[0]->dateTime.value, 0u);
+}
+
+TEST_F(FormatsTest, LbrDirectoryShorterThanItsFirstEntryPromises) {
+    std::string bytes =
+        lbrDirectory(2, {lbrEntry(0, "ONE", "TXT", 1), lbrEntry(0, "TWO", "TXT", 1)});
+    FileRec& lbr = readBytes(bytes.substr(0, 100), "SHORT.LBR");
+    EXPECT_EQ(error, "Error reading SHORT.LBR");
+    EXPECT_EQ(names(lbr), (std::vector<std::string>{"ONE.TXT     ", "TWO.TXT     "}));
+}
+
+// LZH
+
+// A level 1 header with a directory extended header, counted in the compressed size.
+std::string lzhLevel1(const std::string& name, const std::string& directory,
+                      const std::string& data) {
+    std::string ext =
+        directory.empty() ? std::string() : std::string(1, '\x02') + directory + le16(0);
+    std::string extSize = directory.empty() ? le16(0) : le16(static_cast<unsigned>(ext.size()));
+    std::string base = "-lh0-" + le32(static_cast<std::uint32_t>(data.size() + ext.size())) +
+                       le32(static_cast<std::uint32_t>(data.size())) + le16(0x7065) + le16(0x12A7) +
+                       std::string{0x20, 1, static_cast<char>(name.size())} + name + le16(0) + "M" +
+                       extSize;
+    return std::string{static_cast<char>(base.size()), 0} + base + ext + data;
+}
+
+// A level 2 header: the name in extended header 1, a Unix time.
+std::string lzhLevel2(const std::string& name, const std::string& directory, std::uint32_t unixTime,
+                      const std::string& data) {
+    std::string exts;
+    if (!name.empty())
+        exts += le16(static_cast<unsigned>(3 + name.size())) + "\x01" + name;
+    if (!directory.empty())
+        exts += le16(static_cast<unsigned>(3 + directory.size())) + "\x02" + directory;
+    exts += le16(0);
+    // The first size field is the last two bytes of the fixed part.
+    std::string fixed = "-lh0-" + le32(static_cast<std::uint32_t>(data.size())) +
+                        le32(static_cast<std::uint32_t>(data.size())) + le32(unixTime) +
+                        std::string{0x20, 2} + le16(0) + "U";
+    std::string header = le16(0) + fixed + exts;
+    header.replace(0, 2, le16(static_cast<unsigned>(header.size())));
+    return header + data;
+}
+
+std::string localDateTime(std::uint32_t unixTime) {
+    std::time_t t = unixTime;
+    std::tm local = *std::localtime(&t);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                  local.tm_sec / 2 * 2);
+    return text;
+}
+
+TEST_F(FormatsTest, LzhLevelsOneAndTwoSteppedByTheirOwnSizes) {
+    const std::uint32_t may1989 = 610552990; // 1989-05-07 14:03:10 UTC
+    std::string bytes = lzhLevel1("first.txt", "docs\xFF", "one") + lzhLevel1("", "docs\xFF", "") +
+                        lzhLevel2("Second.Text.File", "src\xFF", may1989, "two!") +
+                        lzhLevel2("",
+                                  "src\xFF"
+                                  "deep\xFF",
+                                  may1989, "") +
+                        std::string(1, '\0');
+    FileRec& lzh = readBytes(bytes, "LEVELS.LZH");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(names(lzh), (std::vector<std::string>{"Second.Text.", "docs\\       ", "first.txt   ",
+                                                    "src\\deep\\   "}));
+    ASSERT_EQ(members(lzh).size(), 4u);
+    EXPECT_EQ(members(lzh)[0]->size, 4);
+    EXPECT_EQ(describeDateTime(members(lzh)[0]->dateTime), localDateTime(may1989));
+    EXPECT_EQ(members(lzh)[2]->size, 3);
+    EXPECT_EQ(describeDateTime(members(lzh)[2]->dateTime), "1989-05-07 14:03:10");
+}
+
+TEST_F(FormatsTest, LzhHeadersThatCannotBeSteppedOver) {
+    std::string ok = lzhLevel2("a.txt", "", 610552990, "aa");
+    std::string tooSmall = lzhLevel2("b.txt", "", 610552990, "bb");
+    tooSmall.replace(0, 2, le16(5));
+    std::string runaway = lzhLevel2("c.txt", "", 610552990, "cc");
+    runaway.replace(24, 2, le16(400)); // an extended header beyond the header
+    std::string beyond = lzhLevel1("d.txt", "", "dd");
+    beyond.replace(7, 4, le32(100000));
+    struct {
+        std::string what;
+        std::string bytes;
+        std::size_t members;
+    } cases[] = {
+        {"a level 2 header smaller than its fixed part", ok + tooSmall + std::string(1, '\0'), 2},
+        {"extended headers beyond the header", ok + runaway + std::string(1, '\0'), 2},
+        {"a compressed size beyond the end", ok + beyond + std::string(1, '\0'), 2},
+        {"no final byte 0", ok + ok, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileRec& lzh = readBytes(c.bytes, "BAD.LZH");
+        EXPECT_EQ(error, "Error reading BAD.LZH");
+        EXPECT_EQ(members(lzh).size(), c.members);
+    }
+}
+
+} // namespace
