@@ -32,12 +32,17 @@ struct ArchiveSource {
 
 ArchiveSource source;
 
-// A small window of the file read ahead: consecutive directory records then cost one read.
+// A window of the file read ahead. A read that continues near where the last one ended (a
+// directory of consecutive records) fills the whole window; a read after a jump (a header
+// after a member's data) takes only a little more than it asks for.
 struct ReadAhead {
     unsigned char bytes[512];
     std::int64_t start = -1;
     std::size_t length = 0;
+    std::int64_t lastEnd = -1; // where the last read ended
 };
+
+constexpr std::size_t readAfterJump = 64;
 
 ReadAhead ahead;
 std::int64_t bytesDelivered = 0;
@@ -50,6 +55,24 @@ std::size_t readFromFile(std::int64_t position, void* buffer, std::size_t n) {
     std::size_t got = std::fread(buffer, 1, n, source.file);
     bytesDelivered += static_cast<std::int64_t>(got);
     return got;
+}
+
+std::size_t readThroughWindow(std::int64_t position, void* buffer, std::size_t n) {
+    std::int64_t end = ahead.start + static_cast<std::int64_t>(ahead.length);
+    if (ahead.start < 0 || position < ahead.start ||
+        position + static_cast<std::int64_t>(n) > end) {
+        bool continues = ahead.lastEnd >= 0 && position >= ahead.lastEnd &&
+                         position - ahead.lastEnd < static_cast<std::int64_t>(sizeof ahead.bytes);
+        std::size_t want = continues ? sizeof ahead.bytes : std::max(n, readAfterJump);
+        ahead.start = position;
+        ahead.length = readFromFile(position, ahead.bytes, want);
+        end = ahead.start + static_cast<std::int64_t>(ahead.length);
+    }
+    std::size_t have = static_cast<std::size_t>(std::max<std::int64_t>(0, end - position));
+    n = std::min(n, have);
+    std::memcpy(buffer, ahead.bytes + (position - ahead.start), n);
+    ahead.lastEnd = position + static_cast<std::int64_t>(n);
+    return n;
 }
 
 // Up to n bytes at position; never reads outside the archive or the buffer.
@@ -65,17 +88,7 @@ std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) {
     }
     if (n > sizeof ahead.bytes)
         return readFromFile(position, buffer, n);
-    std::int64_t end = ahead.start + static_cast<std::int64_t>(ahead.length);
-    if (ahead.start < 0 || position < ahead.start ||
-        position + static_cast<std::int64_t>(n) > end) {
-        ahead.start = position;
-        ahead.length = readFromFile(position, ahead.bytes, sizeof ahead.bytes);
-        end = ahead.start + static_cast<std::int64_t>(ahead.length);
-    }
-    std::size_t have = static_cast<std::size_t>(std::max<std::int64_t>(0, end - position));
-    n = std::min(n, have);
-    std::memcpy(buffer, ahead.bytes + (position - ahead.start), n);
-    return n;
+    return readThroughWindow(position, buffer, n);
 }
 
 bool openSource() {
