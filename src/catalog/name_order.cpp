@@ -96,18 +96,28 @@ long long comparisonBudget(int n) {
     long long log2n = 1;
     while ((1LL << log2n) < n)
         ++log2n;
-    return 4LL * n * (log2n + 1) + 64;
+    return 2LL * n * (log2n + 1) + 64;
 }
 
 // The quicksort with an explicit stack: the larger part is pushed and the smaller one sorted
 // next, so the stack holds at most log2(n) ranges. A range already in ascending order is left
 // as it is, which is what the partitioning would do to it, one entry at a time. Past a
 // budget of comparisons the input is degrading it and the rest is finished by rank.
+// Keys in strictly descending order are all distinct, so their one ascending order is the
+// range reversed.
+template <typename Rec> bool reverseIfDescending(RecordTable<Rec>& t, int first, int last) {
+    for (int k = first; k < last; ++k)
+        if (compareNames(sortKey(t[k]), sortKey(t[k + 1])) <= 0)
+            return false;
+    std::reverse(t.begin() + (first - 1), t.begin() + last);
+    return true;
+}
+
 template <typename Rec> void quicksort(RecordTable<Rec>& t, int first, int last) {
     // A range reaching past the table sorts only the entries that exist.
     first = std::max(first, 1);
     last = std::min(last, t.count());
-    if (first >= last)
+    if (first >= last || reverseIfDescending(t, first, last))
         return;
     Comparer cmp;
     const long long budget = comparisonBudget(last - first + 1);

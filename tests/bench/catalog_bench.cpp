@@ -1,7 +1,7 @@
 // How the catalogue's records and sorts scale: a million files built, sorted and freed.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,13 +11,21 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "platform/test_platform.h"
+#include "shell/reset_program.h"
 
 namespace {
 
-long peakResidentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+// Resident memory now, in KiB. The peak (getrusage) would include what benchmarks run
+// before this one left behind, so growth is measured on the current figure.
+long residentKb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -78,13 +86,15 @@ double resortEverySubdir() {
 }
 
 void BM_MillionFileCatalog(benchmark::State& state) {
+    installTestPlatform(); // createVolume reads the clock
+    resetProgram();
     for (auto _ : state) {
         std::mt19937 rng(7);
-        const long rssBefore = peakResidentKb();
+        const long rssBefore = residentKb();
         auto start = std::chrono::steady_clock::now();
         buildCatalog(rng);
         const double build = secondsSince(start);
-        const long rssAfter = peakResidentKb();
+        const long rssAfter = residentKb();
         const double records = 2000000.0; // 1,000,000 files and 1,000,000 members
 
         const double resort = resortEverySubdir();
