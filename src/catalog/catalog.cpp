@@ -1,6 +1,8 @@
 // The catalogue record and its reset.
 #include "catalog/catalog.h"
 
+#include "find/find_results.h"
+
 Catalog catalog;
 
 bool catalogHoldsVolumes() {
@@ -23,5 +25,6 @@ void emptyCatalog() {
     catalog.currentKeyword = nullptr;
     catalog.namesNeedResort = false;
     catalog.showingFindResults = false;
+    resetFindResults();
     releaseIdleRecordPools();
 }

@@ -2,6 +2,7 @@
 #include <new>
 #include <string>
 
+#include "catalog/catalog.h"
 #include "shell/lifecycle.h"
 #include "shell/options.h"
 #include "support/program_test.h"
@@ -143,4 +144,30 @@ TEST_F(LifecycleTest, OutOfMemoryEndsInTheFatalPath) {
     EXPECT_THROW(h(), ProgramEnded);
     std::set_new_handler(nullptr);
     EXPECT_NE(middle.find("Not enough memory available"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, ExitSequenceOffersToSaveAChangedCatalogueWithVolumes) {
+    createVolume("WORK");
+    shell.catalogChanged = true;
+    term().type("n");
+    std::string question;
+    term().beforeKey = [&](int) { question = windowRow(shell.middleRow); };
+    exitSequence();
+    EXPECT_NE(question.find("Do you want to save this catalog? "), std::string::npos) << question;
+    // Unchanged: no question at all.
+    shell.catalogChanged = false;
+    exitSequence();
+}
+
+TEST_F(LifecycleTest, FatalErrorOffersToSaveWhatWasCompleted) {
+    createVolume("WORK");
+    term().type("xN");
+    std::string question;
+    term().beforeKey = [&](int) { question = windowRow(shell.middleRow + 2); };
+    EXPECT_THROW(fatalError("Error reading VELK.OPT"), ProgramEnded);
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_NE(
+        question.find("Would you like to save what you have completed so far before I quit? "),
+        std::string::npos)
+        << question;
 }
