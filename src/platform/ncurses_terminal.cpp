@@ -1,246 +1,380 @@
 // The real terminal: shows the cell screen through ncursesw and decodes its keys.
-#include <curses.h>
+#include "platform/ncurses_terminal.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
-#include <ctime>
 #include <cwchar>
 
 #include "platform/cp437.h"
 #include "platform/real_platform.h"
-#include "platform/sound.h"
-#include "platform/terminal.h"
+#include "platform/size_notice.h"
+#include "platform/terminal_restore.h"
+#include "platform/terminal_style.h"
 
 namespace {
 
-// PC colour numbers (blue = 1, red = 4) to curses colour numbers.
-constexpr short pcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// How long get_wch waits before looking for a resize again.
+constexpr int resizePollMs = 100;
 
-class NcursesTerminal : public Terminal {
-  public:
-    void begin() override {
-        if (active_)
-            return;
-        std::setlocale(LC_ALL, "");
-        setenv("ESCDELAY", "25", 0);
-        initscr();
-        raw();
-        noecho();
-        nonl();
-        keypad(stdscr, TRUE);
-        set_escdelay(25);
-        curs_set(0);
-        colors_ = has_colors() ? COLORS : 0;
-        if (colors_ > 0) {
-            start_color();
-            int pairs = 0;
-            bool bright = colors_ >= 16;
-            for (int bg = 0; bg < 8; ++bg)
-                for (int fg = 0; fg < 16; ++fg) {
-                    int pair = bg * 16 + fg + 1;
-                    if (pair >= COLOR_PAIRS)
-                        continue;
-                    short f = static_cast<short>(pcToCurses[fg & 7] + (bright && fg >= 8 ? 8 : 0));
-                    init_pair(static_cast<short>(pair), f, pcToCurses[bg]);
-                    ++pairs;
-                }
-        }
-        active_ = true;
-    }
+bool hasCapability(const char* s) {
+    return s != nullptr && s != reinterpret_cast<char*>(-1);
+}
 
-    void end() override {
-        if (!active_)
-            return;
-        curs_set(1);
-        endwin();
-        active_ = false;
-    }
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    return hasCapability(s) ? std::string(s) : std::string();
+}
 
-    void present(const ScreenImage& image) override {
-        if (!active_)
-            return;
-        for (int row = 0; row < image.rows && row < LINES; ++row)
-            for (int col = 0; col < image.columns && col < COLS; ++col) {
-                const Cell& c = (*image.cells)[static_cast<std::size_t>(row * image.columns + col)];
-                wchar_t w[2] = {static_cast<wchar_t>(cp437ToUnicode(c.ch)), 0};
-                cchar_t cc;
-                attr_t a = 0;
-                short pair = 0;
-                attributeFor(c.attr, image.textMode, a, pair);
-                setcchar(&cc, w, a, pair, nullptr);
-                mvadd_wch(row, col, &cc);
-            }
-        if (image.cursorVisible) {
-            curs_set(1);
-            move(image.cursorRow - 1, image.cursorColumn - 1);
-        } else {
-            curs_set(0);
-        }
-        refresh();
-    }
-
-    int readKey() override {
-        if (pending_ >= 0) {
-            int k = pending_;
-            pending_ = -1;
-            return k;
-        }
-        for (;;) {
-            wint_t ch = 0;
-            int r = get_wch(&ch);
-            if (r == ERR)
-                continue;
-            if (r == KEY_CODE_YES) {
-                int second = extendedCode(static_cast<int>(ch));
-                if (second < 0)
-                    continue;
-                if (second >= 256)
-                    return second - 256; // a plain key delivered as a curses key code
-                pending_ = second;
-                return 0;
-            }
-            if (ch == 127)
-                return 8;
-            if (ch < 128)
-                return static_cast<int>(ch);
-            int cp = unicodeToCp437(static_cast<char32_t>(ch));
-            if (cp > 0)
-                return cp;
-        }
-    }
-
-    bool keyWaiting() override {
-        if (pending_ >= 0)
-            return true;
-        nodelay(stdscr, TRUE);
-        int c = getch();
-        nodelay(stdscr, FALSE);
-        if (c == ERR)
-            return false;
-        ungetch(c);
-        return true;
-    }
-
-    int terminalRows() override { return active_ ? LINES : 25; }
-    int terminalColors() override { return colors_; }
-    void suspend() override {
-        if (active_)
-            endwin();
-    }
-    void resume() override {
-        if (active_) {
-            refresh();
-            clearok(stdscr, TRUE);
-        }
-    }
-
-  private:
-    void attributeFor(std::uint8_t attr, int mode, attr_t& a, short& pair) {
-        int fg = attr & 15;
-        int bg = (attr >> 4) & 7;
-        a = (attr & 0x80) ? A_BLINK : 0;
-        if ((mode & 0xFF) == 7) {
-            // A monochrome adapter: normal, bright, reverse, underline or invisible.
-            int base = attr & 0x77;
-            if (base == 0x00 || (attr & 0x7F) == 0x08 || base == 0x77)
-                a |= A_INVIS;
-            else if (bg == 7 && (fg & 7) == 0)
-                a |= A_REVERSE;
-            else if ((fg & 7) == 1)
-                a |= A_UNDERLINE;
-            if (fg & 8)
-                a |= A_BOLD;
-            pair = 0;
-            return;
-        }
-        if ((mode & 0xFF) == 2) {
-            // Black-and-white text: the colours as greys.
-            int lum = [](int c) { return (c & 8) ? 15 : ((c & 7) == 0 ? 0 : 7); }(fg);
-            fg = lum;
-            bg = bg == 0 ? 0 : 7;
-        }
-        if (colors_ == 0) {
-            if (bg > fg)
-                a |= A_REVERSE;
-            if (fg & 8)
-                a |= A_BOLD;
-            pair = 0;
-            return;
-        }
-        if (colors_ < 16 && (fg & 8))
-            a |= A_BOLD;
-        pair = static_cast<short>(bg * 16 + (colors_ < 16 ? (fg & 7) : fg) + 1);
-        if (pair >= COLOR_PAIRS)
-            pair = 0;
-    }
-
-    // The second code of an extended key; 256 + code for a key that is plain; -1 to skip.
-    static int extendedCode(int key) {
-        switch (key) {
-        case KEY_UP:
-            return 72;
-        case KEY_DOWN:
-            return 80;
-        case KEY_LEFT:
-            return 75;
-        case KEY_RIGHT:
-            return 77;
-        case KEY_HOME:
-            return 71;
-        case KEY_END:
-            return 79;
-        case KEY_PPAGE:
-            return 73;
-        case KEY_NPAGE:
-            return 81;
-        case KEY_IC:
-            return 82;
-        case KEY_DC:
-            return 83;
-        case KEY_BTAB:
-            return 15;
-        case KEY_BACKSPACE:
-            return 256 + 8;
-        case KEY_ENTER:
-            return 256 + 13;
-        case KEY_RESIZE:
-            return -1;
-        default:
-            if (key >= KEY_F(1) && key <= KEY_F(10))
-                return 59 + (key - KEY_F(1));
-            return -1;
-        }
-    }
-
-    bool active_ = false;
-    int colors_ = 0;
-    int pending_ = -1;
-};
-
-class ConsoleSound : public Sound {
-  public:
-    void tone(int, int ms) override { pause(ms); }
-    void pause(int ms) override {
-        if (ms > 0) {
-            struct timespec ts {
-                ms / 1000, (ms % 1000) * 1000000L
-            };
-            nanosleep(&ts, nullptr);
-        }
-    }
-    void bell() override { beep(); }
-    bool canPlayTones() override { return false; }
-};
+void restoreAtExit() {
+    restoreTerminalNow();
+}
 
 } // namespace
+
+NcursesTerminal::NcursesTerminal(NcursesTerminalSetup setup) : setup_(setup) {}
+
+NcursesTerminal::~NcursesTerminal() {
+    if (setup_.realTerminal || !screen_)
+        return; // the real one lives until the process ends; endProgram gave it back
+    if (active_)
+        end();
+    delscreen(screen_);
+}
+
+void NcursesTerminal::select() {
+    if (screen_)
+        set_term(screen_);
+}
+
+void NcursesTerminal::begin() {
+    if (active_)
+        return;
+    std::FILE* in = setup_.input ? setup_.input : stdin;
+    std::FILE* out = setup_.output ? setup_.output : stdout;
+    if (setup_.realTerminal) {
+        std::setlocale(LC_ALL, "");
+        rememberTerminalState(fileno(out));
+        // Before curses starts, so that it leaves these signals to us.
+        installTerminalSignalHandlers();
+        static bool registered = false;
+        if (!registered)
+            std::atexit(restoreAtExit);
+        registered = true;
+    }
+    if (!screen_) {
+        screen_ = newterm(setup_.terminalType, out, in);
+        if (!screen_) {
+            const char* term = std::getenv("TERM");
+            std::fprintf(stderr, "VELKOR cannot use this terminal (TERM=%s).\n", term ? term : "");
+            std::exit(1);
+        }
+    }
+    select();
+    raw(); // Ctrl+C, Ctrl+Z and Ctrl+\ are keys, not signals
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(25);
+    curs_set(0);
+    cursorState_ = 0;
+    colors_ = 0;
+    if (has_colors() && start_color() == OK)
+        colors_ = COLORS;
+    bindExtendedKeys();
+    if (setup_.realTerminal) {
+        setTerminalRestoreSequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                                   capability("rmcup"));
+        setTerminalTakenOver(true);
+    }
+    active_ = true;
+    suspended_ = false;
+    repaintAll_ = true;
+}
+
+void NcursesTerminal::bindExtendedKeys() {
+    for (const NamedKey& key : terminfoExtendedKeys()) {
+        const char* s = tigetstr(key.name);
+        if (!hasCapability(s) || !*s)
+            continue;
+        int code = key_defined(s);
+        if (code == 0 && define_key(s, nextKeyCode_) == OK)
+            code = nextKeyCode_++;
+        if (code > 0)
+            decoder_.bind(code, key.second);
+    }
+    // Sequences the terminal's description does not know: bound only where they clash
+    // with nothing curses already recognises.
+    for (const SequenceKey& key : fallbackSequences()) {
+        if (key_defined(key.bytes) != 0)
+            continue;
+        if (define_key(key.bytes, nextKeyCode_) == OK)
+            decoder_.bind(nextKeyCode_++, key.second);
+    }
+}
+
+void NcursesTerminal::end() {
+    if (!active_)
+        return;
+    select();
+    if (!suspended_) {
+        curs_set(1);
+        endwin();
+    }
+    active_ = false;
+    suspended_ = false;
+    if (setup_.realTerminal)
+        setTerminalTakenOver(false);
+}
+
+void NcursesTerminal::suspend() {
+    if (!active_ || suspended_)
+        return;
+    select();
+    curs_set(1);
+    endwin();
+    suspended_ = true;
+    if (setup_.realTerminal)
+        setTerminalTakenOver(false);
+}
+
+void NcursesTerminal::resume() {
+    if (!active_ || !suspended_)
+        return;
+    select();
+    if (setup_.realTerminal)
+        setTerminalTakenOver(true);
+    suspended_ = false;
+    cursorState_ = -1;
+    repaintAll_ = true;
+    clearok(curscr, TRUE);
+    // The terminal may have changed size while another program had it.
+    struct winsize ws;
+    std::FILE* out = setup_.output ? setup_.output : stdout;
+    if (ioctl(fileno(out), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resize_term(ws.ws_row, ws.ws_col);
+    doupdate();
+    if (haveImage_ && waitUntilItFits())
+        paint();
+}
+
+bool NcursesTerminal::handleResize() {
+    if (!setup_.realTerminal || !takeTerminalResized())
+        return false;
+    struct winsize ws;
+    std::FILE* out = setup_.output ? setup_.output : stdout;
+    if (ioctl(fileno(out), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resize_term(ws.ws_row, ws.ws_col);
+    repaintAll_ = true;
+    showingNotice_ = false;
+    clearok(curscr, TRUE);
+    return true;
+}
+
+void NcursesTerminal::resizeForTest(int columns, int rows) {
+    select();
+    resize_term(rows, columns);
+    repaintAll_ = true;
+    showingNotice_ = false;
+}
+
+int NcursesTerminal::terminalRows() {
+    if (!active_)
+        return 25;
+    select();
+    return LINES;
+}
+
+int NcursesTerminal::acceptedRows() {
+    int rows = rowsToApply_;
+    rowsToApply_ = 0;
+    return rows;
+}
+
+void NcursesTerminal::present(const ScreenImage& image) {
+    if (!active_ || suspended_ || !image.cells)
+        return;
+    select();
+    cells_ = *image.cells;
+    imageRows_ = image.rows;
+    textMode_ = image.textMode;
+    cursorVisible_ = image.cursorVisible;
+    cursorColumn_ = image.cursorColumn;
+    cursorRow_ = image.cursorRow;
+    haveImage_ = true;
+    handleResize();
+    if (waitUntilItFits())
+        paint();
+}
+
+bool NcursesTerminal::waitUntilItFits() {
+    for (;;) {
+        if (terminalFits(imageRows_, COLS, LINES)) {
+            if (showingNotice_) {
+                showingNotice_ = false;
+                repaintAll_ = true;
+            }
+            return true;
+        }
+        if (acceptedColumns_ == COLS && acceptedTerminalRows_ == LINES) {
+            // The user took these rows for this size already: the screen layer shrinks
+            // every screen that comes taller.
+            rowsToApply_ = LINES;
+            return true;
+        }
+        showSizeNotice();
+        wtimeout(stdscr, resizePollMs);
+        wint_t ch = 0;
+        int r = wget_wch(stdscr, &ch);
+        handleResize();
+        if (r == OK && ch == 27 && canUseTerminalRows(COLS, LINES)) {
+            acceptedColumns_ = COLS;
+            acceptedTerminalRows_ = LINES;
+            rowsToApply_ = LINES;
+            showingNotice_ = false;
+            repaintAll_ = true;
+            return true;
+        }
+        // Every other key is typed blind and dropped.
+    }
+}
+
+void NcursesTerminal::showSizeNotice() {
+    if (showingNotice_)
+        return;
+    showingNotice_ = true;
+    repaintAll_ = true;
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    auto lines = wrapText(sizeNoticeText(imageRows_, COLS, LINES), std::max(COLS, 1));
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i)
+        mvwaddstr(stdscr, i, 0, lines[static_cast<std::size_t>(i)].c_str());
+    if (cursorState_ != 0) {
+        curs_set(0);
+        cursorState_ = 0;
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+int NcursesTerminal::pairFor(int fg, int bg) {
+    if (colors_ <= 0 || fg < 0 || bg < 0)
+        return 0;
+    int pair = alloc_pair(fg, bg);
+    return pair < 0 ? 0 : pair;
+}
+
+void NcursesTerminal::paint() {
+    // A terminal with fewer rows than the screen shows its rows from the top and the
+    // screen's last row (border and status) as its own last row.
+    int viewRows = std::min(imageRows_, LINES);
+    int columns = std::min(80, COLS);
+    bool full = repaintAll_ || sentMode_ != textMode_ || sentRows_ != viewRows ||
+                sent_.size() != static_cast<std::size_t>(viewRows * 80);
+    if (full) {
+        werase(stdscr); // a larger terminal shows blanks outside the screen
+        sent_.assign(static_cast<std::size_t>(viewRows * 80), Cell{});
+        sentRows_ = viewRows;
+        sentMode_ = textMode_;
+    }
+    cellsSent_ = 0;
+    for (int row = 0; row < viewRows; ++row) {
+        int source = (viewRows < imageRows_ && row == viewRows - 1) ? imageRows_ - 1 : row;
+        for (int col = 0; col < columns; ++col) {
+            const Cell& cell = cells_[static_cast<std::size_t>(source * 80 + col)];
+            Cell& was = sent_[static_cast<std::size_t>(row * 80 + col)];
+            if (!full && was == cell)
+                continue;
+            was = cell;
+            ++cellsSent_;
+            TerminalStyle style = terminalStyle(cell.attr, textMode_, colors_);
+            attr_t a = A_NORMAL;
+            if (style.bold)
+                a |= A_BOLD;
+            if (style.blink)
+                a |= A_BLINK;
+            if (style.reverse)
+                a |= A_REVERSE;
+            if (style.underline)
+                a |= A_UNDERLINE;
+            if (style.invisible)
+                a |= A_INVIS;
+            int pair = pairFor(style.fg, style.bg);
+            wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
+            cchar_t cc;
+            setcchar(&cc, text, a, 0, &pair);
+            mvwadd_wch(stdscr, row, col, &cc);
+        }
+    }
+    repaintAll_ = false;
+    int cursorRow = cursorRow_ - 1;
+    if (viewRows < imageRows_ && cursorRow == imageRows_ - 1)
+        cursorRow = viewRows - 1;
+    bool visible = cursorVisible_ && cursorRow >= 0 && cursorRow < viewRows && cursorColumn_ >= 1 &&
+                   cursorColumn_ <= columns;
+    if (visible)
+        wmove(stdscr, cursorRow, cursorColumn_ - 1);
+    int state = visible ? 1 : 0;
+    if (state != cursorState_) {
+        curs_set(state);
+        cursorState_ = state;
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+bool NcursesTerminal::fetchKeys(int waitMs) {
+    for (;;) {
+        // A resize while waiting for a key redraws from the last image at once.
+        if (handleResize() && haveImage_ && waitUntilItFits())
+            paint();
+        wtimeout(stdscr, waitMs < 0 ? resizePollMs : waitMs);
+        wint_t ch = 0;
+        int r = wget_wch(stdscr, &ch);
+        if (r == ERR) {
+            if (waitMs >= 0)
+                return false;
+            continue;
+        }
+        DecodedKey key = r == KEY_CODE_YES ? decoder_.decodeKeyCode(static_cast<int>(ch))
+                                           : KeyDecoder::decodeCharacter(static_cast<char32_t>(ch));
+        if (key.count == 0)
+            continue;
+        for (int i = 0; i < key.count; ++i)
+            pending_.push_back(key.codes[static_cast<std::size_t>(i)]);
+        return true;
+    }
+}
+
+int NcursesTerminal::readKey() {
+    if (!active_)
+        return 27;
+    select();
+    while (pendingRead_ >= pending_.size()) {
+        pending_.clear();
+        pendingRead_ = 0;
+        fetchKeys(-1);
+    }
+    return pending_[pendingRead_++];
+}
+
+bool NcursesTerminal::keyWaiting() {
+    if (!active_)
+        return false;
+    select();
+    if (pendingRead_ < pending_.size())
+        return true;
+    pending_.clear();
+    pendingRead_ = 0;
+    return fetchKeys(0);
+}
 
 Terminal& ncursesTerminal() {
     static NcursesTerminal t;
     return t;
-}
-
-Sound& consoleSound() {
-    static ConsoleSound s;
-    return s;
 }

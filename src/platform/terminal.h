@@ -39,4 +39,8 @@ class Terminal {
     // Leaves full-screen mode for another program or plain output, and comes back.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // The rows the user chose to work with on a terminal too short for the screen (Esc on
+    // the size notice), once: 0 when there is no such choice to apply. The screen layer
+    // then makes the screen that many rows high.
+    virtual int acceptedRows() { return 0; }
 };

@@ -37,6 +37,12 @@ class TestTerminal : public Terminal {
     int terminalColors() override { return colors; }
     void suspend() override { ++suspends; }
     void resume() override { ++resumes; }
+    // Hands out acceptRows once, as the real terminal does after Esc on its size notice.
+    int acceptedRows() override {
+        int r = acceptRows;
+        acceptRows = 0;
+        return r;
+    }
 
     // Scripting: plain characters as typed, extended keys as 0 and their code.
     void type(std::string_view text);
@@ -56,6 +62,7 @@ class TestTerminal : public Terminal {
     int colors = 256;
     int suspends = 0;
     int resumes = 0;
+    int acceptRows = 0;
     bool began = false;
     bool ended = false;
     ScreenImage last;

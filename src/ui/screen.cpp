@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/platform.h"
+#include "shell/options.h"
 
 ScreenState screen;
 
@@ -165,14 +166,44 @@ int cursorRow() {
     return screen.window.top + screen.cursorY - 1;
 }
 
-void flushScreen(bool force) {
-    Terminal* t = platform().terminal;
-    if (!t || !screen.dirty)
+void shrinkScreenRows(int rows) {
+    int old = screen.rows;
+    if (rows < 1 || rows >= old)
         return;
-    auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastPresent < std::chrono::milliseconds(33))
-        return;
-    lastPresent = now;
+    std::vector<Cell> cells(static_cast<std::size_t>(rows * screenColumns));
+    auto copyRow = [&](int from, int to) {
+        std::copy_n(screen.cells.begin() + (from - 1) * screenColumns, screenColumns,
+                    cells.begin() + (to - 1) * screenColumns);
+    };
+    for (int row = 1; row < rows; ++row)
+        copyRow(row, row);
+    copyRow(old, rows); // the bottom border and its status stay in sight
+    screen.cells = std::move(cells);
+    screen.rows = rows;
+    ScreenWindow& w = screen.window;
+    auto moved = [&](int row) { return row == old ? rows : std::min(row, rows - 1); };
+    int top = moved(w.top);
+    int bottom = std::max(moved(w.bottom), top);
+    w.top = top;
+    w.bottom = bottom;
+    screen.cursorY = std::clamp(screen.cursorY, 1, bottom - top + 1);
+    screen.dirty = true;
+}
+
+namespace {
+
+// Applies the rows the user chose on a terminal too short for the screen.
+bool takeAcceptedRows(Terminal& t) {
+    int rows = t.acceptedRows();
+    if (rows <= 0 || rows >= screen.rows)
+        return false;
+    shrinkScreenRows(rows);
+    options.screenLines = static_cast<std::uint8_t>(rows);
+    shell.middleRow = static_cast<std::uint8_t>(rows / 2);
+    return true;
+}
+
+void present(Terminal& t) {
     ScreenImage image;
     image.rows = screen.rows;
     image.cells = &screen.cells;
@@ -180,6 +211,26 @@ void flushScreen(bool force) {
     image.cursorColumn = cursorColumn();
     image.cursorRow = cursorRow();
     image.textMode = screen.textMode;
-    t->present(image);
+    t.present(image);
     screen.dirty = false;
+}
+
+} // namespace
+
+void flushScreen(bool force) {
+    Terminal* t = platform().terminal;
+    if (!t)
+        return;
+    if (takeAcceptedRows(*t))
+        force = true;
+    if (!screen.dirty)
+        return;
+    auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastPresent < std::chrono::milliseconds(33))
+        return;
+    lastPresent = now;
+    present(*t);
+    // Esc on the size notice: the screen takes the terminal's rows and is shown again.
+    if (takeAcceptedRows(*t))
+        present(*t);
 }

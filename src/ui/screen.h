@@ -65,6 +65,13 @@ char screenCharAt(int column, int row);
 int cursorColumn();
 int cursorRow();
 
+// Makes the screen rows high (fewer than now), keeping what it shows: the rows above the
+// new last row stay, the old last row (bottom border and status) becomes the new last row.
+// The window and cursor are kept inside the new screen.
+void shrinkScreenRows(int rows);
+
 // Shows the buffer on the terminal: at once when forced (before a key is read), else at
-// most about 30 times a second.
+// most about 30 times a second. When the terminal reports that the user chose to work with
+// fewer rows (see Terminal::acceptedRows), the screen shrinks to them first and
+// options.screenLines and shell.middleRow follow.
 void flushScreen(bool force);
