@@ -374,6 +374,26 @@ bool NcursesTerminal::keyWaiting() {
     return fetchKeys(0);
 }
 
+std::string NcursesTerminal::shownRow(int row) {
+    std::string text;
+    if (!active_)
+        return text;
+    select();
+    for (int col = 0; col < COLS; ++col) {
+        cchar_t cc;
+        wchar_t w[16] = {};
+        attr_t a = 0;
+        short pair = 0;
+        if (mvwin_wch(stdscr, row, col, &cc) != OK || getcchar(&cc, w, &a, &pair, nullptr) == ERR) {
+            text += '?';
+            continue;
+        }
+        int c = unicodeToCp437(static_cast<char32_t>(w[0]));
+        text += static_cast<char>(c < 0 ? '?' : c);
+    }
+    return text;
+}
+
 Terminal& ncursesTerminal() {
     static NcursesTerminal t;
     return t;

@@ -43,6 +43,8 @@ class NcursesTerminal : public Terminal {
     void resizeForTest(int columns, int rows);
     // How many cells the last present() sent.
     int cellsSentLastTime() const { return cellsSent_; }
+    // What terminal row r (0-based) shows now, as code page 437 bytes ('?' where none).
+    std::string shownRow(int row);
 
   private:
     void select();

@@ -442,16 +442,20 @@ void TmuxSession::resize(int columns, int rows) {
 }
 
 int TmuxSession::programPid() {
-    // The pane runs the waiting shell; the program is its only child.
+    // The pane runs the waiting shell; the program is at the end of its line of children
+    // (below a wrapper shell of the test's own, if any).
     std::string shell = tmux({"display-message", "-p", "-t", "e2e", "#{pane_pid}"});
     int pid = std::atoi(shell.c_str());
-    if (pid <= 0)
-        return 0;
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                           "/children");
-    int child = 0;
-    children >> child;
-    return child;
+    int program = 0;
+    while (pid > 0) {
+        std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                               "/children");
+        int child = 0;
+        if (!(children >> child))
+            break;
+        program = pid = child;
+    }
+    return program;
 }
 
 void TmuxSession::signal(int signalNumber) {

@@ -82,7 +82,8 @@ class TmuxSession {
     void resize(int columns, int rows);
     // Sends a signal to the program.
     void signal(int signalNumber);
-    // The program's process id (0 when unknown).
+    // The program's process id: the last of the line of processes under the pane (the
+    // program, or a program it runs); 0 when there is none.
     int programPid();
 
     int columns() const { return columns_; }
