@@ -1,12 +1,94 @@
-// The drive seam: drive letters mapped onto host directories.
+// The drive seam: drive letters mapped onto host directories, listed as DOS would list them.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/packed_date_time.h"
+#include "ui/short_string.h"
+
+// The result codes of the drive operations, as DOS numbers them.
+inline constexpr int DriveOk = 0;
+inline constexpr int DrivePathNotFound = 3;
+inline constexpr int DriveAccessDenied = 5;
+inline constexpr int DriveNoMoreFiles = 18;
+inline constexpr int DriveNotReady = 21;
+inline constexpr int DriveGeneralFailure = 31;
+
+// The attribute bits of a directory entry.
+inline constexpr std::uint8_t AttrReadOnly = 1;
+inline constexpr std::uint8_t AttrHidden = 2;
+inline constexpr std::uint8_t AttrSystem = 4;
+inline constexpr std::uint8_t AttrVolumeLabel = 8;
+inline constexpr std::uint8_t AttrDirectory = 16;
+inline constexpr std::uint8_t AttrArchive = 32;
+
+// Sizes and spaces are kept as signed 32-bit numbers; larger ones are stored as this.
+inline constexpr std::int64_t LargestSize = 2147483647;
+
+// One entry of a directory listing.
+struct DirEntry {
+    ShortString<12> name; // 8.3 form: base, and a dot and the extension when there is one
+    std::uint8_t attributes = 0;
+    PackedDateTime dateTime;
+    std::int32_t size = 0;
+};
+
+// The seam itself. The real implementation reads the drive map beside the option file; the
+// test one maps letters onto temporary directories and can be told to fail.
+class Drives {
+  public:
+    virtual ~Drives() = default;
+    virtual int driveCount() = 0;
+    virtual std::string driveRoot(char letter) = 0;
+    virtual int findVolumeLabel(char letter, std::string& label) = 0;
+    virtual int listDirectory(char letter, std::string_view dosPath,
+                              std::vector<DirEntry>& entries) = 0;
+    virtual std::int64_t diskFree(char letter) = 0;
+    virtual std::int64_t diskSize(char letter) = 0;
+    virtual std::string hostPathOf(char letter, std::string_view dosPath,
+                                   std::string_view shortName) = 0;
+    virtual const std::vector<std::string>& mapWarnings() = 0;
+    // Forgets every remembered path and listing (and, for the real map, the map itself).
+    virtual void reset() = 0;
+};
 
 // The number of logical drives: the highest drive letter in use ('A' = 1).
 int driveCount();
 
-#include <string>
-#include <string_view>
+// The host directory drive letter stands for, or empty when the letter is not mapped.
+std::string driveRoot(char letter);
+
+// The label of the filesystem mounted exactly at the drive's directory, in the listing form
+// (up to 8 characters, then a dot and the rest): DriveOk and the label; DriveNoMoreFiles
+// when the drive has no label; DriveNotReady for an unmapped letter or a directory that does
+// not exist or cannot be opened.
+int findVolumeLabel(char letter, std::string& label);
+
+// Lists the directory at dosPath ("\" or "\DOS\UTIL\") of the drive into entries, in the
+// order the host lists them ("." and ".." first below the root), and returns
+// DriveNoMoreFiles when the whole directory was listed. Any other code is a failure and
+// leaves entries empty: DrivePathNotFound, DriveAccessDenied, DriveNotReady or
+// DriveGeneralFailure (an input/output error and the like). Short names are unique within
+// the directory and the same on every read of it while it is unchanged. Files and links to
+// files are listed; links to directories, devices, pipes and sockets are not; a directory
+// that holds another filesystem than the drive's root lists as empty.
+int listDirectory(char letter, std::string_view dosPath, std::vector<DirEntry>& entries);
+
+// Free space and total size of the drive's filesystem in bytes (not limited), 0 when the
+// drive cannot be asked.
+std::int64_t diskFree(char letter);
+std::int64_t diskSize(char letter);
 
 // The host path of a file listed on a drive: drive letter, DOS path of its directory and its
-// short name as listed. Empty when it cannot be found.
+// short name as listed (trailing blanks ignored). Each directory on the way is listed, so a
+// changed disk is followed. Empty when it cannot be found.
 std::string hostPathOf(char drive, std::string_view dosPath, std::string_view shortName);
+
+// The lines of the drive map that could not be read, one warning text each.
+const std::vector<std::string>& driveMapWarnings();
+
+// Forgets what the current drive seam remembers, as a program that has not started.
+void resetDrives();

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/mapped_drives.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
@@ -47,6 +48,7 @@ void installRealPlatform(int argc, char** argv) {
     Platform& p = platform();
     p.clock = &clock;
     p.environment = &environment;
+    p.drives = &mappedDrives();
     p.sound = &consoleSound();
     p.terminal = &ncursesTerminal();
     p.terminal->begin();

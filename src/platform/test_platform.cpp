@@ -37,6 +37,7 @@ TestPlatform& installTestPlatform() {
     p.sound = &t.sound;
     p.clock = &t.clock;
     p.environment = &t.environment;
+    p.drives = &t.drives;
     return t;
 }
 

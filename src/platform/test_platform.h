@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
+#include "platform/test_drives.h"
 
 // Thrown when a test asks for a key it did not script: the test fails at once.
 struct OutOfKeys : std::runtime_error {
@@ -117,6 +118,7 @@ struct TestPlatform {
     TestSound sound;
     TestClock clock;
     TestEnvironment environment;
+    TestDrives drives;
 };
 
 TestPlatform& installTestPlatform();

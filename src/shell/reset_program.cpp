@@ -5,6 +5,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file.h"
 #include "find/find_results.h"
+#include "platform/drives.h"
 #include "shell/options.h"
 #include "ui/line_editor.h"
 #include "ui/menus.h"
@@ -22,4 +23,5 @@ void resetProgram() {
     resetFindResults();
     resetArchiveReading();
     resetRecallBuffer();
+    resetDrives();
 }

@@ -1,0 +1,189 @@
+// One host directory read in one pass: names first, then each entry looked at by name.
+#include "platform/drive_listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/drive_short_names.h"
+
+namespace {
+
+// An entry kept for the listing, before its short name is known.
+struct Kept {
+    std::uint32_t nameAt;
+    bool directory;
+    struct stat st;
+};
+
+std::uint8_t attributesOf(std::string_view longName, const struct stat& st, bool directory) {
+    std::uint8_t a = directory ? AttrDirectory : AttrArchive;
+    if (!longName.empty() && longName[0] == '.')
+        a |= AttrHidden;
+    if ((st.st_mode & 0222) == 0)
+        a |= AttrReadOnly;
+    return a;
+}
+
+DirEntry entryFor(std::string_view shortName, std::uint8_t attributes, const struct stat& st) {
+    DirEntry e;
+    e.name = shortName;
+    e.attributes = attributes;
+    e.dateTime = packedFileTime(st.st_mtim.tv_sec);
+    if (!(attributes & AttrDirectory))
+        e.size = static_cast<std::int32_t>(std::min<std::int64_t>(st.st_size, LargestSize));
+    return e;
+}
+
+// Looks at one name: false when it is left out (vanished, a special file, a link to
+// anything but a file); code set when the directory cannot be read as a whole.
+bool lookAt(int fd, const char* name, unsigned char type, Kept& k, int& code) {
+    if (type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK)
+        return false;
+    if (type == DT_LNK) {
+        // A link stands for its target; a broken or unreachable one is left out.
+        if (fstatat(fd, name, &k.st, 0) != 0 || !S_ISREG(k.st.st_mode))
+            return false;
+        k.directory = false;
+        return true;
+    }
+    if (fstatat(fd, name, &k.st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == EACCES || errno == EPERM)
+            code = DriveAccessDenied;
+        else if (errno != ENOENT)
+            code = DriveGeneralFailure;
+        return false; // vanished since the names were read
+    }
+    if (S_ISLNK(k.st.st_mode)) {
+        if (fstatat(fd, name, &k.st, 0) != 0 || !S_ISREG(k.st.st_mode))
+            return false;
+        k.directory = false;
+        return true;
+    }
+    k.directory = S_ISDIR(k.st.st_mode);
+    return k.directory || S_ISREG(k.st.st_mode);
+}
+
+} // namespace
+
+int driveCodeOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return DrivePathNotFound;
+    case EACCES:
+    case EPERM:
+        return DriveAccessDenied;
+    default:
+        return DriveGeneralFailure;
+    }
+}
+
+PackedDateTime packedFileTime(std::time_t t) {
+    std::tm tm{};
+    if (!localtime_r(&t, &tm) || tm.tm_year < 80)
+        return packDateTime(DateTimeParts{1980, 1, 1, 0, 0, 0});
+    if (tm.tm_year > 207)
+        return packDateTime(DateTimeParts{2107, 12, 31, 23, 59, 58});
+    return packDateTime(DateTimeParts{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                                      tm.tm_min, std::min(tm.tm_sec, 59)});
+}
+
+int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* onlyDevice,
+                      std::vector<DirEntry>& entries, HostDirectory& dir) {
+    static std::vector<Kept> kept;
+    static std::vector<unsigned char> types;
+    static std::vector<std::string_view> longNames;
+    static std::vector<ShortString<12>> shortNames;
+
+    entries.clear();
+    dir.names.clear();
+    dir.nameAt.clear();
+    int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return driveCodeOf(errno);
+    struct stat self{};
+    if (fstat(fd, &self) != 0) {
+        int code = driveCodeOf(errno);
+        close(fd);
+        return code;
+    }
+    dir.device = self.st_dev;
+    dir.inode = self.st_ino;
+    dir.modified = self.st_mtim;
+    if (onlyDevice && self.st_dev != *onlyDevice) {
+        close(fd); // another filesystem: a volume is one filesystem
+        return DriveNoMoreFiles;
+    }
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        int code = driveCodeOf(errno);
+        close(fd);
+        return code;
+    }
+
+    // All names first, into one buffer.
+    static std::string raw;
+    raw.clear();
+    types.clear();
+    errno = 0;
+    while (dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        raw.append(e->d_name);
+        raw += '\0';
+        types.push_back(e->d_type);
+        errno = 0;
+    }
+    int readError = errno;
+
+    // Then each name looked at relative to the open directory.
+    kept.clear();
+    int code = readError ? driveCodeOf(readError) : DriveNoMoreFiles;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < types.size() && code == DriveNoMoreFiles; ++i) {
+        const char* name = raw.data() + at;
+        Kept k{static_cast<std::uint32_t>(at), false, {}};
+        at += std::strlen(name) + 1;
+        int failure = DriveNoMoreFiles;
+        if (lookAt(fd, name, types[i], k, failure))
+            kept.push_back(k);
+        if (failure != DriveNoMoreFiles)
+            code = failure;
+    }
+    struct stat parent{};
+    bool haveParent = withDots && fstatat(fd, "..", &parent, 0) == 0;
+    closedir(d);
+    if (code != DriveNoMoreFiles)
+        return code;
+
+    longNames.clear();
+    for (const Kept& k : kept)
+        longNames.emplace_back(raw.data() + k.nameAt);
+    makeShortNames(longNames, shortNames);
+
+    if (withDots) {
+        dir.names.append(".\0..\0", 5);
+        dir.nameAt.push_back(0);
+        dir.nameAt.push_back(2);
+        entries.push_back(entryFor(".", AttrDirectory, self));
+        entries.push_back(entryFor("..", AttrDirectory, haveParent ? parent : self));
+    }
+    dir.names.reserve(dir.names.size() + raw.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        dir.nameAt.push_back(static_cast<std::uint32_t>(dir.names.size()));
+        dir.names.append(longNames[i]);
+        dir.names += '\0';
+        const Kept& k = kept[i];
+        entries.push_back(
+            entryFor(shortNames[i], attributesOf(longNames[i], k.st, k.directory), k.st));
+    }
+    return DriveNoMoreFiles;
+}

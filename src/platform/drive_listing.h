@@ -1,0 +1,41 @@
+// Reading one host directory as a DOS directory listing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drives.h"
+
+// What a listing leaves besides its entries: the long name of each entry and the state of
+// the directory when it was read. Reused from listing to listing.
+struct HostDirectory {
+    std::string names;                // the long names, each followed by a NUL
+    std::vector<std::uint32_t> nameAt; // for each entry: where its long name starts in names
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+
+    std::string_view longName(std::size_t entry) const {
+        return std::string_view(names.data() + nameAt[entry]);
+    }
+};
+
+// Lists the directory at hostPath into entries (order of the host; "." and ".." first when
+// withDots) and its long names into dir. When onlyDevice is not null and the directory lies on
+// another filesystem, the listing is empty. The directory is opened once and every entry is
+// looked at by name relative to it. Returns DriveNoMoreFiles, or DrivePathNotFound,
+// DriveAccessDenied, DriveGeneralFailure with entries empty.
+int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* onlyDevice,
+                      std::vector<DirEntry>& entries, HostDirectory& dir);
+
+// A modification time as the packed local date and time of a directory entry, held to the
+// years 1980 to 2107.
+PackedDateTime packedFileTime(std::time_t t);
+
+// The code of a failed open or stat.
+int driveCodeOf(int error);

@@ -1,0 +1,25 @@
+// Short 8.3 names for the long names of one host directory.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "ui/short_string.h"
+
+// Gives every long name (host bytes, normally UTF-8) of one directory its short name in
+// shortNames, index for index: a valid 8.3 name upper-cased, any other name the way VFAT
+// makes one (basis of up to 6 characters and "~1" to "~4" in the byte order of the long
+// names, after that 2 characters, 4 hex digits of a hash of the long name and "~1"). The
+// short names are unique among the names given and depend only on the set of names, not on
+// their order. Text is code page 437; characters DOS forbids and bytes that have no CP437
+// character become "_". "." and ".." must not be among the names.
+void makeShortNames(const std::vector<std::string_view>& longNames,
+                    std::vector<ShortString<12>>& shortNames);
+
+// Upper case of a CP437 character as DOS gives it (accented letters without a capital in
+// CP437 lose their accent).
+char upperCp437(char c);
+
+// Host bytes (UTF-8) to CP437, one character per code point; a code point without a CP437
+// character, a control character and every byte that is not valid UTF-8 gives "_".
+void utf8ToCp437(std::string_view text, std::string& out);
