@@ -69,7 +69,7 @@ DriveMap parseDriveMap(std::string_view text, std::string_view mapName,
 
 DriveMap defaultDriveMap(std::string_view home, std::vector<std::string> mediaMounts) {
     DriveMap map;
-    map.roots[2] = "/";
+    map.roots[2].assign(1, '/');
     if (!home.empty())
         map.roots[3] = std::string(home);
     std::sort(mediaMounts.begin(), mediaMounts.end());

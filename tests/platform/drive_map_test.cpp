@@ -1,0 +1,100 @@
+// The drive map file, the default map and the listing form of volume labels.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/drive_map.h"
+#include "platform/drive_mounts.h"
+#include "platform/drives.h"
+#include "platform/mapped_drives.h"
+#include "platform/platform.h"
+#include "platform/temp_tree.h"
+#include "shell/options.h"
+#include "support/program_test.h"
+
+TEST(DriveMap, FileNameIsBesideTheOptionFile) {
+    EXPECT_EQ(driveMapFileName("VELK.OPT"), "VELK.DRV");
+    EXPECT_EQ(driveMapFileName("/home/ann/cat.opt"), "/home/ann/cat.DRV");
+    EXPECT_EQ(driveMapFileName("SETTINGS"), "SETTINGS.DRV");
+    EXPECT_EQ(driveMapFileName("./my.dir/SETTINGS"), "./my.dir/SETTINGS.DRV");
+}
+
+TEST(DriveMap, ReadsDrivesAndNamesTheLinesItCannotRead) {
+    DriveMap map = parseDriveMap("# my drives\r\n"
+                                 "C: /srv/disk one\r\n"
+                                 "\n"
+                                 "d:   relative/dir   # the work disk\n"
+                                 "E /no/colon\n"
+                                 "F:\n"
+                                 "G:/no/blank\n"
+                                 "1: /digit\n",
+                                 "VELK.DRV", "/etc/velkor");
+    EXPECT_EQ(map.roots[2], "/srv/disk one");
+    EXPECT_EQ(map.roots[3], "/etc/velkor/relative/dir");
+    EXPECT_EQ(highestMappedDrive(map), 4);
+    ASSERT_EQ(map.warnings.size(), 4u);
+    EXPECT_EQ(map.warnings[0], "VELK.DRV line 5 is not a drive and is ignored: E /no/colon");
+    EXPECT_NE(map.warnings[1].find("line 6"), std::string::npos);
+    EXPECT_NE(map.warnings[2].find("line 7"), std::string::npos);
+    EXPECT_NE(map.warnings[3].find("line 8"), std::string::npos);
+    for (const auto& w : map.warnings)
+        EXPECT_LE(w.size(), 76u);
+}
+
+TEST(DriveMap, DefaultMapsRootHomeAndMedia) {
+    DriveMap map = defaultDriveMap("/home/ann", {"/mnt/usb", "/media/ann/CD"});
+    EXPECT_EQ(map.roots[0], "");
+    EXPECT_EQ(map.roots[1], "");
+    EXPECT_EQ(map.roots[2], "/");
+    EXPECT_EQ(map.roots[3], "/home/ann");
+    EXPECT_EQ(map.roots[4], "/media/ann/CD");
+    EXPECT_EQ(map.roots[5], "/mnt/usb");
+    EXPECT_EQ(highestMappedDrive(map), 6);
+}
+
+TEST(VolumeLabels, ComeInTheListingForm) {
+    EXPECT_EQ(listedVolumeLabel("work"), "WORK");
+    EXPECT_EQ(listedVolumeLabel("BACKUPDISK"), "BACKUPDI.SK");
+    EXPECT_EQ(listedVolumeLabel("My Backup Disk"), "MY BACKU.P D");
+    EXPECT_EQ(listedVolumeLabel("caf\xC3\xA9"), "CAF\x90");
+    EXPECT_EQ(unescapeMountText("MY\\x20DISK"), "MY DISK");
+    EXPECT_EQ(unescapeMountText("/media/a\\040b"), "/media/a b");
+}
+
+class MappedDrivesTest : public ProgramTest {
+  protected:
+    void TearDown() override { platform().drives->reset(); }
+    TempTree tree;
+};
+
+TEST_F(MappedDrivesTest, TheMapBesideTheOptionFileDecidesTheDrives) {
+    tree.dir("disk");
+    tree.file("disk/a.txt", 1);
+    std::ofstream(tree.path("VELK.DRV")) << "C: " << tree.path("disk") << "\nE: missing\nbad\n";
+    shell.optionFileName = tree.path("VELK.OPT");
+    platform().drives = &mappedDrives();
+    platform().drives->reset();
+    EXPECT_EQ(driveCount(), 5);
+    EXPECT_EQ(driveRoot('C'), tree.path("disk"));
+    ASSERT_EQ(driveMapWarnings().size(), 1u);
+    EXPECT_NE(driveMapWarnings()[0].find("line 3"), std::string::npos);
+    std::string label;
+    EXPECT_EQ(findVolumeLabel('C', label), DriveNoMoreFiles);
+    EXPECT_EQ(findVolumeLabel('E', label), DriveNotReady);
+    EXPECT_EQ(findVolumeLabel('D', label), DriveNotReady);
+    EXPECT_GT(diskSize('C'), 0);
+    EXPECT_GE(diskSize('C'), diskFree('C'));
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(listDirectory('C', "\\", entries), DriveNoMoreFiles);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name.str(), "A.TXT");
+}
+
+TEST_F(MappedDrivesTest, WithoutAMapCIsTheRoot) {
+    shell.optionFileName = tree.path("NONE.OPT");
+    platform().drives = &mappedDrives();
+    platform().drives->reset();
+    EXPECT_EQ(driveRoot('C'), "/");
+    EXPECT_GE(driveCount(), 3);
+    EXPECT_TRUE(driveMapWarnings().empty());
+}

@@ -1,0 +1,194 @@
+// Listing real temporary directories through the drive seam.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <map>
+
+#include "platform/drives.h"
+#include "platform/temp_tree.h"
+#include "support/program_test.h"
+
+namespace {
+
+class DrivesTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        tp->drives.roots['C'] = tree.root();
+    }
+    // The listing of a DOS path by short name; fails the test when it does not list.
+    std::map<std::string, DirEntry> listing(const std::string& dosPath) {
+        std::vector<DirEntry> entries;
+        EXPECT_EQ(listDirectory('C', dosPath, entries), DriveNoMoreFiles) << dosPath;
+        std::map<std::string, DirEntry> byName;
+        for (const DirEntry& e : entries)
+            byName[e.name.str()] = e;
+        return byName;
+    }
+    static std::time_t localTime(int y, int mo, int d, int h, int mi, int s) {
+        std::tm tm{};
+        tm.tm_year = y - 1900, tm.tm_mon = mo - 1, tm.tm_mday = d;
+        tm.tm_hour = h, tm.tm_min = mi, tm.tm_sec = s, tm.tm_isdst = -1;
+        return std::mktime(&tm);
+    }
+    TempTree tree;
+};
+
+} // namespace
+
+TEST_F(DrivesTest, ListsNamesAttributesDatesAndSizes) {
+    tree.file("Readme.txt", 123, localTime(1995, 6, 15, 10, 30, 20));
+    tree.file(".profile", 5);
+    tree.file("locked.dat", 7);
+    chmod(tree.path("locked.dat").c_str(), 0444);
+    tree.dir("Program Files");
+    tree.dir(".cache");
+    auto root = listing("\\");
+    EXPECT_EQ(root.size(), 5u);
+    EXPECT_FALSE(root.count(".")) << "the root has no dot entries";
+    const DirEntry& readme = root.at("README.TXT");
+    EXPECT_EQ(readme.attributes, AttrArchive);
+    EXPECT_EQ(readme.size, 123);
+    EXPECT_EQ(readme.dateTime, packDateTime({1995, 6, 15, 10, 30, 20}));
+    EXPECT_EQ(root.at("PROFIL~1").attributes, AttrArchive | AttrHidden);
+    EXPECT_EQ(root.at("LOCKED.DAT").attributes, AttrArchive | AttrReadOnly);
+    EXPECT_EQ(root.at("PROGRA~1").attributes, AttrDirectory);
+    EXPECT_EQ(root.at("PROGRA~1").size, 0);
+    EXPECT_EQ(root.at("CACHE~1").attributes, AttrDirectory | AttrHidden);
+
+    tree.file("Program Files/app.exe", 3);
+    auto sub = listing("\\PROGRA~1\\");
+    EXPECT_EQ(sub.size(), 3u);
+    EXPECT_EQ(sub.at(".").attributes, AttrDirectory);
+    EXPECT_EQ(sub.at("..").attributes, AttrDirectory);
+    EXPECT_EQ(sub.at("APP.EXE").size, 3);
+}
+
+TEST_F(DrivesTest, DatesOutsideTheDosRangeAreHeldToIt) {
+    tree.file("old.txt", 1, localTime(1975, 3, 1, 12, 0, 0));
+    tree.file("far.txt", 1, localTime(2150, 3, 1, 12, 0, 0));
+    auto root = listing("\\");
+    EXPECT_EQ(root.at("OLD.TXT").dateTime, packDateTime({1980, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(root.at("FAR.TXT").dateTime, packDateTime({2107, 12, 31, 23, 59, 58}));
+}
+
+TEST_F(DrivesTest, SizesAboveTheLimitAreStoredAsTheLimit) {
+    tree.file("huge.img");
+    ASSERT_EQ(truncate(tree.path("huge.img").c_str(), 3LL << 30), 0);
+    EXPECT_EQ(listing("\\").at("HUGE.IMG").size, 2147483647);
+}
+
+TEST_F(DrivesTest, FileLinksAreFollowedOtherLinksAndSpecialFilesLeftOut) {
+    tree.file("data/target.bin", 42, localTime(2001, 2, 3, 4, 5, 6));
+    tree.link("data/target.bin", "tolink.bin");
+    tree.link("data", "dirlink");
+    tree.link("nowhere", "broken");
+    ASSERT_EQ(mkfifo(tree.path("pipe").c_str(), 0644), 0);
+    auto root = listing("\\");
+    ASSERT_TRUE(root.count("TOLINK.BIN"));
+    EXPECT_EQ(root.at("TOLINK.BIN").size, 42);
+    EXPECT_EQ(root.at("TOLINK.BIN").dateTime, packDateTime({2001, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(root.at("TOLINK.BIN").attributes, AttrArchive);
+    EXPECT_FALSE(root.count("DIRLINK"));
+    EXPECT_FALSE(root.count("BROKEN"));
+    EXPECT_FALSE(root.count("PIPE"));
+    EXPECT_TRUE(root.count("DATA"));
+}
+
+TEST_F(DrivesTest, NamesAreTheSameOnASecondReadAndFollowTheFilesBack) {
+    tree.file("Quarterly Report 1.doc", 1);
+    tree.file("Quarterly Report 2.doc", 2);
+    tree.file("quarterly report 3.doc", 3);
+    tree.file("readme.txt", 4);
+    tree.file("README.TXT", 5);
+    tree.file("Sub Folder/Inner Long Name.text", 6);
+    auto first = listing("\\");
+    auto second = listing("\\");
+    ASSERT_EQ(first.size(), 6u);
+    for (const auto& [name, e] : first) {
+        ASSERT_TRUE(second.count(name)) << name;
+        EXPECT_EQ(second.at(name).size, e.size) << name;
+    }
+    EXPECT_EQ(first.at("QUARTE~1.DOC").size, 1);
+    EXPECT_EQ(first.at("QUARTE~2.DOC").size, 2);
+    EXPECT_EQ(first.at("QUARTE~3.DOC").size, 3);
+    EXPECT_EQ(first.at("README.TXT").size, 5);
+    EXPECT_EQ(first.at("README~1.TXT").size, 4);
+
+    EXPECT_EQ(hostPathOf('C', "\\", "README~1.TXT"), tree.path("readme.txt"));
+    EXPECT_EQ(hostPathOf('C', "\\SUBFOL~1\\", "INNERL~1.TEX  "),
+              tree.path("Sub Folder/Inner Long Name.text"));
+    EXPECT_EQ(hostPathOf('C', "\\", "NOPE.TXT"), "");
+    // After the directory changed the name is looked up on the disk again.
+    tree.remove("README.TXT");
+    EXPECT_EQ(hostPathOf('C', "\\", "README.TXT"), tree.path("readme.txt"));
+}
+
+TEST_F(DrivesTest, MissingPathsAndUnmappedDrivesAreReported) {
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(listDirectory('C', "\\NOPE\\", entries), DrivePathNotFound);
+    EXPECT_EQ(listDirectory('D', "\\", entries), DriveNotReady);
+    tp->drives.roots['E'] = tree.path("gone");
+    EXPECT_EQ(listDirectory('E', "\\", entries), DriveNotReady);
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(DrivesTest, ADirectoryOfAnotherFilesystemIsNotEntered) {
+    struct stat root{}, proc{};
+    if (stat("/", &root) != 0 || stat("/proc", &proc) != 0 || root.st_dev == proc.st_dev)
+        GTEST_SKIP() << "no mount point below / to look at";
+    tp->drives.roots['C'] = "/";
+    auto top = listing("\\");
+    ASSERT_TRUE(top.count("PROC"));
+    EXPECT_EQ(top.at("PROC").attributes & AttrDirectory, AttrDirectory);
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(listDirectory('C', "\\PROC\\", entries), DriveNoMoreFiles);
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(DrivesTest, ADirectoryWithoutReadPermissionIsAccessDenied) {
+    tree.file("closed/secret.txt", 1);
+    chmod(tree.path("closed").c_str(), 0);
+    chmod(tree.root().c_str(), 0755);
+    auto root = listing("\\");
+    ASSERT_TRUE(root.count("CLOSED"));
+    if (geteuid() != 0) {
+        std::vector<DirEntry> entries;
+        EXPECT_EQ(listDirectory('C', "\\CLOSED\\", entries), DriveAccessDenied);
+        return;
+    }
+    // Permission does not apply to root: ask as an ordinary user in a child process.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        std::vector<DirEntry> entries;
+        _exit(listDirectory('C', "\\CLOSED\\", entries));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), DriveAccessDenied);
+}
+
+TEST_F(DrivesTest, TestDrivesGiveTheFailuresTheyAreTold) {
+    tp->drives.listingCodes["C:\\BAD\\"] = 31;
+    tp->drives.labelCodes['C'] = 21;
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(listDirectory('C', "\\BAD", entries), 31);
+    std::string label;
+    EXPECT_EQ(findVolumeLabel('C', label), 21);
+    tp->drives.labelCodes.clear();
+    EXPECT_EQ(findVolumeLabel('C', label), DriveNoMoreFiles);
+    tp->drives.labels['C'] = "WORK";
+    EXPECT_EQ(findVolumeLabel('C', label), DriveOk);
+    EXPECT_EQ(label, "WORK");
+    EXPECT_EQ(driveCount(), 3);
+    tp->drives.roots['F'] = tree.root();
+    EXPECT_EQ(driveCount(), 6);
+}
