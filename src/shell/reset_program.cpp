@@ -10,6 +10,7 @@
 #include "ui/line_editor.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
+#include "update/update_entries.h"
 
 void resetLifecycleState();
 
@@ -24,4 +25,5 @@ void resetProgram() {
     resetArchiveReading();
     resetRecallBuffer();
     resetDrives();
+    resetUpdateState();
 }

@@ -1,0 +1,94 @@
+// Walking a drive depth first, asking about subdirectories, and the end pass.
+#include "update/drive_walk.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "shell/options.h"
+#include "ui/questions.h"
+#include "update/merge.h"
+#include "update/read_directory.h"
+#include "update/scan_position.h"
+#include "update/subdir_index.h"
+
+namespace {
+
+// True when path or a directory above it could not be read: the catalogue keeps it.
+bool keptUnread(const std::string& path, const std::unordered_set<std::string>& unread) {
+    if (unread.empty())
+        return false;
+    for (std::size_t end = path.find('\\'); end != std::string::npos;
+         end = path.find('\\', end + 1))
+        if (unread.count(path.substr(0, end + 1)))
+            return true;
+    return false;
+}
+
+void endPass(const std::unordered_set<std::string>& unread) {
+    SubdirRec* first = catalog.currentVolume->firstSubdir;
+    first->state = Unchanged;
+    SubdirRec* previous = first;
+    for (SubdirRec* s = first->next; s;) {
+        SubdirRec* next = s->next;
+        if (s->state != Deleted || keptUnread(fullPath(*s), unread)) {
+            s->state = Unchanged;
+            previous = s;
+        } else {
+            catalog.currentSubdir = s;
+            markAllDeleted();
+            displayDirectory();
+            catalog.currentSubdir = s;
+            purgeDirectory();
+            previous->next = next;
+            catalog.currentSubdir = s;
+            freeSubdir();
+        }
+        s = next;
+    }
+}
+
+} // namespace
+
+void walkDrive(char drive) {
+    std::vector<std::string> pending{"\\"};
+    std::unordered_set<std::string> unread;
+    bool askAboutMore = true;
+    bool includeDir = true;
+    VolumeRec* volume = catalog.currentVolume;
+    buildSubdirIndex();
+    while (!pending.empty()) {
+        catalog.currentVolume = volume; // the browser between directories may move it
+        std::string path = std::move(pending.back());
+        pending.pop_back();
+        setScanPosition(drive, path);
+        if (askAboutMore && path != "\\") {
+            includeDir = askDoYouWantTo("include sub-directory " + path);
+            if (includeDir) {
+                askAtMiddle("Will there be any more that you DON'T want included");
+                askAboutMore = askYesNo();
+            }
+        }
+        if (!includeDir)
+            continue;
+        switch (readDirectory(pending)) {
+        case DirectoryRead::Read:
+            mergeDirectory();
+            if (options.showFilesWhileReading)
+                displayDirectory();
+            purgeDirectory();
+            break;
+        case DirectoryRead::Denied:
+            if (SubdirRec* kept = findSubdirByPath(path))
+                kept->state = Unchanged;
+            unread.insert(path);
+            break;
+        case DirectoryRead::Vanished:
+            break;
+        }
+    }
+    catalog.currentVolume = volume;
+    endPass(unread);
+    forgetSubdirIndex();
+}

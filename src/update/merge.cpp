@@ -1,0 +1,218 @@
+// Pairing the files just read with the stored ones by name, and the purge that follows.
+#include "update/merge.h"
+
+#include "archives/archive_contents.h"
+#include "catalog/catalog.h"
+#include "shell/options.h"
+#include "ui/messages.h"
+#include "update/scan_position.h"
+#include "update/subdir_index.h"
+
+namespace {
+
+constexpr std::string_view volumeMarker = "New-volume-marker";
+
+ArchiveReader archiveReader = readArchiveMembers;
+
+void markWithMembers(FileRec* rec, ChangeState state) {
+    rec->state = state;
+    for (FileRec* m = rec->firstMember; m; m = m->next)
+        m->state = state;
+}
+
+// A record new to the chain: a file gets its members read; all of it is Added.
+void markAdded(FileRec* rec) {
+    if (rec->memberKind == NotMember)
+        archiveReader(*rec);
+    markWithMembers(rec, Added);
+}
+
+// Discards a new record once what it brought has been taken over.
+void discard(FileRec* rec) {
+    rec->next = nullptr;
+    freeFile(rec);
+}
+
+bool anyMemberChanged(const FileRec* file) {
+    for (const FileRec* m = file->firstMember; m; m = m->next)
+        if (m->state != Unchanged)
+            return true;
+    return false;
+}
+
+void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir);
+
+// The members of an old archive file merged with those read again into the new record.
+void readArchiveAgain(FileRec* old, FileRec* fresh, SubdirRec& subdir) {
+    archiveReader(*fresh);
+    FileRec* members = fresh->firstMember;
+    fresh->firstMember = nullptr;
+    mergeChains(old->firstMember, members, subdir);
+}
+
+// One merge step on a pair of equal names. The new record is consumed and discarded.
+void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir) {
+    bool sameEntry = old->dateTime == fresh->dateTime && old->size == fresh->size &&
+                     !(fresh->description && !old->description);
+    if (sameEntry && options.alwaysUpdateArchiveContents && old->firstMember) {
+        readArchiveAgain(old, fresh, subdir);
+        old->state = anyMemberChanged(old) ? Modified : Unchanged;
+        if (old->state != Unchanged)
+            subdir.state = Modified;
+    } else if (sameEntry) {
+        old->state = Unchanged;
+    } else {
+        old->state = Modified;
+        old->dateTime = fresh->dateTime;
+        old->size = fresh->size;
+        if (old->memberKind == NotMember)
+            readArchiveAgain(old, fresh, subdir);
+        if (!old->description) {
+            old->description = fresh->description;
+            fresh->description = nullptr;
+        }
+        subdir.state = Modified;
+    }
+    discard(fresh);
+}
+
+// Merges the sorted chain newSide into the stored chain at head, which ends as the merged
+// chain; records only in the stored chain stay, marked Deleted, until the purge.
+void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir) {
+    FileRec* old = head;
+    FileRec* fresh = newSide;
+    FileRec* last = nullptr;
+    head = nullptr;
+    auto append = [&](FileRec* rec) {
+        if (last)
+            last->next = rec;
+        else
+            head = rec;
+        last = rec;
+    };
+    while (old || fresh) {
+        auto order = old && fresh ? compareNames(old->name.view(), fresh->name.view())
+                                  : std::strong_ordering::equal;
+        if (!old || (fresh && order > 0)) { // added (at the end, or before old)
+            FileRec* rec = fresh;
+            fresh = fresh->next;
+            rec->next = nullptr;
+            markAdded(rec);
+            append(rec);
+            subdir.state = Modified;
+        } else if (!fresh || order < 0) { // deleted: kept until the purge
+            FileRec* rec = old;
+            old = old->next;
+            markWithMembers(rec, Deleted);
+            append(rec);
+            subdir.state = Modified;
+        } else {
+            FileRec* rec = old;
+            FileRec* pair = fresh;
+            old = old->next;
+            fresh = fresh->next;
+            mergeSameName(rec, pair, subdir);
+            append(rec);
+        }
+    }
+    if (last)
+        last->next = nullptr;
+}
+
+// Steps 4 and 5: a directory the catalogue does not hold yet.
+void newSubdirectory(const std::string& path, FileTable& table) {
+    SubdirRec* tail = lastSubdir();
+    SubdirRec* subdir;
+    if (tail && fullPath(*tail) == volumeMarker) {
+        subdir = tail;
+        catalog.currentSubdir = subdir;
+        freeDescription(subdir->description);
+        freeKeywords(subdir->keywords);
+        for (FileRec* f = subdir->firstFile; f;) {
+            FileRec* next = f->next;
+            freeFile(f);
+            f = next;
+        }
+        subdir->description = nullptr;
+        subdir->keywords = nullptr;
+        subdir->firstFile = nullptr;
+        subdir->next = nullptr;
+        subdir->state = Added;
+        setSubdirPath(path);
+        subdirRenamed(subdir, volumeMarker);
+    } else {
+        SubdirRec*& link = tail ? tail->next : catalog.currentVolume->firstSubdir;
+        createSubdir(link, path);
+        subdir = catalog.currentSubdir;
+        subdirAppended(subdir);
+    }
+    const int n = table.count();
+    subdir->firstFile = n ? table[1] : nullptr;
+    for (int i = 1; i <= n; ++i) {
+        FileRec* rec = table[i];
+        rec->next = i < n ? table[i + 1] : nullptr;
+        markAdded(rec);
+    }
+}
+
+} // namespace
+
+void mergeDirectory() {
+    FileTable& table = catalog.fileTable;
+    showAtMiddle(2, "Sorting");
+    sortTable(table, 1, table.count());
+    showAtMiddle(2, "Merging");
+    const std::string& path = scanPath();
+    SubdirRec* subdir = findSubdirByPath(path);
+    if (!subdir) {
+        newSubdirectory(path, table);
+        table.clear(); // its records now belong to the chain
+        return;
+    }
+    catalog.currentSubdir = subdir;
+    subdir->state = Unchanged;
+    const int n = table.count();
+    for (int i = 1; i <= n; ++i)
+        table[i]->next = i < n ? table[i + 1] : nullptr;
+    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir);
+    table.clear(); // its records now belong to the chain or were freed
+    catalog.currentSubdir = subdir;
+}
+
+void purgeDirectory() {
+    SubdirRec* subdir = catalog.currentSubdir;
+    if (!subdir)
+        return;
+    FileRec** link = &subdir->firstFile;
+    while (FileRec* file = *link) {
+        if (file->state == Deleted) {
+            *link = file->next;
+            freeFile(file);
+            continue;
+        }
+        FileRec** memberLink = &file->firstMember;
+        while (FileRec* member = *memberLink) {
+            if (member->state == Deleted) {
+                *memberLink = member->next;
+                catalog.currentMember = member;
+                freeMember();
+                continue;
+            }
+            member->state = Unchanged;
+            memberLink = &member->next;
+        }
+        file->state = Unchanged;
+        link = &file->next;
+    }
+}
+
+void markAllDeleted() {
+    if (!catalog.currentSubdir)
+        return;
+    for (FileRec* f = catalog.currentSubdir->firstFile; f; f = f->next)
+        markWithMembers(f, Deleted);
+}
+
+void setArchiveReader(ArchiveReader reader) {
+    archiveReader = reader ? reader : readArchiveMembers;
+}

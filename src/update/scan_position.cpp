@@ -1,0 +1,19 @@
+// The drive and directory the update is reading.
+#include "update/scan_position.h"
+
+namespace {
+
+char drive = 'C';
+std::string path = "\\";
+
+} // namespace
+
+char scanDrive() { return drive; }
+const std::string& scanPath() { return path; }
+
+void setScanPosition(char letter, std::string_view dosPath) {
+    drive = letter;
+    path.assign(dosPath);
+}
+
+void resetScanPosition() { setScanPosition('C', "\\"); }

@@ -1,0 +1,145 @@
+// Update entries: the drive question, the volume label and the volume to update.
+#include "update/update_entries.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "platform/drives.h"
+#include "shell/options.h"
+#include "ui/dates.h"
+#include "ui/keys.h"
+#include "ui/line_editor.h"
+#include "ui/messages.h"
+#include "ui/questions.h"
+#include "ui/screen.h"
+#include "update/drive_walk.h"
+#include "update/merge.h"
+#include "update/scan_position.h"
+#include "update/subdir_index.h"
+
+namespace {
+
+const std::string blankLabel(11, ' ');
+constexpr int labelFlags = EditJustifyLeft | EditUpperCase;
+
+// The drive letter, or 0 for ESC.
+char askDrive() {
+    askAtMiddle(std::string("Which drive (A-") + shell.lastDriveLetter + ", [ESC] to quit)");
+    for (;;) {
+        int key = std::toupper(readKeyWithPrompt());
+        if (key == KeyEsc)
+            return 0;
+        if (key >= 'A' && key <= shell.lastDriveLetter)
+            return static_cast<char>(key);
+    }
+}
+
+std::string editedLabel(int x, int y, std::string label) {
+    int key = 0;
+    editField(x, y, labelFlags, label, key);
+    if (key == KeyEsc)
+        return blankLabel;
+    return padded<11>(label).str();
+}
+
+// The label of the disk in the drive, 11 characters; all blanks ends the update.
+std::string volumeLabel(char drive) {
+    for (;;) {
+        std::string listed;
+        int code = findVolumeLabel(drive, listed);
+        if (code == DriveOk) {
+            std::string label = padded<12>(listed).str();
+            label.erase(8, 1); // the dot the listing puts after the 8th character
+            askAtMiddle("Do you want to change it");
+            showAtMiddle(-2, "Volume label = " + label);
+            int x = whereX() - 11;
+            int y = whereY();
+            if (!askYesNo())
+                return label;
+            return editedLabel(x, y, label);
+        }
+        if (code >= 2 && code <= 18) {
+            showScreenMessage("Volume label was not found");
+            showAtMiddle(2, "Volume label = ");
+            return editedLabel(whereX(), whereY(), blankLabel);
+        }
+        if (warnAndAskEsc("Drive not ready"))
+            return blankLabel;
+    }
+}
+
+// The VolumeTable index of the volume named label, or 0.
+int findVolume(const std::string& label) {
+    VolumeTable& table = catalog.volumeTable;
+    for (int i = 1; i <= table.count(); ++i) {
+        auto order = compareNames(table[i]->name.view(), label);
+        if (order >= 0)
+            return order == 0 ? i : 0;
+    }
+    return 0;
+}
+
+// [U]pdate, [R]eplace or [ESC]ape for a volume the catalogue holds; false for ESC.
+bool updateOrReplace(int index, const std::string& label) {
+    catalog.currentVolume = catalog.volumeTable[index];
+    askAtMiddle("Do you want to [U]pdate, [R]eplace or [ESC]ape");
+    for (;;) {
+        int key = std::toupper(readKeyWithPrompt());
+        if (key == 'U')
+            return true;
+        if (key == KeyEsc)
+            return false;
+        if (key == 'R') {
+            deleteVolume(index);
+            createVolume(label);
+            return true;
+        }
+    }
+}
+
+std::int32_t heldToLimit(std::int64_t bytes) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(bytes, 0, LargestSize));
+}
+
+void updateVolume(char drive) {
+    VolumeRec* volume = catalog.currentVolume;
+    std::int64_t free = diskFree(drive);
+    volume->freeBytes = heldToLimit(free);
+    volume->usedBytes = heldToLimit(diskSize(drive) - free);
+    volume->lastUpdated = nowPacked();
+    for (SubdirRec* s = volume->firstSubdir->next; s; s = s->next)
+        s->state = Deleted; // not seen yet
+    walkDrive(drive);
+    catalog.currentVolume = volume;
+    sortSubdirs();
+}
+
+} // namespace
+
+void updateEntries() {
+    for (;;) {
+        char drive = askDrive();
+        if (!drive)
+            return;
+        std::string label = volumeLabel(drive);
+        if (label == blankLabel)
+            return;
+        int index = findVolume(label);
+        bool update = true;
+        if (index)
+            update = updateOrReplace(index, label);
+        else
+            createVolume(label);
+        if (update)
+            updateVolume(drive);
+        sortVolumes();
+    }
+}
+
+void resetUpdateState() {
+    resetScanPosition();
+    forgetSubdirIndex();
+    setArchiveReader(nullptr);
+}

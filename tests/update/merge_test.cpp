@@ -1,0 +1,255 @@
+// The merge of a scanned directory into catalogues built in memory, and the purge.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "shell/options.h"
+#include "support/program_test.h"
+#include "update/merge.h"
+#include "update/scan_position.h"
+#include "update/subdir_index.h"
+
+namespace {
+
+// The archive reader the tests put in: members by archive name, and the names it was asked.
+std::map<std::string, std::vector<std::pair<std::string, int>>> archiveMembers;
+std::vector<std::string> archivesOpened;
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+void fakeArchiveReader(FileRec& file) {
+    std::string name = trimmed(file.name.view());
+    archivesOpened.push_back(name);
+    auto it = archiveMembers.find(name);
+    if (it == archiveMembers.end())
+        return;
+    FileRec* last = nullptr;
+    for (const auto& [member, size] : it->second) {
+        FileRec* m = newFileRec();
+        m->name = padded<12>(member);
+        m->size = size;
+        m->state = Added;
+        m->memberKind = ZipMember;
+        (last ? last->next : file.firstMember) = m;
+        last = m;
+    }
+}
+
+DescLine* description(std::string_view text) {
+    DescLine* d = newDescLine();
+    d->text = text;
+    return d;
+}
+
+class MergeTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        archiveMembers.clear();
+        archivesOpened.clear();
+        setArchiveReader(fakeArchiveReader);
+        createVolume("WORK");
+        setSubdirPath("\\");
+        root = catalog.currentSubdir;
+        root->state = Unchanged;
+        setScanPosition('C', "\\");
+    }
+
+    // A stored file appended to the subdirectory's chain, Unchanged.
+    FileRec* stored(SubdirRec* subdir, std::string_view name, int size = 100,
+                    std::uint32_t date = 1000) {
+        FileRec* f = newFileRec();
+        f->name = padded<12>(name);
+        f->size = size;
+        f->dateTime = PackedDateTime{date};
+        FileRec** link = &subdir->firstFile;
+        while (*link)
+            link = &(*link)->next;
+        *link = f;
+        return f;
+    }
+    FileRec* storedMember(FileRec* archive, std::string_view name, int size) {
+        FileRec* m = newFileRec();
+        m->name = padded<12>(name);
+        m->size = size;
+        m->memberKind = ZipMember;
+        FileRec** link = &archive->firstMember;
+        while (*link)
+            link = &(*link)->next;
+        *link = m;
+        return m;
+    }
+    // A record as the drive scan makes it, in the FileTable.
+    void scanned(std::string_view name, int size = 100, std::uint32_t date = 1000) {
+        FileRec* f = newFileRec();
+        f->name = padded<12>(name);
+        f->size = size;
+        f->dateTime = PackedDateTime{date};
+        f->state = Added;
+        catalog.fileTable.append(f);
+    }
+    // "NAME:state" for each record of a chain.
+    static std::vector<std::string> chain(const FileRec* first) {
+        std::vector<std::string> out;
+        for (const FileRec* f = first; f; f = f->next)
+            out.push_back(trimmed(f->name.view()) + ":" + std::to_string(f->state));
+        return out;
+    }
+    SubdirRec* root = nullptr;
+};
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(MergeTest, StoredAandCAgainstScannedBCDMarksAndPurges) {
+    stored(root, "A");
+    FileRec* c = stored(root, "C");
+    c->description = description("kept");
+    scanned("D");
+    scanned("C");
+    scanned("B");
+    mergeDirectory();
+    EXPECT_EQ(catalog.currentSubdir, root);
+    EXPECT_EQ(chain(root->firstFile), (Names{"A:3", "B:2", "C:0", "D:2"}));
+    EXPECT_EQ(root->state, Modified);
+    purgeDirectory();
+    EXPECT_EQ(chain(root->firstFile), (Names{"B:0", "C:0", "D:0"}));
+    EXPECT_EQ(root->firstFile->next, c) << "C stays the stored record";
+    EXPECT_EQ(c->description->text.view(), "kept");
+}
+
+TEST_F(MergeTest, ChangedSizeKeepsDescriptionKeywordsAndMergesMembersAnew) {
+    FileRec* zip = stored(root, "WORK.ZIP", 500, 7);
+    zip->description = description("the work");
+    zip->keywords = newKeywordRec();
+    zip->keywords->text = padded<10>("JOB");
+    FileRec* kept = storedMember(zip, "KEEP.TXT", 10);
+    kept->description = description("member text");
+    storedMember(zip, "OLD.TXT", 20);
+    archiveMembers["WORK.ZIP"] = {{"KEEP.TXT", 10}, {"NEW.TXT", 30}};
+    scanned("WORK.ZIP", 600, 9);
+    mergeDirectory();
+    EXPECT_EQ(root->firstFile, zip);
+    EXPECT_EQ(zip->state, Modified);
+    EXPECT_EQ(zip->size, 600);
+    EXPECT_EQ(zip->dateTime, PackedDateTime{9});
+    EXPECT_EQ(zip->description->text.view(), "the work");
+    EXPECT_EQ(zip->keywords->text.view(), "JOB       ");
+    EXPECT_EQ(chain(zip->firstMember), (Names{"KEEP.TXT:0", "NEW.TXT:2", "OLD.TXT:3"}));
+    EXPECT_EQ(zip->firstMember, kept);
+    EXPECT_EQ(root->state, Modified);
+    purgeDirectory();
+    EXPECT_EQ(chain(zip->firstMember), (Names{"KEEP.TXT:0", "NEW.TXT:0"}));
+    EXPECT_EQ(kept->description->text.view(), "member text");
+    EXPECT_EQ(zip->state, Unchanged);
+}
+
+TEST_F(MergeTest, TheRootOfANewVolumeTakesOverTheMarker) {
+    createVolume("FRESH");
+    SubdirRec* marker = catalog.currentVolume->firstSubdir;
+    archiveMembers["PACK.ZIP"] = {{"IN.TXT", 1}};
+    scanned("PACK.ZIP");
+    scanned("A.TXT");
+    mergeDirectory();
+    EXPECT_EQ(catalog.currentVolume->firstSubdir, marker);
+    EXPECT_EQ(marker->next, nullptr);
+    EXPECT_EQ(fullPath(*marker), "\\");
+    EXPECT_EQ(marker->state, Added);
+    EXPECT_EQ(chain(marker->firstFile), (Names{"A.TXT:2", "PACK.ZIP:2"}));
+    EXPECT_EQ(chain(marker->firstFile->next->firstMember), (Names{"IN.TXT:2"}));
+}
+
+TEST_F(MergeTest, UnchangedDirectoryStaysUnchangedAndOpensNoArchive) {
+    FileRec* zip = stored(root, "A.ZIP");
+    storedMember(zip, "M.TXT", 5);
+    stored(root, "B.TXT");
+    scanned("B.TXT");
+    scanned("A.ZIP");
+    mergeDirectory();
+    EXPECT_TRUE(archivesOpened.empty());
+    EXPECT_EQ(chain(root->firstFile), (Names{"A.ZIP:0", "B.TXT:0"}));
+    EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:0"}));
+    EXPECT_EQ(root->state, Unchanged);
+    EXPECT_EQ(liveRecordCount(), 1u + 1u + 3u) << "the scanned records were discarded";
+}
+
+TEST_F(MergeTest, AlwaysUpdatingArchivesReadsUnchangedOnesAgain) {
+    options.alwaysUpdateArchiveContents = true;
+    FileRec* same = stored(root, "SAME.ZIP");
+    storedMember(same, "M.TXT", 5);
+    FileRec* grew = stored(root, "TWO.ZIP");
+    storedMember(grew, "M.TXT", 5);
+    archiveMembers["SAME.ZIP"] = {{"M.TXT", 5}};
+    archiveMembers["TWO.ZIP"] = {{"M.TXT", 5}, {"N.TXT", 6}};
+    scanned("SAME.ZIP");
+    scanned("TWO.ZIP");
+    mergeDirectory();
+    EXPECT_EQ(archivesOpened, (Names{"SAME.ZIP", "TWO.ZIP"}));
+    EXPECT_EQ(same->state, Unchanged);
+    EXPECT_EQ(grew->state, Modified);
+    EXPECT_EQ(chain(grew->firstMember), (Names{"M.TXT:0", "N.TXT:2"}));
+    EXPECT_EQ(root->state, Modified);
+}
+
+TEST_F(MergeTest, AnArchiveNoLongerReadLosesItsMembers) {
+    FileRec* zip = stored(root, "A.ZIP", 10);
+    storedMember(zip, "M.TXT", 5);
+    storedMember(zip, "N.TXT", 5);
+    scanned("A.ZIP", 11);
+    mergeDirectory();
+    EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:3", "N.TXT:3"}));
+    purgeDirectory();
+    EXPECT_EQ(zip->firstMember, nullptr);
+    EXPECT_EQ(zip->state, Unchanged);
+}
+
+TEST_F(MergeTest, ANewDirectoryIsAddedAtTheEndWithItsArchivesRead) {
+    SubdirRec* other = nullptr;
+    createSubdir(root->next, "\\ZZ\\");
+    other = catalog.currentSubdir;
+    archiveMembers["X.ZIP"] = {{"A.TXT", 1}, {"B.TXT", 2}};
+    setScanPosition('C', "\\AA\\");
+    scanned("X.ZIP");
+    mergeDirectory();
+    SubdirRec* added = catalog.currentSubdir;
+    EXPECT_EQ(other->next, added);
+    EXPECT_EQ(fullPath(*added), "\\AA\\");
+    EXPECT_EQ(added->state, Added);
+    EXPECT_EQ(chain(added->firstFile), (Names{"X.ZIP:2"}));
+    EXPECT_EQ(chain(added->firstFile->firstMember), (Names{"A.TXT:2", "B.TXT:2"}));
+
+    // Read again in the same walk: found at the end of the unsorted chain.
+    scanned("X.ZIP");
+    mergeDirectory();
+    EXPECT_EQ(catalog.currentSubdir, added);
+    EXPECT_EQ(added->next, nullptr);
+}
+
+TEST_F(MergeTest, EqualPathsFindTheFirstInChainOrder) {
+    createSubdir(root->next, "\\DUP\\");
+    SubdirRec* first = catalog.currentSubdir;
+    createSubdir(first->next, "\\DUP\\");
+    setScanPosition('C', "\\DUP\\");
+    scanned("F.TXT");
+    mergeDirectory();
+    EXPECT_EQ(catalog.currentSubdir, first);
+    EXPECT_EQ(chain(first->firstFile), (Names{"F.TXT:2"}));
+}
+
+TEST_F(MergeTest, AnEmptyScanMarksEverythingDeletedAndThePurgeEmptiesIt) {
+    FileRec* zip = stored(root, "A.ZIP");
+    storedMember(zip, "M.TXT", 5);
+    stored(root, "B.TXT");
+    mergeDirectory();
+    EXPECT_EQ(chain(root->firstFile), (Names{"A.ZIP:3", "B.TXT:3"}));
+    EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:3"}));
+    purgeDirectory();
+    EXPECT_EQ(root->firstFile, nullptr);
+    EXPECT_EQ(liveRecordCount(), 2u) << "only the volume and its root are left";
+}
