@@ -109,7 +109,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return driveCodeOf(errno);
-    struct stat self{};
+    struct stat self {};
     if (fstat(fd, &self) != 0) {
         int code = driveCodeOf(errno);
         close(fd);
@@ -158,7 +158,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
         if (failure != DriveNoMoreFiles)
             code = failure;
     }
-    struct stat parent{};
+    struct stat parent {};
     bool haveParent = withDots && fstatat(fd, "..", &parent, 0) == 0;
     closedir(d);
     if (code != DriveNoMoreFiles)

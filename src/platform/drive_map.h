@@ -17,8 +17,7 @@ std::string driveMapFileName(std::string_view optionFileName);
 // Reads the text of a drive map named mapName: one "C: /path" a line, "#" starting a
 // comment (at the start of a line or after a blank). A relative path is taken from
 // mapFolder. Every other line gives a warning that names it and is ignored.
-DriveMap parseDriveMap(std::string_view text, std::string_view mapName,
-                       std::string_view mapFolder);
+DriveMap parseDriveMap(std::string_view text, std::string_view mapName, std::string_view mapFolder);
 
 // The map without a file: C: the root, D: the home directory, then E:, F:, ... the given
 // mount points in sorted order.

@@ -117,7 +117,7 @@ std::string hostFilesystemLabel(const std::string& dir) {
         if (e->d_name[0] == '.')
             continue;
         std::string link = folder + "/" + e->d_name;
-        struct stat st{};
+        struct stat st {};
         if (stat(link.c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
             continue;
         if (st.st_rdev == found->device || (!source.empty() && realPath(link) == source)) {

@@ -27,11 +27,11 @@ constexpr std::array<unsigned char, 256> upperTable = [] {
     for (int c = 'a'; c <= 'z'; ++c)
         t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 32);
     const unsigned char pairs[][2] = {
-        {0x81, 0x9A}, {0x82, 0x90}, {0x83, 'A'},  {0x84, 0x8E}, {0x85, 'A'},  {0x86, 0x8F},
-        {0x87, 0x80}, {0x88, 'E'},  {0x89, 'E'},  {0x8A, 'E'},  {0x8B, 'I'},  {0x8C, 'I'},
-        {0x8D, 'I'},  {0x91, 0x92}, {0x93, 'O'},  {0x94, 0x99}, {0x95, 'O'},  {0x96, 'U'},
-        {0x97, 'U'},  {0x98, 'Y'},  {0xA0, 'A'},  {0xA1, 'I'},  {0xA2, 'O'},  {0xA3, 'U'},
-        {0xA4, 0xA5},
+        {0x81, 0x9A}, {0x82, 0x90}, {0x83, 'A'}, {0x84, 0x8E}, {0x85, 'A'},
+        {0x86, 0x8F}, {0x87, 0x80}, {0x88, 'E'}, {0x89, 'E'},  {0x8A, 'E'},
+        {0x8B, 'I'},  {0x8C, 'I'},  {0x8D, 'I'}, {0x91, 0x92}, {0x93, 'O'},
+        {0x94, 0x99}, {0x95, 'O'},  {0x96, 'U'}, {0x97, 'U'},  {0x98, 'Y'},
+        {0xA0, 'A'},  {0xA1, 'I'},  {0xA2, 'O'}, {0xA3, 'U'},  {0xA4, 0xA5},
     };
     for (const auto& p : pairs)
         t[p[0]] = p[1];
@@ -219,9 +219,13 @@ std::string generatedName(std::string_view longName, const std::string& base,
 
 } // namespace
 
-char upperCp437(char c) { return static_cast<char>(upperTable[static_cast<unsigned char>(c)]); }
+char upperCp437(char c) {
+    return static_cast<char>(upperTable[static_cast<unsigned char>(c)]);
+}
 
-void utf8ToCp437(std::string_view text, std::string& out) { convert(text, out); }
+void utf8ToCp437(std::string_view text, std::string& out) {
+    convert(text, out);
+}
 
 void makeShortNames(const std::vector<std::string_view>& longNames,
                     std::vector<ShortString<12>>& shortNames) {

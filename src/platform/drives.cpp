@@ -15,20 +15,30 @@ Drives& current() {
 
 } // namespace
 
-int driveCount() { return current().driveCount(); }
-std::string driveRoot(char letter) { return current().driveRoot(letter); }
+int driveCount() {
+    return current().driveCount();
+}
+std::string driveRoot(char letter) {
+    return current().driveRoot(letter);
+}
 int findVolumeLabel(char letter, std::string& label) {
     return current().findVolumeLabel(letter, label);
 }
 int listDirectory(char letter, std::string_view dosPath, std::vector<DirEntry>& entries) {
     return current().listDirectory(letter, dosPath, entries);
 }
-std::int64_t diskFree(char letter) { return current().diskFree(letter); }
-std::int64_t diskSize(char letter) { return current().diskSize(letter); }
+std::int64_t diskFree(char letter) {
+    return current().diskFree(letter);
+}
+std::int64_t diskSize(char letter) {
+    return current().diskSize(letter);
+}
 std::string hostPathOf(char drive, std::string_view dosPath, std::string_view shortName) {
     return current().hostPathOf(drive, dosPath, shortName);
 }
-const std::vector<std::string>& driveMapWarnings() { return current().mapWarnings(); }
+const std::vector<std::string>& driveMapWarnings() {
+    return current().mapWarnings();
+}
 void resetDrives() {
     if (platform().drives)
         platform().drives->reset();

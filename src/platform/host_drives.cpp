@@ -12,7 +12,9 @@
 
 namespace {
 
-bool validLetter(char letter) { return letter >= 'A' && letter <= 'Z'; }
+bool validLetter(char letter) {
+    return letter >= 'A' && letter <= 'Z';
+}
 
 std::string upperText(std::string_view text) {
     std::string s(text);
@@ -114,7 +116,7 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
                 return code;
         }
         if (!rootDeviceKnown_[drive]) {
-            struct stat st{};
+            struct stat st {};
             if (stat(driveRoot(letter).c_str(), &st) != 0)
                 return DriveNotReady;
             rootDevice_[drive] = st.st_dev;
@@ -122,8 +124,8 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
         }
     }
     lastLetter_ = 0;
-    int code = readHostDirectory(host, !isRoot, isRoot ? nullptr : &rootDevice_[drive],
-                                 entries, last_);
+    int code =
+        readHostDirectory(host, !isRoot, isRoot ? nullptr : &rootDevice_[drive], entries, last_);
     if (code != DriveNoMoreFiles)
         return isRoot && code == DrivePathNotFound ? DriveNotReady : code;
     if (isRoot) {
@@ -158,18 +160,19 @@ std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
     const std::string shortName = upperText(trimmedName(shortNameIn));
 
     // The directory being read: found again without listing it, unless it changed since.
-    struct stat st{};
-    if (letter == lastLetter_ && dosPath == lastDosPath_ &&
-        stat(lastHostPath_.c_str(), &st) == 0 && st.st_ino == last_.inode &&
-        st.st_dev == last_.device && st.st_mtim.tv_sec == last_.modified.tv_sec &&
+    struct stat st {};
+    if (letter == lastLetter_ && dosPath == lastDosPath_ && stat(lastHostPath_.c_str(), &st) == 0 &&
+        st.st_ino == last_.inode && st.st_dev == last_.device &&
+        st.st_mtim.tv_sec == last_.modified.tv_sec &&
         st.st_mtim.tv_nsec == last_.modified.tv_nsec) {
         if (lastByName_.size() != lastNames_.size()) {
             lastByName_.resize(lastNames_.size());
             for (std::size_t i = 0; i < lastByName_.size(); ++i)
                 lastByName_[i] = static_cast<std::uint32_t>(i);
-            std::sort(lastByName_.begin(), lastByName_.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return lastNames_[a].view() < lastNames_[b].view();
-            });
+            std::sort(lastByName_.begin(), lastByName_.end(),
+                      [&](std::uint32_t a, std::uint32_t b) {
+                          return lastNames_[a].view() < lastNames_[b].view();
+                      });
         }
         auto it = std::lower_bound(
             lastByName_.begin(), lastByName_.end(), shortName,

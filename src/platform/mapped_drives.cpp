@@ -38,13 +38,13 @@ class MappedDrives : public HostDrives {
         return label.empty() ? DriveNoMoreFiles : DriveOk;
     }
     std::int64_t diskFree(char letter) override {
-        struct statvfs s{};
+        struct statvfs s {};
         if (!space(letter, s))
             return 0;
         return static_cast<std::int64_t>(s.f_bavail) * static_cast<std::int64_t>(s.f_frsize);
     }
     std::int64_t diskSize(char letter) override {
-        struct statvfs s{};
+        struct statvfs s {};
         if (!space(letter, s))
             return 0;
         return static_cast<std::int64_t>(s.f_blocks) * static_cast<std::int64_t>(s.f_frsize);

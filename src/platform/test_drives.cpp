@@ -1,7 +1,9 @@
 // Test drives over temporary directories, with labels and failures set by the test.
 #include "platform/test_drives.h"
 
-int TestDrives::driveCount() { return roots.empty() ? 3 : roots.rbegin()->first - 'A' + 1; }
+int TestDrives::driveCount() {
+    return roots.empty() ? 3 : roots.rbegin()->first - 'A' + 1;
+}
 
 std::string TestDrives::driveRoot(char letter) {
     auto it = roots.find(letter);

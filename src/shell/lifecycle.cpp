@@ -78,6 +78,8 @@ void startUp() {
     shell.lastDriveLetter = static_cast<char>(64 + std::min(drives, 26));
     applyTextMode();
     repairUnreadableColors();
+    for (const std::string& warning : driveMapWarnings())
+        reportError(warning);
     showTitleScreen();
     if (options.loadCatalogAtStartup)
         loadCatalog();

@@ -1,8 +1,15 @@
-// The files of the directory just merged, shown in their state colours.
+// The files of the directory just merged, shown in their state colours until ESC.
+#include "browse/browser.h"
 #include "catalog/catalog.h"
+#include "ui/keys.h"
 #include "update/merge.h"
 
 void displayDirectory() {
+    char key = 0;
+    do {
+        int index = 1;
+        selectFile(LiveStart + AllowPrint + AllowModify, index, "display", key);
+    } while (key != KeyEsc);
     if (catalog.namesNeedResort)
         resortFiles();
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 enum class DirectoryRead {
-    Read,      // the FileTable holds its files
-    Denied,    // no permission: reported, and the catalogue keeps what it holds for it
-    Vanished,  // it is no longer on the disk
+    Read,     // the FileTable holds its files
+    Denied,   // no permission: reported, and the catalogue keeps what it holds for it
+    Vanished, // it is no longer on the disk
 };
 
 // Lists the directory at the current scan position into the FileTable as new records (state

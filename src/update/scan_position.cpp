@@ -8,12 +8,19 @@ std::string path = "\\";
 
 } // namespace
 
-char scanDrive() { return drive; }
-const std::string& scanPath() { return path; }
+char scanDrive() {
+    return drive;
+}
+const std::string& scanPath() {
+    return path;
+}
 
 void setScanPosition(char letter, std::string_view dosPath) {
     drive = letter;
     path.assign(dosPath);
 }
 
-void resetScanPosition() { setScanPosition('C', "\\"); }
+void resetScanPosition() {
+    drive = 'C';
+    path.assign(1, '\\');
+}

@@ -136,7 +136,8 @@ TEST_F(DrivesTest, MissingPathsAndUnmappedDrivesAreReported) {
 }
 
 TEST_F(DrivesTest, ADirectoryOfAnotherFilesystemIsNotEntered) {
-    struct stat root{}, proc{};
+    struct stat root {
+    }, proc{};
     if (stat("/", &root) != 0 || stat("/proc", &proc) != 0 || root.st_dev == proc.st_dev)
         GTEST_SKIP() << "no mount point below / to look at";
     tp->drives.roots['C'] = "/";

@@ -45,7 +45,9 @@ TEST(ShortNames, FollowTheVfatRules) {
         {{"caf\xC3\xA9.txt"}, {"CAF\x90.TXT"}},
         {{"\xE6\x97\xA5\xE6\x9C\xAC.txt"}, {"__~1.TXT"}},
         {{"a\xFF.txt"}, {"A_~1.TXT"}},
-        {{"a\x01" "b"}, {"A_B~1"}},
+        {{"a\x01"
+          "b"},
+         {"A_B~1"}},
         {{"a+b.txt", "x[1].c"}, {"A_B~1.TXT", "X_1_~1.C"}},
         {{"LONGFI~1.TXT", "longfilename.txt"}, {"LONGFI~1.TXT", "LONGFI~2.TXT"}},
         {{"   "}, {"_~1"}},

@@ -62,9 +62,9 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
         char key;
         bool sets;
         const char* answers = ""; // what the operation itself reads
-    } cases[] = {{'U', true},        {'M', true},  {'D', true},  {'A', true},
-                 {'L', false},       {'F', false}, {'O', false}, {'R', false, "\x1b"},
-                 {'S', false, "\r"}, {'I', false}};
+    } cases[] = {{'U', true, "\x1b"}, {'M', true},  {'D', true},  {'A', true},
+                 {'L', false},        {'F', false}, {'O', false}, {'R', false, "\x1b"},
+                 {'S', false, "\r"},  {'I', false}};
     for (const Case& c : cases) {
         shell.catalogChanged = false;
         term().keys.clear();
