@@ -77,7 +77,7 @@ void readArcDirectory(MemberKind kind) {
         member->dateTime.value = dosDateTime(wordAt(h + 19), wordAt(h + 21));
         member->size = memberSize(longAt(h + 25));
         position += static_cast<std::int64_t>(headerSize) + longAt(h + 15);
-        if (position >= archiveReading.archiveSize) {
+        if (position >= archiveEnd()) {
             archiveReadError();
             return;
         }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "catalog/catalog.h"
 #include "platform/drives.h"
@@ -106,7 +107,9 @@ bool openSource() {
             name.remove_suffix(1);
         path = hostPathOf(scanDrive(), scanPath(), name);
     }
-    if (path.empty())
+    // Only a plain file: a pipe or a device would block the reading or never end.
+    std::error_code failed;
+    if (path.empty() || !std::filesystem::is_regular_file(path, failed))
         return false;
     source.file = std::fopen(path.c_str(), "rb");
     if (!source.file)
@@ -178,6 +181,12 @@ std::int64_t archivePosition() {
 
 std::int64_t archiveFileSize() {
     return source.size;
+}
+
+std::int64_t archiveEnd() {
+    if (archiveReading.archiveSize == 2147483647)
+        return std::max<std::int64_t>(source.size, archiveReading.archiveSize);
+    return archiveReading.archiveSize;
 }
 
 void closeArchive() {

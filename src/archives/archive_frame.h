@@ -39,6 +39,9 @@ void seekArchive(std::int64_t position);
 std::int64_t archivePosition();
 // The size of the open archive as the file holds it now.
 std::int64_t archiveFileSize();
+// Where the archive ends for the readers that compare positions with its size: archiveSize,
+// or the file's own size when archiveSize is the largest size a directory entry can carry.
+std::int64_t archiveEnd();
 // Closes the archive; closing a closed archive does nothing.
 void closeArchive();
 // "Error reading " + archiveName with reportError, then closeArchive.

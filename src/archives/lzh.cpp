@@ -170,7 +170,7 @@ void readLzhDirectory() {
         std::int64_t next = takeHeader(h, position);
         if (next < 0)
             return;
-        if (next <= position || next >= archiveReading.archiveSize) {
+        if (next <= position || next >= archiveEnd()) {
             archiveReadError();
             return;
         }

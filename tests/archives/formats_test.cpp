@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "archives/archive_builders.h"
+#include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
 #include "shell/options.h"
 
@@ -349,6 +350,31 @@ TEST_F(FormatsTest, LzhHeadersThatCannotBeSteppedOver) {
         EXPECT_EQ(error, "Error reading BAD.LZH");
         EXPECT_EQ(members(lzh).size(), c.members);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormatsTest, AnArchiveOfMoreMembersThanTheLimitKeepsTheFirstOnes) {
+    std::string bytes;
+    for (int i = 0; i < maxArchiveMembers + 1; ++i)
+        bytes += std::string("\x1A\x02", 2) + std::string("M.TXT\0\0\0\0\0\0\0\0", 13) + le32(0) +
+                 le16(0) + le16(0) + le16(0) + le32(1);
+    bytes += std::string("\x1A\x00", 2);
+    FileRec& arc = readBytes(bytes, "MANY.ARC");
+    EXPECT_EQ(error, "Error reading MANY.ARC");
+    EXPECT_EQ(members(arc).size(), static_cast<std::size_t>(maxArchiveMembers));
+}
+
+TEST_F(FormatsTest, AnArchiveThatIsNoPlainFileCannotBeOpened) {
+    std::string pipe = tempDir() + "/PIPE.ZIP";
+    ASSERT_TRUE(runIn(tempDir(), "mkfifo PIPE.ZIP"));
+    FileRec* file = newFileRec();
+    file->name = padded<12>("PIPE.ZIP");
+    EXPECT_THROW(readArchiveMembersFromHost(*file, pipe), ProgramEnded);
+    EXPECT_EQ(file->firstMember, nullptr);
+    freeFile(file);
 }
 
 } // namespace
