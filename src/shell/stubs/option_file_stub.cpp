@@ -1,4 +1,0 @@
-// Stand-in until this part of the program is built.
-#include "shell/option_file.h"
-
-void readOptionFile() {}
