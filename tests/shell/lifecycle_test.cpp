@@ -1,17 +1,41 @@
 // Start-up, the main menu dispatch, the exit sequence, the end and the fatal path.
+#include <filesystem>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 #include "catalog/catalog.h"
 #include "shell/lifecycle.h"
 #include "shell/options.h"
+#include "support/option_file_writer.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 
-class LifecycleTest : public ProgramTest {};
+// Start-up reads its option file: every test runs in a folder that holds VELK.OPT and
+// OTHER.OPT.
+class LifecycleTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        previous = std::filesystem::current_path();
+        folder = std::filesystem::temp_directory_path() /
+                 ("velkor_lifecycle_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        ASSERT_TRUE(writeTestOptionFile(folder / "VELK.OPT"));
+        ASSERT_TRUE(writeTestOptionFile(folder / "OTHER.OPT"));
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path previous;
+    std::filesystem::path folder;
+};
 
 TEST_F(LifecycleTest, PrintFileNameComesFromTheCatalogueName) {
     struct Case {
