@@ -62,9 +62,10 @@ TEST(FirstRunE2E, SetupWritesTheOptionFileAndTheNextStartReadsIt) {
 
     // The warning on row 2 of the working window, over the start-up message.
     ASSERT_TRUE(s.waitForText(3, kWarning)) << s.dump();
-    EXPECT_EQ(s.text(3, 12, 67), kWarning);
+    EXPECT_EQ(s.text(3, 13, 67), kWarning); // 55 characters centred: from column 40 - 27
     EXPECT_NE(s.row(13).find("Initializing and reading VELK.OPT"), std::string::npos) << s.dump();
-    EXPECT_NE(s.row(25).find("Press [ENTER] to continue - [ESC] to quit"), std::string::npos);
+    // The pause comes after the error sound.
+    EXPECT_TRUE(s.waitForText(25, "Press [ENTER] to continue - [ESC] to quit", 21)) << s.dump();
 
     s.sendKey("Escape");
     ASSERT_TRUE(s.waitForText(13, kDirectWrites)) << s.dump();
