@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/drives.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,12 +27,6 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 bool entryExists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
-}
-
-// The host directory a drive letter stands for. Until drives are mapped, every letter is
-// the root of this machine.
-std::string rootOfDrive(char) {
-    return "/";
 }
 
 // The name of the entry of dir that is component, exactly or else ignoring case (the first
@@ -62,7 +58,7 @@ std::string resolveHostPath(std::string_view name) {
     fs::path resolved;
     std::string_view rest = name;
     if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-        std::string root = rootOfDrive(static_cast<char>(std::toupper(rest[0])));
+        std::string root = driveRoot(static_cast<char>(std::toupper(rest[0])));
         if (root.empty())
             return {}; // a drive that is not mapped: nothing can be opened on it
         resolved = root;

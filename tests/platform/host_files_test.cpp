@@ -1,17 +1,17 @@
 // Typed file names resolved against the case-sensitive files of the host.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/host_files.h"
+#include "support/program_test.h"
 
 namespace fs = std::filesystem;
 
-class HostFilesTest : public ::testing::Test {
+class HostFilesTest : public ProgramTest {
   protected:
     void SetUp() override {
+        ProgramTest::SetUp();
         root = fs::temp_directory_path() /
                ("velkor_host_files_" +
                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
@@ -73,9 +73,19 @@ TEST_F(HostFilesTest, RelativeNamesResolveInTheCurrentDirectory) {
 }
 
 TEST_F(HostFilesTest, DriveLetterStartsAtTheRootOfTheDrive) {
-    std::string dosBase = base;
-    for (char& ch : dosBase)
-        if (ch == '/')
-            ch = '\\';
-    EXPECT_EQ(resolveHostPath("C:" + dosBase + "\\DATA\\VELK.CAT"), base + "/Data/Velk.cat");
+    tp->drives.roots['D'] = base;
+    tp->drives.roots.emplace('C', std::string(1, '/'));
+    struct Case {
+        std::string typed;
+        std::string expected;
+    } cases[] = {
+        {"D:\\DATA\\VELK.CAT", base + "/Data/Velk.cat"},
+        {"d:/cats/old/disks.cat", base + "/Cats/Old/disks.CAT"},
+        {"D:VELK.OPT", base + "/VELK.OPT"},
+        {"D:\\NEW.OPT", base + "/NEW.OPT"},
+        {"C:" + base + "/DATA", base + "/Data"},
+        {"Q:\\VELK.OPT", ""}, // not mapped: nothing to open or create
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolveHostPath(c.typed), c.expected) << c.typed;
 }
