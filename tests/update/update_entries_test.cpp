@@ -1,0 +1,288 @@
+// Update entries over real temporary trees: questions, labels, the walk and the outcomes.
+#include <algorithm>
+#include <fstream>
+
+#include "platform/test_platform.h"
+#include "update/update_test_support.h"
+
+namespace {
+
+std::vector<std::string> includeQuestions(const std::vector<std::string>& asked) {
+    std::vector<std::string> out;
+    const std::string prefix = "Do you want to include sub-directory ";
+    for (const std::string& q : asked)
+        if (q.rfind(prefix, 0) == 0)
+            out.push_back(q.substr(prefix.size(), q.size() - prefix.size() - 3)); // "? " + block
+    return out;
+}
+
+} // namespace
+
+TEST_F(UpdateTest, FirstUpdateReadsTheWholeTreeDepthFirst) {
+    tree.file("a.txt", 10);
+    tree.file(".dotfile", 1);
+    tree.file("sub1/x.txt", 2);
+    tree.file("sub2/y.txt", 3);
+    tree.file("sub2/deep/z.txt", 4);
+    std::string notice;
+    onEachKey = [&] {
+        if (showing("Hidden"))
+            notice = windowRow(shell.middleRow + 5);
+    };
+    run();
+    VolumeRec* v = volume("WORK");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(catalog.volumeTable.count(), 1);
+    EXPECT_EQ(paths(v), (std::vector<std::string>{"\\", "\\SUB1\\", "\\SUB2\\", "\\SUB2\\DEEP\\"}));
+    EXPECT_EQ(files(subdir(v, "\\")), (std::vector<std::string>{"A.TXT 10"}));
+    EXPECT_EQ(files(subdir(v, "\\SUB2\\DEEP\\")), (std::vector<std::string>{"Z.TXT 4"}));
+    EXPECT_EQ(v->freeBytes, 1000000);
+    EXPECT_EQ(v->usedBytes, 4000000);
+    EXPECT_TRUE(allUnchanged());
+    EXPECT_EQ(notice, "          1 files are Hidden and will not be cataloged -see options-" +
+                          std::string(12, ' '));
+
+    auto includes = includeQuestions(asked);
+    ASSERT_EQ(includes.size(), 3u);
+    EXPECT_EQ(std::count(includes.begin(), includes.end(), "\\"), 0) << "the root is not asked";
+    auto sub2 = std::find(includes.begin(), includes.end(), "\\SUB2\\");
+    ASSERT_NE(sub2, includes.end());
+    ASSERT_NE(sub2 + 1, includes.end());
+    EXPECT_EQ(*(sub2 + 1), "\\SUB2\\DEEP\\") << "a directory's children come before its siblings";
+    EXPECT_EQ(asked.front(), "Which drive (A-D, [ESC] to quit)? \xDB");
+}
+
+TEST_F(UpdateTest, NoMoreQuestionsOnceToldAllTheRestAreWanted) {
+    tree.file("one/a.txt");
+    tree.file("two/b.txt");
+    tree.file("two/three/c.txt");
+    on("Will there be any more", {"N"});
+    run();
+    EXPECT_EQ(includeQuestions(asked).size(), 1u);
+    EXPECT_EQ(paths(volume("WORK")).size(), 4u);
+}
+
+TEST_F(UpdateTest, AnExcludedDirectoryAndEverythingBelowItAreRemoved) {
+    tree.file("keep/a.txt");
+    tree.file("drop/b.txt");
+    tree.file("drop/below/c.txt");
+    run();
+    ASSERT_EQ(paths(volume("WORK")).size(), 4u);
+    rules.clear();
+    asked.clear();
+    on("include sub-directory \\DROP\\", {"N"});
+    run();
+    EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\KEEP\\"}));
+    auto includes = includeQuestions(asked);
+    EXPECT_EQ(std::count(includes.begin(), includes.end(), "\\DROP\\BELOW\\"), 0);
+    EXPECT_TRUE(allUnchanged());
+}
+
+TEST_F(UpdateTest, ASecondUpdateShowsAddedModifiedAndDeletedAndRemovesAVanishedDirectory) {
+    tree.file("aaa.txt", 1);
+    tree.file("b.txt", 2);
+    tree.file("c.txt", 3);
+    tree.file("gone/x1.txt", 4);
+    tree.file("gone/x2.txt", 5);
+    run();
+    VolumeRec* v = volume("WORK");
+    ASSERT_TRUE(v);
+    FileRec* b = subdir(v, "\\")->firstFile->next;
+    b->description = newDescLine();
+    b->description->text = "kept through the update";
+
+    tree.file("b.txt", 20);
+    tree.remove("c.txt");
+    tree.file("d.txt", 4);
+    tree.remove("gone");
+    options.showFilesWhileReading = true;
+    std::map<std::string, int> colours;
+    onEachKey = [&] {
+        if (!showing("[ESC]exit"))
+            return;
+        for (const char* name : {"B.TXT", "C.TXT", "D.TXT", "X2.TXT"})
+            if (showing(name))
+                colours[name] = attributeOf(name);
+    };
+    rules.clear();
+    run();
+    EXPECT_EQ(colours["B.TXT"], color(ModifiedFile));
+    EXPECT_EQ(colours["C.TXT"], color(DeletedFile));
+    EXPECT_EQ(colours["D.TXT"], color(AddedFile));
+    EXPECT_EQ(colours["X2.TXT"], color(DeletedFile)) << "a vanished directory is shown";
+    EXPECT_EQ(paths(v), (std::vector<std::string>{"\\"}));
+    EXPECT_EQ(files(subdir(v, "\\")),
+              (std::vector<std::string>{"AAA.TXT 1", "B.TXT 20", "D.TXT 4"}));
+    EXPECT_EQ(b->description->text.view(), "kept through the update");
+    EXPECT_TRUE(allUnchanged());
+}
+
+TEST_F(UpdateTest, TheFilesOfANewVolumeAreShownAdded) {
+    tree.file("aaa.txt");
+    tree.file("new.txt");
+    options.showFilesWhileReading = true;
+    int colour = -1;
+    onEachKey = [&] {
+        if (showing("[ESC]exit") && showing("NEW.TXT"))
+            colour = attributeOf("NEW.TXT");
+    };
+    run();
+    EXPECT_EQ(colour, color(AddedFile));
+}
+
+TEST_F(UpdateTest, ReplaceStartsTheVolumeAfresh) {
+    tree.file("a.txt");
+    run();
+    FileRec* a = volume("WORK")->firstSubdir->firstFile;
+    a->description = newDescLine();
+    a->description->text = "lost on replace";
+    rules.clear();
+    on("[U]pdate, [R]eplace", {"x", "R"});
+    run();
+    ASSERT_EQ(catalog.volumeTable.count(), 1);
+    FileRec* again = volume("WORK")->firstSubdir->firstFile;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->description, nullptr);
+}
+
+TEST_F(UpdateTest, EscapeAtUpdateOrReplaceChangesNothingButSortsTheVolumes) {
+    tree.file("a.txt");
+    createVolume("WORK");
+    setSubdirPath("\\");
+    createVolume("ZED");
+    on("[U]pdate, [R]eplace", {"\x1b"});
+    run();
+    ASSERT_EQ(catalog.volumeTable.count(), 2);
+    EXPECT_EQ(catalog.volumeTable[1]->name.view(), "WORK       ");
+    EXPECT_EQ(catalog.volumeTable[2]->name.view(), "ZED        ");
+    EXPECT_EQ(catalog.volumeTable[1]->firstSubdir->firstFile, nullptr);
+}
+
+TEST_F(UpdateTest, ALabelThatIsNotFoundIsTyped) {
+    tree.file("a.txt");
+    tp->drives.labels.clear();
+    bool notFoundShown = false;
+    onEachKey = [&] { notFoundShown |= showing("Volume label was not found"); };
+    on("Volume label = ", {"mydisk\r"});
+    run();
+    EXPECT_TRUE(notFoundShown);
+    ASSERT_TRUE(volume("MYDISK"));
+    EXPECT_EQ(volume("MYDISK")->firstSubdir->firstFile->name.view(), "A.TXT       ");
+}
+
+TEST_F(UpdateTest, ABlankLabelEndsTheUpdateWithoutAVolume) {
+    tp->drives.labels.clear();
+    on("Volume label = ", {"\r"});
+    run({"C"});
+    EXPECT_EQ(catalog.volumeTable.count(), 0);
+}
+
+TEST_F(UpdateTest, AFoundLabelCanBeChanged) {
+    tp->drives.labels['C'] = "BACKUPDI.SK";
+    // The label shown for the question is the one edited.
+    on("Volume label = BACKUPDISK ", {"Y", "OTHER\r"});
+    run();
+    EXPECT_TRUE(volume("OTHER"));
+    EXPECT_EQ(catalog.volumeTable.count(), 1);
+}
+
+TEST_F(UpdateTest, ADriveThatIsNotReadyIsAskedAgainOrGivenUp) {
+    tree.file("a.txt");
+    tp->drives.labelCodes['C'] = DriveNotReady;
+    bool warned = false;
+    onEachKey = [&] {
+        if (showing("Drive not ready") && !warned) {
+            warned = true;
+            tp->drives.labelCodes.clear(); // the disk went in
+            term().type("\r");
+        }
+    };
+    run();
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(volume("WORK"));
+
+    resetProgram();
+    tp->drives.labelCodes['C'] = DriveNotReady;
+    onEachKey = nullptr;
+    rules.clear();
+    run({"C"});
+    EXPECT_EQ(catalog.volumeTable.count(), 0);
+}
+
+TEST_F(UpdateTest, ADirectoryThatCannotBeReadKeepsWhatTheCatalogueHolds) {
+    tree.file("locked/a.txt", 1);
+    tree.file("locked/inner/b.txt", 2);
+    tree.file("open/c.txt", 3);
+    run();
+    tp->drives.listingCodes["C:\\LOCKED\\"] = DriveAccessDenied;
+    tree.remove("open/c.txt");
+    bool reported = false;
+    onEachKey = [&] {
+        reported |= showing("Access denied: \\LOCKED\\ was not read; its entries are kept");
+    };
+    rules.clear();
+    run();
+    EXPECT_TRUE(reported);
+    VolumeRec* v = volume("WORK");
+    EXPECT_EQ(files(subdir(v, "\\LOCKED\\")), (std::vector<std::string>{"A.TXT 1"}));
+    EXPECT_EQ(files(subdir(v, "\\LOCKED\\INNER\\")), (std::vector<std::string>{"B.TXT 2"}));
+    EXPECT_TRUE(files(subdir(v, "\\OPEN\\")).empty());
+    EXPECT_TRUE(allUnchanged());
+}
+
+TEST_F(UpdateTest, AnErrorThatIsNeitherPermissionNorNotFoundIsFatal) {
+    tree.file("bad/a.txt");
+    tp->drives.listingCodes["C:\\BAD\\"] = DriveGeneralFailure;
+    bool shown = false;
+    onEachKey = [&] { shown |= showing("Can't interpret error return code"); };
+    on("Would you like to save", {"N"});
+    EXPECT_THROW(run(), ProgramEnded);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(UpdateTest, ADirectoryThatVanishedDuringTheWalkIsLeftOut) {
+    tree.file("gone/a.txt");
+    tree.file("here/b.txt");
+    tp->drives.listingCodes["C:\\GONE\\"] = DrivePathNotFound;
+    run();
+    EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\HERE\\"}));
+}
+
+TEST_F(UpdateTest, PathsLongerThan67CharactersAreCountedNotEntered) {
+    std::string dir;
+    for (int level = 0; level < 8; ++level)
+        dir += "level" + std::to_string(level) + "xx/";
+    tree.file(dir + "deep.txt");
+    std::string notice;
+    onEachKey = [&] {
+        if (showing("nested too deeply"))
+            notice = windowRow(shell.middleRow + 5);
+    };
+    on("Will there be any more", {"N"});
+    run();
+    EXPECT_EQ(notice.substr(0, 74),
+              "          1 Subdirectories are nested too deeply and will not be cataloged");
+    std::vector<std::string> all = paths(volume("WORK"));
+    EXPECT_EQ(all.size(), 8u);
+    for (const std::string& p : all)
+        EXPECT_LE(p.size(), 67u) << p;
+}
+
+TEST_F(UpdateTest, HiddenAndReadOnlyFilesFollowTheOptions) {
+    tree.file("plain.txt");
+    tree.file("locked.txt");
+    chmod(tree.path("locked.txt").c_str(), 0444);
+    tree.file(".secret");
+    tree.file(".hidden/in.txt");
+    run();
+    EXPECT_EQ(files(volume("WORK")->firstSubdir), (std::vector<std::string>{"PLAIN.TXT 0"}));
+    EXPECT_EQ(paths(volume("WORK")).size(), 1u);
+
+    options.includeHiddenFiles = true;
+    options.includeHiddenSubdirs = true;
+    rules.clear();
+    run();
+    EXPECT_EQ(files(volume("WORK")->firstSubdir),
+              (std::vector<std::string>{"LOCKED.TXT 0", "PLAIN.TXT 0", "SECRET~1 0"}));
+    EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\HIDDEN~1\\"}));
+}
