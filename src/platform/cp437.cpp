@@ -58,3 +58,24 @@ int unicodeToCp437(char32_t u) {
     auto it = reverse.find(u);
     return it == reverse.end() ? -1 : it->second;
 }
+
+char cp437ToAscii(std::uint8_t c) {
+    if (c >= 32 && c < 127)
+        return static_cast<char>(c);
+    char32_t u = table[c];
+    if (u == U' ')
+        return ' ';
+    if (u >= 0x2580 && u <= 0x259F)
+        return '#';
+    if (u == 0x2550)
+        return '=';
+    if (u == 0x2500)
+        return '-';
+    if (u == 0x2502 || u == 0x2551)
+        return '|';
+    if (u > 0x2500 && u < 0x2580)
+        return '+';
+    if (u == 0x25A0)
+        return '#';
+    return '?';
+}

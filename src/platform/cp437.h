@@ -7,3 +7,6 @@
 char32_t cp437ToUnicode(std::uint8_t c);
 // The CP437 code of a Unicode code point, or -1 when CP437 has none.
 int unicodeToCp437(char32_t u);
+// A plain ASCII stand-in for the character, for terminals whose locale cannot show
+// Unicode: lines as - = | and +, blocks and shades as #, other characters as ?.
+char cp437ToAscii(std::uint8_t c);

@@ -4,10 +4,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/real_platform.h"
@@ -74,6 +77,9 @@ void NcursesTerminal::begin() {
         }
     }
     select();
+    // Without a UTF-8 locale the box characters cannot reach the terminal as such.
+    const char* codeset = nl_langinfo(CODESET);
+    unicodeOutput_ = codeset && std::string_view(codeset) == "UTF-8";
     raw(); // Ctrl+C, Ctrl+Z and Ctrl+\ are keys, not signals
     noecho();
     nonl();
@@ -305,7 +311,9 @@ void NcursesTerminal::paint() {
             if (style.invisible)
                 a |= A_INVIS;
             int pair = pairFor(style.fg, style.bg);
-            wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
+            wchar_t text[2] = {unicodeOutput_ ? static_cast<wchar_t>(cp437ToUnicode(cell.ch))
+                                              : static_cast<wchar_t>(cp437ToAscii(cell.ch)),
+                               0};
             cchar_t cc;
             setcchar(&cc, text, a, 0, &pair);
             mvwadd_wch(stdscr, row, col, &cc);

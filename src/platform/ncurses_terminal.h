@@ -64,6 +64,7 @@ class NcursesTerminal : public Terminal {
     bool active_ = false;
     bool suspended_ = false;
     int colors_ = 0;
+    bool unicodeOutput_ = true;
     KeyDecoder decoder_;
     int nextKeyCode_ = 20000;
     std::vector<int> pending_;

@@ -35,3 +35,14 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoCode) {
     EXPECT_EQ(unicodeToCp437(U'\u4E2D'), -1);
     EXPECT_EQ(unicodeToCp437(U' '), 32);
 }
+
+TEST(Cp437, AsciiStandInsForTerminalsWithoutUnicode) {
+    struct Case {
+        int code;
+        char ascii;
+    } cases[] = {{65, 'A'},  {32, ' '},  {0, ' '},   {255, ' '}, {205, '='}, {196, '-'},
+                 {186, '|'}, {179, '|'}, {201, '+'}, {188, '+'}, {197, '+'}, {219, '#'},
+                 {176, '#'}, {254, '#'}, {130, '?'}, {1, '?'}};
+    for (const Case& c : cases)
+        EXPECT_EQ(cp437ToAscii(static_cast<std::uint8_t>(c.code)), c.ascii) << "code " << c.code;
+}
