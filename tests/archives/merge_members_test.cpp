@@ -1,0 +1,90 @@
+// The archive readers under the real merge: an archive read again after it changed has its
+// members merged, and a member still there keeps its description.
+#include <filesystem>
+
+#include "archives/archive_frame.h"
+#include "archives/archive_test_support.h"
+#include "shell/options.h"
+#include "update/merge.h"
+#include "update/scan_position.h"
+
+namespace {
+
+// Where the archive of the current scan lies on the host.
+std::string currentArchivePath;
+
+void readFromHost(FileRec& file) {
+    readArchiveMembersFromHost(file, currentArchivePath);
+}
+
+class MergeMembersTest : public ArchiveTest {
+  protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        if (!std::filesystem::is_directory(fixturePath("archives")))
+            GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
+        setArchiveReader(readFromHost);
+        createVolume("WORK");
+        setSubdirPath("\\");
+        setScanPosition('C', "\\");
+        options.readArchiveDescriptions = true;
+    }
+    void TearDown() override {
+        setArchiveReader(nullptr);
+        ArchiveTest::TearDown();
+    }
+
+    // One scan of the root holding TEST.ZIP with the bytes of the sample, merged and purged.
+    FileRec* scanWith(const std::string& sample, std::uint32_t date) {
+        currentArchivePath = fixturePath("archives/zip/" + sample);
+        FileRec* f = newFileRec();
+        f->name = padded<12>("TEST.ZIP");
+        f->size = static_cast<std::int32_t>(std::filesystem::file_size(currentArchivePath));
+        f->dateTime = PackedDateTime{date};
+        f->state = Added;
+        catalog.fileTable.append(f);
+        mergeDirectory();
+        return catalog.currentSubdir->firstFile;
+    }
+
+    static std::vector<std::string> memberStates(const FileRec& archive) {
+        std::vector<std::string> out;
+        for (FileRec* m : members(archive))
+            out.push_back(m->name.str() + ":" + std::to_string(m->state));
+        return out;
+    }
+};
+
+TEST_F(MergeMembersTest, AChangedArchiveMergesItsMembersKeepingTheirDescriptions) {
+    FileRec* zip = scanWith("comment.zip", 1);
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(memberStates(*zip), (std::vector<std::string>{"HELLO.C     :2", "README.TXT  :2"}));
+    purgeDirectory();
+    ASSERT_EQ(members(*zip).size(), 2u);
+    FileRec* hello = members(*zip)[0];
+    EXPECT_EQ(descriptionLines(*hello),
+              std::vector<std::string>{padded<40>("Member comment for HELLO.C").str()});
+    std::vector<std::string> archiveLines = descriptionLines(*zip);
+    ASSERT_EQ(archiveLines.size(), 2u);
+    EXPECT_EQ(archiveLines[0], "Archive comment line 1  Disk 001 of 003 ");
+
+    // Another size and a third member, no comments any more.
+    zip = scanWith("normal.zip", 2);
+    EXPECT_EQ(zip->state, Modified);
+    EXPECT_EQ(memberStates(*zip),
+              (std::vector<std::string>{"HELLO.C     :0", "README.TXT  :0", "SOURCES/VERY:2"}));
+    EXPECT_EQ(members(*zip)[0], hello);
+    purgeDirectory();
+    EXPECT_EQ(descriptionLines(*hello),
+              std::vector<std::string>{padded<40>("Member comment for HELLO.C").str()});
+    EXPECT_EQ(descriptionLines(*zip), archiveLines);
+
+    // Back to two members: the third is marked Deleted, then removed.
+    zip = scanWith("comment.zip", 3);
+    EXPECT_EQ(memberStates(*zip),
+              (std::vector<std::string>{"HELLO.C     :0", "README.TXT  :0", "SOURCES/VERY:3"}));
+    purgeDirectory();
+    EXPECT_EQ(memberStates(*zip), (std::vector<std::string>{"HELLO.C     :0", "README.TXT  :0"}));
+}
+
+} // namespace
