@@ -1,13 +1,16 @@
 // The real terminal: shows the cell screen through ncursesw and decodes its keys.
 #include "platform/ncurses_terminal.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <langinfo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cwchar>
 #include <string_view>
@@ -236,7 +239,9 @@ bool NcursesTerminal::waitUntilItFits() {
         showSizeNotice();
         wtimeout(stdscr, resizePollMs);
         wint_t ch = 0;
-        int r = wget_wch(stdscr, &ch);
+        int r = timedGetKey(ch, true);
+        if (inputLost_)
+            return false;
         handleResize();
         if (r == OK && ch == 27 && canUseTerminalRows(COLS, LINES)) {
             acceptedColumns_ = COLS;
@@ -336,6 +341,36 @@ void NcursesTerminal::paint() {
     doupdate();
 }
 
+int NcursesTerminal::timedGetKey(wint_t& ch, bool waiting) {
+    auto start = std::chrono::steady_clock::now();
+    int r = wget_wch(stdscr, &ch);
+    if (r != ERR || !waiting) {
+        quickErrors_ = 0;
+        return r;
+    }
+    // A wait that ends at once, again and again, with the input readable and still nothing
+    // read: the input is at its end (the terminal went away without a hang-up, or it is
+    // a file). A wait cut short by a signal leaves the input unreadable and is not counted.
+    bool quick =
+        std::chrono::steady_clock::now() - start < std::chrono::milliseconds(resizePollMs / 4);
+    struct pollfd p {
+        fileno(setup_.input ? setup_.input : stdin), POLLIN, 0
+    };
+    bool readable = poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL));
+    if (quick && readable)
+        ++quickErrors_;
+    else
+        quickErrors_ = 0;
+    if (quickErrors_ >= 20) {
+        if (setup_.realTerminal) {
+            end();
+            std::raise(SIGHUP); // ends the process as a hang-up does
+        }
+        inputLost_ = true;
+    }
+    return ERR;
+}
+
 bool NcursesTerminal::fetchKeys(int waitMs) {
     for (;;) {
         // A resize while waiting for a key redraws from the last image at once.
@@ -343,10 +378,14 @@ bool NcursesTerminal::fetchKeys(int waitMs) {
             paint();
         wtimeout(stdscr, waitMs < 0 ? resizePollMs : waitMs);
         wint_t ch = 0;
-        int r = wget_wch(stdscr, &ch);
+        int r = timedGetKey(ch, waitMs < 0);
         if (r == ERR) {
             if (waitMs >= 0)
                 return false;
+            if (inputLost_) {
+                pending_.push_back(27);
+                return true;
+            }
             continue;
         }
         DecodedKey key = r == KEY_CODE_YES ? decoder_.decodeKeyCode(static_cast<int>(ch))

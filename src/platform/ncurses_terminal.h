@@ -53,6 +53,8 @@ class NcursesTerminal : public Terminal {
     bool handleResize();
     // Reads and decodes input into pending_; waitMs < 0 blocks. False when nothing came.
     bool fetchKeys(int waitMs);
+    // get_wch that notices an input at its end; waiting is false for a look without wait.
+    int timedGetKey(wint_t& ch, bool waiting);
     // True when the screen can be drawn now (it fits, or its rows were accepted).
     bool waitUntilItFits();
     void showSizeNotice();
@@ -86,6 +88,8 @@ class NcursesTerminal : public Terminal {
     bool repaintAll_ = true;
     int cursorState_ = -1;
     int cellsSent_ = 0;
+    int quickErrors_ = 0;
+    bool inputLost_ = false; // tests on pipes: Esc from then on
 
     // Esc on the size notice: the terminal size it was given for, and the rows to hand
     // to the screen layer.

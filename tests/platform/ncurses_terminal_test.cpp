@@ -217,3 +217,13 @@ TEST_F(NcursesTerminalTest, ShortTerminalShowsTheNoticeAndEscTakesItsRows) {
     EXPECT_EQ(terminal->acceptedRows(), 0);
     EXPECT_EQ(terminal->shownRow(23).substr(0, 6), "row 24");
 }
+
+TEST_F(NcursesTerminalTest, AnInputAtItsEndEndsTheWaitInsteadOfSpinning) {
+    feed("a");
+    close(writeEnd);
+    writeEnd = -1;
+    EXPECT_EQ(terminal->readKey(), 'a');
+    // On the real terminal this is a hang-up; on a test pipe every further key is Esc.
+    EXPECT_EQ(terminal->readKey(), 27);
+    EXPECT_EQ(terminal->readKey(), 27);
+}
