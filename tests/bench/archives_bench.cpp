@@ -10,13 +10,21 @@
 
 #include "archives/archive_frame.h"
 #include "catalog/catalog.h"
+#include "platform/test_drives.h"
 #include "platform/test_platform.h"
+#include "shell/options.h"
 #include "shell/reset_program.h"
+#include "ui/keys.h"
+#include "update/update_entries.h"
 
 namespace {
 
-std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
-std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string le16(unsigned v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+}
+std::string le32(unsigned v) {
+    return le16(v & 0xFFFF) + le16(v >> 16);
+}
 
 std::string memberName(int n) {
     char name[16];
@@ -32,8 +40,8 @@ std::string zipArchive(const std::string& data) {
         unsigned offset = static_cast<unsigned>(local.size());
         std::string sizes = le32(0) + le32(static_cast<unsigned>(data.size())) +
                             le32(static_cast<unsigned>(data.size()));
-        local += "PK\x03\x04" + le16(10) + le16(0) + le16(0) + le16(0x7065) + le16(0x12A7) +
-                 sizes + le16(static_cast<unsigned>(name.size())) + le16(0) + name + data;
+        local += "PK\x03\x04" + le16(10) + le16(0) + le16(0) + le16(0x7065) + le16(0x12A7) + sizes +
+                 le16(static_cast<unsigned>(name.size())) + le16(0) + name + data;
         central += "PK\x01\x02" + le16(20) + le16(10) + le16(0) + le16(0) + le16(0x7065) +
                    le16(0x12A7) + sizes + le16(static_cast<unsigned>(name.size())) + le16(0) +
                    le16(0) + le16(0) + le16(0) + le32(0) + le32(offset) + name;
@@ -115,11 +123,44 @@ void BM_ReadThousandArchivesOfHundredMembers(benchmark::State& state) {
         bytesRead = archiveBytesRead() - before;
     }
     state.counters["archives"] = 1000;
-    state.counters["members"] = benchmark::Counter(static_cast<double>(members) / state.iterations());
+    state.counters["members"] =
+        benchmark::Counter(static_cast<double>(members) / state.iterations());
     state.counters["archiveMB"] = static_cast<double>(d.totalBytes) / (1 << 20);
     state.counters["readKB"] = static_cast<double>(bytesRead) / 1024;
     state.counters["readPerArchive"] = static_cast<double>(bytesRead) / 1000;
 }
 BENCHMARK(BM_ReadThousandArchivesOfHundredMembers)->Unit(benchmark::kMillisecond);
+
+// The same directory read as drive C: by Update entries, the files not shown.
+void BM_UpdateDriveOfThousandArchives(benchmark::State& state) {
+    const ArchiveDirectory& d = archiveDirectory();
+    TestPlatform& tp = installTestPlatform();
+    resetProgram();
+    tp.drives.roots['C'] = d.dir;
+    tp.drives.labels['C'] = "BENCH";
+    shell.lastDriveLetter = 'C';
+    options.showFilesWhileReading = false;
+    std::int64_t bytesRead = 0;
+    std::int64_t members = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyCatalog();
+        tp.terminal.keys.clear();
+        tp.terminal.type("CN");
+        tp.terminal.key(KeyEsc);
+        std::int64_t before = archiveBytesRead();
+        state.ResumeTiming();
+        updateEntries();
+        bytesRead = archiveBytesRead() - before;
+    }
+    for (FileRec* f = catalog.volumeTable[1]->firstSubdir->firstFile; f; f = f->next)
+        for (FileRec* m = f->firstMember; m; m = m->next)
+            ++members;
+    state.counters["members"] = static_cast<double>(members);
+    state.counters["archiveMB"] = static_cast<double>(d.totalBytes) / (1 << 20);
+    state.counters["readKB"] = static_cast<double>(bytesRead) / 1024;
+    state.counters["readPerArchive"] = static_cast<double>(bytesRead) / 1000;
+}
+BENCHMARK(BM_UpdateDriveOfThousandArchives)->Unit(benchmark::kMillisecond);
 
 } // namespace
