@@ -227,3 +227,16 @@ TEST_F(NcursesTerminalTest, AnInputAtItsEndEndsTheWaitInsteadOfSpinning) {
     EXPECT_EQ(terminal->readKey(), 27);
     EXPECT_EQ(terminal->readKey(), 27);
 }
+
+TEST_F(NcursesTerminalTest, ComingBackFromAnotherProgramRedrawsEverything) {
+    ScreenImage im = image(25);
+    terminal->present(im);
+    terminal->suspend();
+    terminal->present(im); // nothing is drawn while another program has the terminal
+    EXPECT_EQ(terminal->cellsSentLastTime(), 80 * 25);
+    terminal->resume();
+    EXPECT_EQ(terminal->cellsSentLastTime(), 80 * 25);
+    EXPECT_EQ(terminal->shownRow(3).substr(0, 5), "row 4");
+    terminal->present(im);
+    EXPECT_EQ(terminal->cellsSentLastTime(), 0);
+}
