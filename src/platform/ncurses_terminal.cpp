@@ -114,7 +114,8 @@ void NcursesTerminal::bindExtendedKeys() {
         int code = key_defined(s);
         if (code == 0 && define_key(s, nextKeyCode_) == OK)
             code = nextKeyCode_++;
-        if (code > 0)
+        // A description that gives the same sequence to a plain key keeps the plain key.
+        if (code > 0 && decoder_.decodeKeyCode(code).count == 0)
             decoder_.bind(code, key.second);
     }
     // Sequences the terminal's description does not know: bound only where they clash
@@ -206,7 +207,8 @@ int NcursesTerminal::acceptedRows() {
 }
 
 void NcursesTerminal::present(const ScreenImage& image) {
-    if (!active_ || suspended_ || !image.cells)
+    if (!active_ || suspended_ || !image.cells || image.rows < 1 ||
+        image.cells->size() < static_cast<std::size_t>(image.rows * 80))
         return;
     select();
     cells_ = *image.cells;
