@@ -103,29 +103,56 @@ std::int64_t findEndRecord() {
     return -1;
 }
 
-// Where the central directory starts, from the end record at endPosition (and the ZIP64 end
-// record when the end record defers to it); -1 when it cannot be placed before the end.
+// Where the ZIP64 end record (found through its locator just before the end record at
+// endPosition) says the central directory starts; -1 when there is none.
+std::int64_t zip64DirectoryStart(std::int64_t endPosition) {
+    unsigned char locator[20];
+    if (endPosition < static_cast<std::int64_t>(sizeof locator))
+        return -1;
+    seekArchive(endPosition - static_cast<std::int64_t>(sizeof locator));
+    if (readAvailable(locator, sizeof locator) < sizeof locator || !isRecord(locator, 6, 7))
+        return -1;
+    std::uint64_t at = quadAt(locator + 8);
+    if (at >= static_cast<std::uint64_t>(endPosition))
+        return -1;
+    unsigned char end64[56];
+    seekArchive(static_cast<std::int64_t>(at));
+    if (readAvailable(end64, sizeof end64) < sizeof end64 || !isRecord(end64, 6, 6) ||
+        quadAt(end64 + 48) >= static_cast<std::uint64_t>(endPosition))
+        return -1;
+    return static_cast<std::int64_t>(quadAt(end64 + 48));
+}
+
+// True when a central directory can start at position: a central header there, or the end
+// itself for an archive without members.
+bool directoryStartsAt(std::int64_t position, std::int64_t endPosition) {
+    if (position < 0 || position > endPosition)
+        return false;
+    if (position == endPosition)
+        return true;
+    unsigned char r[4];
+    seekArchive(position);
+    return readAvailable(r, sizeof r) == sizeof r && isRecord(r, 1, 2);
+}
+
+// Where the central directory starts, for the end record at endPosition: where it says (or
+// its ZIP64 end record says), else right before the end record by the directory's size
+// (as when its offset is only a ZIP64 marker, or a program was put in front of the
+// archive); -1 when none of these holds a central header.
 std::int64_t centralDirectoryStart(std::int64_t endPosition) {
     unsigned char end[endRecordSize];
     seekArchive(endPosition);
     if (readAvailable(end, sizeof end) < sizeof end)
         return -1;
-    std::int64_t start = longAt(end + 16);
-    if (longAt(end + 16) == sizeInZip64 && endPosition >= 20) {
-        unsigned char locator[20];
-        seekArchive(endPosition - 20);
-        if (readAvailable(locator, sizeof locator) == sizeof locator && isRecord(locator, 6, 7)) {
-            unsigned char end64[56];
-            std::uint64_t at = quadAt(locator + 8);
-            if (at < static_cast<std::uint64_t>(endPosition)) {
-                seekArchive(static_cast<std::int64_t>(at));
-                if (readAvailable(end64, sizeof end64) == sizeof end64 && isRecord(end64, 6, 6) &&
-                    quadAt(end64 + 48) < static_cast<std::uint64_t>(endPosition))
-                    start = static_cast<std::int64_t>(quadAt(end64 + 48));
-            }
-        }
-    }
-    return start <= endPosition ? start : -1;
+    std::int64_t candidates[] = {
+        longAt(end + 16) == sizeInZip64 ? zip64DirectoryStart(endPosition) : -1,
+        longAt(end + 16),
+        endPosition - static_cast<std::int64_t>(longAt(end + 12)),
+    };
+    for (std::int64_t start : candidates)
+        if (directoryStartsAt(start, endPosition))
+            return start;
+    return -1;
 }
 
 // Members from the central directory found through the end record: for archives whose

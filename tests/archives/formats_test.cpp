@@ -70,6 +70,13 @@ TEST_F(FormatsTest, ZipWithDataDescriptorsAndADamagedCentralDirectory) {
     FileRec& zip = readBytes(found, "FOUND.ZIP");
     EXPECT_EQ(error, "");
     EXPECT_EQ(names(zip), std::vector<std::string>{"ONE.TXT     "});
+
+    // An offset that misses the directory: it lies right before the end record.
+    std::string offsetOff = bytes;
+    offsetOff.replace(offsetOff.rfind("PK\x05\x06") + 16, 4, le32(3));
+    FileRec& moved = readBytes(offsetOff, "MOVED.ZIP");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(names(moved), std::vector<std::string>{"ONE.TXT     "});
 }
 
 // ARC and PAK

@@ -165,6 +165,26 @@ TEST_F(ToolArchivesTest, ZipOfStandardInputWithZip64Markers) {
     EXPECT_EQ(members(zip)[0]->size, 976);
 }
 
+// With ZIP64 forced the end record defers to a ZIP64 end record; streamed, it gives only a
+// ZIP64 marker for the directory's offset.
+TEST_F(ToolArchivesTest, ZipWithZip64RecordsForcedPlainAndStreamed) {
+    REQUIRE_TOOL("zip");
+    std::string dir = makeMembers();
+    for (std::string command :
+         {"TZ=UTC zip -q -X -fz f.zip README.TXT HELLO.C SOURCES/VERYLONG.TXT",
+          "TZ=UTC zip -q -X -fz - README.TXT HELLO.C SOURCES/VERYLONG.TXT | cat > f.zip"}) {
+        SCOPED_TRACE(command);
+        std::filesystem::remove(dir + "/f.zip");
+        ASSERT_TRUE(runIn(dir, command));
+        FileRec& zip = readHost(dir + "/f.zip", "F.ZIP");
+        EXPECT_EQ(error, "");
+        expectMembers(zip,
+                      {expected(hello, "HELLO.C"), expected(readme, "README.TXT"),
+                       expected(veryLong, "SOURCES/VERY")},
+                      ZipMember);
+    }
+}
+
 TEST_F(ToolArchivesTest, ArcArchiveAndOneCutInsideItsLastMember) {
     REQUIRE_TOOL("arc");
     std::string dir = makeMembers();
