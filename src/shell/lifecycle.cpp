@@ -146,7 +146,7 @@ void endProgram() {
     setAttribute(screen.startAttribute);
     setWindow(1, 1, screenColumns, screen.rows);
     clearCurrentWindow();
-    hideCursor();
+    showCursor();
     flushScreen(true);
     if (platform().terminal)
         platform().terminal->end();

@@ -95,6 +95,9 @@ std::uint8_t textAttribute() {
 }
 
 void writeChar(char c) {
+    // A lone character (the question's block) must reach the terminal at the next key
+    // even when the last refresh came after the text before it.
+    screen.dirty = true;
     if (c == '\r') {
         screen.cursorX = 1;
         return;

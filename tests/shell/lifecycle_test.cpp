@@ -195,3 +195,52 @@ TEST_F(LifecycleTest, FatalErrorOffersToSaveWhatWasCompleted) {
         std::string::npos)
         << question;
 }
+
+TEST_F(LifecycleTest, StartUpRepairsUnreadableColoursBeforeTheTitleAndResetsTheMenus) {
+    TestOptionFile values;
+    values.colorTable[UnchangedFile] = 0x77; // grey on grey
+    values.colorTable[ModifiedFile] = 0x88;  // the blink bit is part of the high nibble
+    values.colorTable[AddedFile] = 0xF7;     // nibbles F and 7 differ: kept
+    values.colorTable[NormalText] = 0x11;
+    values.colorTable[Highlight] = 0x1E;
+    ASSERT_TRUE(writeTestOptionFile(folder / "VELK.OPT", values));
+    rememberedEntry.fill(5);
+    term().type("\r");
+    std::uint8_t titleWindow = 0, titleLetters = 0;
+    term().beforeKey = [&](int) {
+        titleWindow = screenAttrAt(5, 12);
+        std::string row = screenRow(2);
+        titleLetters = screenAttrAt(static_cast<int>(row.find(DoubleVertical)) + 1, 2);
+    };
+    startUp();
+    EXPECT_EQ(options.colorTable[UnchangedFile], 0x8F);
+    EXPECT_EQ(options.colorTable[ModifiedFile], 0x8F);
+    EXPECT_EQ(options.colorTable[AddedFile], 0xF7);
+    EXPECT_EQ(options.colorTable[NormalText], 0x8F);
+    EXPECT_EQ(options.colorTable[DeletedFile], 0x4F);
+    EXPECT_EQ(titleWindow, 0x8F);
+    EXPECT_EQ(titleLetters, 0x1E);
+    for (int slot = 1; slot <= 9; ++slot)
+        EXPECT_EQ(rememberedEntry[static_cast<std::size_t>(slot)], 1) << slot;
+}
+
+TEST_F(LifecycleTest, EndProgramRestoresTheTextModeAttributeAndCursorFoundAtStart) {
+    screen.startTextMode = 7;
+    screen.startAttribute = 0x07;
+    screen.textMode = 3;
+    drawScreenFrame();
+    setAttribute(0x4F);
+    EXPECT_THROW(endProgram(), ProgramEnded);
+    EXPECT_EQ(term().last.textMode, 7);
+    EXPECT_TRUE(term().last.cursorVisible);
+    EXPECT_EQ(screenAttrAt(40, 25), 0x07);
+    EXPECT_EQ(screenRow(25), std::string(80, ' '));
+}
+
+TEST_F(LifecycleTest, FatalErrorSoundsWithNormalTextSetAgain) {
+    setAttribute(0x4F);
+    std::uint8_t atTone = 0;
+    sound().beforeTone = [&](int) { atTone = textAttribute(); };
+    EXPECT_THROW(fatalError("Disk on fire"), ProgramEnded);
+    EXPECT_EQ(atTone, color(NormalText));
+}

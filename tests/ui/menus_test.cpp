@@ -131,3 +131,45 @@ TEST_F(MenusTest, EntryTitlesAreExact) {
     EXPECT_EQ(optionsMenuDef[9], std::string_view("-G"));
     EXPECT_EQ(fileColorsMenuDef[0], std::string_view("File Colors"));
 }
+
+TEST_F(MenusTest, WithDuplicateFirstCharactersTheLastEntryWins) {
+    MenuDef menu;
+    menu[0] = "Test";
+    menu[1] = "Alpha";
+    menu[2] = "Beta";
+    menu[3] = "Apple";
+    menu[4] = "-E";
+    EXPECT_EQ(run(menu, {'a'}), 'A');
+    EXPECT_EQ(rememberedEntry[5], 3);
+}
+
+TEST_F(MenusTest, AnArrowMovesTheBarAndGivesTheLeftEntryItsColourBack) {
+    term().extended(KeyDown);
+    term().key(KeyEsc);
+    std::uint8_t left = 0, reached = 0, leftMargin = 0;
+    term().beforeKey = [&](int n) {
+        if (n == 2) {
+            left = screenAttrAt(31, 7);
+            reached = screenAttrAt(31, 8);
+            leftMargin = screenAttrAt(30, 8);
+        }
+    };
+    EXPECT_EQ(runMenu(mainMenu), KeyEsc);
+    EXPECT_EQ(left, color(MenuText));
+    EXPECT_EQ(reached, color(MenuSelected));
+    EXPECT_EQ(leftMargin, color(MenuText));
+}
+
+TEST_F(MenusTest, EachMenuRemembersItsOwnEntryAndReturnsOnACleanFrame) {
+    EXPECT_EQ(run(printToMenuDef, {0, KeyDown, KeyEsc}), KeyEsc);
+    EXPECT_EQ(rememberedEntry[6], 2);
+    EXPECT_EQ(rememberedEntry[1], 1);
+    EXPECT_EQ(run(mainMenu, {KeyEnter}), 'U');
+    EXPECT_EQ(run(printToMenuDef, {KeyEnter}), 'P');
+    // No box and no status are left on the screen; the working window is current.
+    EXPECT_EQ(screenRow(9).find(TopLeft), std::string::npos);
+    EXPECT_EQ(screenRow(25).substr(1, 78), std::string(78, DoubleHorizontal));
+    EXPECT_EQ(screen.window.top, 2);
+    EXPECT_EQ(screen.window.bottom, 24);
+    EXPECT_EQ(textAttribute(), color(NormalText));
+}

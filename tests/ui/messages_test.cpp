@@ -147,3 +147,61 @@ TEST_F(MessagesTest, ManyMessagesCauseFewTerminalRefreshes) {
     flushScreen(true);
     EXPECT_EQ(term().last.rows, 25);
 }
+
+TEST_F(MessagesTest, StatusWindowStartsAt41MinusHalfTheLengthAndKeepsTheAttribute) {
+    struct Case {
+        std::string text;
+        int from;
+    } cases[] = {{"a", 41},
+                 {"abc", 40},
+                 {"Press [ENTER] to continue - [ESC] to quit", 21},
+                 {"Use up and down keys and [ENTER] or select by the first character", 9}};
+    for (const Case& c : cases) {
+        drawScreenFrame();
+        setAttribute(0x4F);
+        showStatus(c.text);
+        int to = c.from + static_cast<int>(c.text.size()) - 1;
+        EXPECT_EQ(screenText(25, c.from, to), c.text);
+        EXPECT_EQ(screenAttrAt(c.from, 25), color(Highlight)) << c.text;
+        EXPECT_EQ(screenAttrAt(to, 25), color(Highlight)) << c.text;
+        EXPECT_EQ(screenCharAt(c.from - 1, 25), DoubleHorizontal) << c.text;
+        EXPECT_EQ(screenCharAt(to + 1, 25), DoubleHorizontal) << c.text;
+        EXPECT_EQ(screenAttrAt(to + 1, 25), color(Border)) << c.text;
+        EXPECT_EQ(textAttribute(), 0x4F) << c.text;
+        EXPECT_EQ(screen.window.top, 2) << c.text; // the working window again
+        EXPECT_EQ(screen.window.bottom, 24) << c.text;
+    }
+}
+
+TEST_F(MessagesTest, BoxCoversWhatWasBelowAndItsShadowStartsOneRowAndColumnIn) {
+    drawScreenFrame();
+    for (int row = 1; row <= 23; ++row)
+        showCentered(row, std::string(79, 'x'));
+    drawBox(30, 6, 49, 17, 0x1E, 0x17, 0x0F, "Main menu", "[ESC] to quit");
+    // The interior is blank in its colour, also the rows next to the frame.
+    for (int row = 6; row <= 17; ++row) {
+        EXPECT_EQ(screenText(row, 30, 49), std::string(20, ' ')) << row;
+        EXPECT_EQ(screenAttrAt(30, row), 0x1E) << row;
+    }
+    struct Case {
+        int column, row;
+        std::uint8_t attr;
+        char ch;
+    } cases[] = {
+        {51, 5, color(NormalText), 'x'}, // right of the top frame row: no shadow
+        {51, 6, 0x0F, ' '},
+        {51, 19, 0x0F, ' '}, // the corner
+        {52, 10, color(NormalText), 'x'},
+        {30, 19, 0x0F, ' '},
+        {29, 19, color(NormalText), 'x'},
+        {40, 20, color(NormalText), 'x'},
+        {28, 10, color(NormalText), 'x'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(screenAttrAt(c.column, c.row), c.attr) << c.column << "," << c.row;
+        EXPECT_EQ(screenCharAt(c.column, c.row), c.ch) << c.column << "," << c.row;
+    }
+    EXPECT_EQ(textAttribute(), 0x1E);
+    EXPECT_EQ(cursorColumn(), 30);
+    EXPECT_EQ(cursorRow(), 6);
+}
