@@ -94,7 +94,8 @@ TEST_F(EntryLinesTest, HeaderShowsSevenKeywordsTwoDescriptionLinesAndACentredTit
 
     // A following entry with less to show leaves nothing of the first one behind.
     DescLine* shortTwo = descriptionChain({std::string(40, 'c'), "end"});
-    drawEntryHeader(keywordChain({"ONE"}), shortTwo, "X");
+    KeywordRec* one = keywordChain({"ONE"});
+    drawEntryHeader(one, shortTwo, "X");
     EXPECT_EQ(screenRow(2), std::string(39, ' ') + "X" + std::string(40, ' '));
     EXPECT_EQ(screenRow(3), " ONE" + std::string(76, ' '));
     EXPECT_EQ(screenRow(4), std::string(40, 'c') + "end" + std::string(37, ' '));
@@ -102,12 +103,20 @@ TEST_F(EntryLinesTest, HeaderShowsSevenKeywordsTwoDescriptionLinesAndACentredTit
     EXPECT_EQ(screenRow(2), std::string(80, 'T'));
     EXPECT_EQ(screenRow(3), std::string(80, ' '));
     EXPECT_EQ(screenRow(4), std::string(80, ' '));
+    // No chain here belongs to the catalogue; freed so later tests in this process start
+    // from no live record.
+    freeKeywords(keywords);
+    freeDescription(description);
+    freeKeywords(one);
+    freeDescription(shortTwo);
 }
 
 TEST_F(EntryLinesTest, HeaderKeepsTheWindowAndCursor) {
     setWindow(10, 6, 40, 20);
     gotoXY(5, 7);
-    drawEntryHeader(keywordChain({"A"}), nullptr, "T");
+    KeywordRec* keyword = keywordChain({"A"});
+    drawEntryHeader(keyword, nullptr, "T");
+    freeKeywords(keyword);
     EXPECT_EQ(screen.window.left, 10);
     EXPECT_EQ(screen.window.top, 6);
     EXPECT_EQ(cursorColumn(), 14);
