@@ -37,10 +37,11 @@ namespace {
 char* memoryReserve = nullptr;
 bool inFatalError = false;
 
+// The hook stays installed: memory that runs out again while the fatal path draws or
+// saves ends the program in order (fatalError does not ask twice) instead of throwing.
 void outOfMemory() {
     delete[] memoryReserve;
     memoryReserve = nullptr;
-    std::set_new_handler(nullptr);
     fatalError("Not enough memory available");
 }
 

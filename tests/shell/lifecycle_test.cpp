@@ -244,3 +244,29 @@ TEST_F(LifecycleTest, FatalErrorSoundsWithNormalTextSetAgain) {
     EXPECT_THROW(fatalError("Disk on fire"), ProgramEnded);
     EXPECT_EQ(atTone, color(NormalText));
 }
+
+TEST_F(LifecycleTest, MemoryRunningOutAgainOnTheFatalPathStillEndsInOrder) {
+    createVolume("WORK");
+    installOutOfMemoryHook();
+    std::new_handler h = std::get_new_handler();
+    ASSERT_NE(h, nullptr);
+    term().type("N");
+    std::new_handler again = nullptr;
+    term().beforeKey = [&](int) {
+        // The save question is up: a second allocation fails.
+        again = std::get_new_handler();
+        if (again)
+            again();
+    };
+    int code = -1;
+    try {
+        h();
+    } catch (const ProgramEnded& e) {
+        code = e.code;
+    }
+    std::set_new_handler(nullptr);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(term().keys.size(), 1u); // ended before the answer was read
+    EXPECT_TRUE(term().ended);
+}
