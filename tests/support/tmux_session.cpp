@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -155,8 +154,6 @@ void applySgr(TmuxCellStyle& st, const std::vector<int>& p) {
     }
 }
 
-std::atomic<int> sessionCounter{0};
-
 } // namespace
 
 std::string utf8ToCp437(std::string_view utf8) {
@@ -173,19 +170,18 @@ bool TmuxSession::available() {
 }
 
 TmuxSession::TmuxSession(int columns, int rows) : columns_(columns), rows_(rows) {
-    socket_ = "velkor-test-" + std::to_string(getpid()) + "-" + std::to_string(sessionCounter++) +
-              "-" + std::to_string(std::rand());
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkor-e2e-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()))
-        folder_ = buffer.data();
-    std::string controlPattern =
-        (std::filesystem::temp_directory_path() / "velkor-e2e-control-XXXXXX").string();
-    std::vector<char> control(controlPattern.begin(), controlPattern.end());
-    control.push_back('\0');
-    if (mkdtemp(control.data()))
-        control_ = control.data();
+    auto makeTemporary = [](const char* prefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / prefix).string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        return mkdtemp(buffer.data()) ? std::filesystem::path(buffer.data())
+                                      : std::filesystem::path();
+    };
+    folder_ = makeTemporary("velkor-e2e-XXXXXX");
+    control_ = makeTemporary("velkor-e2e-control-XXXXXX");
+    // A socket of its own in the control folder: parallel tests never meet, and nothing
+    // is left behind when the folder goes.
+    socket_ = (control_ / "tmux").string();
 }
 
 TmuxSession::~TmuxSession() {
@@ -200,7 +196,7 @@ TmuxSession::~TmuxSession() {
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments, int* status,
                               bool capture) {
-    std::vector<std::string> argv{"tmux", "-u", "-L", socket_, "-f", "/dev/null"};
+    std::vector<std::string> argv{"tmux", "-u", "-S", socket_, "-f", "/dev/null"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runCaptured(argv, status, capture);
 }
