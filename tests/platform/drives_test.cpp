@@ -193,3 +193,19 @@ TEST_F(DrivesTest, TestDrivesGiveTheFailuresTheyAreTold) {
     tp->drives.roots['F'] = tree.root();
     EXPECT_EQ(driveCount(), 6);
 }
+
+TEST_F(DrivesTest, HostNamesThatAreNotTextStillGetValidShortNames) {
+    tree.file("bad\xFF name.txt", 1);
+    tree.file("ctl\x01\x1b.txt", 2);
+    tree.file("caf\xC3\xA9 au lait.doc", 3);
+    auto root = listing("\\");
+    ASSERT_EQ(root.size(), 3u);
+    EXPECT_TRUE(root.count("BAD_NA~1.TXT"));
+    EXPECT_TRUE(root.count("CTL__~1.TXT"));
+    EXPECT_TRUE(root.count("CAF\x90"
+                           "AU~1.DOC"));
+    for (const auto& [name, e] : root)
+        for (unsigned char c : name)
+            EXPECT_TRUE(c > 32 && c != 127) << "a control character or blank in " << name;
+    EXPECT_EQ(hostPathOf('C', "\\", "BAD_NA~1.TXT"), tree.path("bad\xFF name.txt"));
+}

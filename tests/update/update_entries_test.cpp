@@ -286,3 +286,10 @@ TEST_F(UpdateTest, HiddenAndReadOnlyFilesFollowTheOptions) {
               (std::vector<std::string>{"LOCKED.TXT 0", "PLAIN.TXT 0", "SECRET~1 0"}));
     EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\HIDDEN~1\\"}));
 }
+
+TEST_F(UpdateTest, TheDriveQuestionTakesOnlyLettersUpToTheLastDrive) {
+    tree.file("a.txt");
+    run({"z1\rc", "\x1b"});
+    EXPECT_EQ(catalog.volumeTable.count(), 1);
+    EXPECT_TRUE(volume("WORK"));
+}
