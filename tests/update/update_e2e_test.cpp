@@ -43,8 +43,9 @@ class UpdateE2E : public ::testing::Test {
         session = std::make_unique<TmuxSession>(80, 25);
         disk = session->folder() / "disk";
         ASSERT_TRUE(writeTestOptionFile(session->folder() / "VELK.OPT"));
-        std::ofstream(session->folder() / "VELK.DRV") << "# the test disk\nC: " << disk.string()
-                                                      << "\n";
+        std::ofstream(session->folder() / "VELK.DRV")
+            << "# the test disk\nC: " << disk.string() << "\n"
+            << extraMapLines();
         file("aaa.txt", 1);
         file("b.txt", 2);
         file("c.txt", 3);
@@ -54,10 +55,21 @@ class UpdateE2E : public ::testing::Test {
         file("sub2/y.txt", 6);
         file("sub2/deep/z.txt", 7);
         ASSERT_TRUE(session->start());
+        if (!expectedWarning().empty()) {
+            ASSERT_TRUE(session->waitForScreenText(expectedWarning())) << session->dump();
+            ASSERT_TRUE(session->waitForScreenText("Press [ENTER] to continue"));
+            session->sendKey("Enter");
+            ASSERT_TRUE(session->waitUntil([&](const auto& rows) {
+                return joined(rows).find(expectedWarning()) == std::string::npos;
+            })) << session->dump();
+        }
         ASSERT_TRUE(session->waitForText(25, "Press [ENTER] to continue", 29)) << session->dump();
         session->sendKey("Enter");
         ASSERT_TRUE(session->waitForScreenText("Main menu")) << session->dump();
     }
+
+    virtual std::string extraMapLines() const { return std::string(); }
+    virtual std::string expectedWarning() const { return std::string(); }
 
     void file(const std::string& relative, std::size_t size) {
         fs::create_directories((disk / relative).parent_path());
@@ -182,4 +194,26 @@ TEST_F(UpdateE2E, TwoUpdatesOfARealTreeShowTheChangesInTheirColours) {
     auto code = session->waitForExit();
     ASSERT_TRUE(code.has_value()) << session->dump();
     EXPECT_EQ(*code, 0);
+}
+
+namespace {
+
+class UpdateE2EBadMap : public UpdateE2E {
+  protected:
+    std::string extraMapLines() const override {
+        return "D: " + disk.string() + "\nwhat is this\n";
+    }
+    std::string expectedWarning() const override {
+        return "VELK.DRV line 4 is not a drive and is ignored: what is this";
+    }
+};
+
+} // namespace
+
+TEST_F(UpdateE2EBadMap, ALineOfTheDriveMapThatCannotBeReadIsNamedAtStartUp) {
+    // The good lines still count: the drives go up to D:.
+    session->sendText("U");
+    ASSERT_TRUE(session->waitForScreenText("Which drive (A-D, [ESC] to quit)?")) << session->dump();
+    session->sendKey("Escape");
+    ASSERT_TRUE(session->waitForScreenText("Main menu")) << session->dump();
 }
