@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 
 // A tree of top x middle x leaf directories with 10 files in each leaf.
 std::string benchTree(int top, int middle, int leaf) {
-    std::string root = (fs::temp_directory_path() / ("velkor-bench-" + std::to_string(top) + "-" +
-                                                     std::to_string(middle) + "-" +
-                                                     std::to_string(leaf)))
-                           .string();
+    std::string root =
+        (fs::temp_directory_path() / ("velkor-bench-" + std::to_string(top) + "-" +
+                                      std::to_string(middle) + "-" + std::to_string(leaf)))
+            .string();
     if (fs::exists(root + "/complete"))
         return root;
     fs::remove_all(root);
@@ -76,7 +76,8 @@ void BM_UpdateEntriesOfATree(benchmark::State& state) {
 
         auto start = std::chrono::steady_clock::now();
         updateEntries();
-        readTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        readTotal +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         state.PauseTiming();
         files = static_cast<long>(liveRecordCount());
