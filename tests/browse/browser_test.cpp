@@ -267,6 +267,30 @@ TEST_F(BrowserTest, F9IsIgnoredForClosestMatches) {
     }
 }
 
+TEST_F(BrowserTest, F5AndF9RedrawThePageOnlyWhenTheirFlagAllowsThem) {
+    struct Case {
+        int flags, code;
+        bool redrawn;
+        std::string afterKey; // keys the hook itself reads
+    };
+    for (const Case& c :
+         {Case{AllowPrint, KeyF5, true, ""}, Case{0, KeyF5, false, ""}, Case{0, KeyF9, true, "\r"},
+          Case{ClosestMatch, KeyF9, false, ""}, Case{AllowPrint, KeyF8, false, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.flags << " key " << c.code);
+        drawn.clear();
+        term().extended(c.code);
+        term().type(c.afterKey + "\x1b");
+        int index = 2;
+        run(index, c.flags, 3, 5);
+        EXPECT_TRUE(term().keys.empty());
+        // The first page, then the old entry plain and the new one highlighted, and only
+        // with a redraw all five entries once more.
+        std::size_t expected = 5 + 1 + 1 + (c.redrawn ? 5 : 0) + 1;
+        EXPECT_EQ(drawn.size(), expected);
+        EXPECT_EQ(drawn.back(), std::make_pair(2, MenuSelected));
+    }
+}
+
 TEST_F(BrowserTest, LiveStartTakesTheFirstKeyThenStartsOnEntryOne) {
     std::vector<int> highlightAtKey;
     term().beforeKey = [&](int) { highlightAtKey.push_back(highlighted()); };
