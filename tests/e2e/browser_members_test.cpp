@@ -1,6 +1,6 @@
-// The real program in tmux: a catalogue with members of every archive kind, read with
-// "Read a catalog" and shown by List to Screen, draws each member under its archive file
-// with the tree characters of its kind.
+// The real program in tmux draws each member under its archive file with the tree
+// characters of its kind: in the file list shown while a drive holding a sample archive of
+// every kind is read, and in List to Screen over a catalogue read with "Read a catalog".
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,10 +11,122 @@
 #include <string_view>
 #include <vector>
 
+#include "archives/archive_test_support.h"
 #include "support/option_file_writer.h"
 #include "support/tmux_session.h"
+#include "ui/dates.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// One sample of each kind, and the first member its reader gives (members are sorted).
+struct Sample {
+    const char* fixture;
+    const char* name; // as copied to the drive
+    const char* tree;
+    const char* firstMember;
+    int memberSize;
+};
+
+const Sample samples[] = {
+    {"arc/stored.arc", "A.ARC", "├─", "HELLO.C", 91},
+    {"lbr/public/RomWBW/FCP.LBR", "B.LBR", "╟─", "FCP-4.ZRL", 896},
+    {"lzh/level0.lzh", "C.LZH", "╟≡", "HELLO.C", 91},
+    {"pak/public/unarc-rs/license.pak", "D.PAK", "╞═", "LICENSE", 11357},
+    {"zip/stored.zip", "E.ZIP", "╠═", "HELLO.C", 91},
+    {"zoo/public/patool/t.zoo", "F.ZOO", "╞≡", "T.TXT", 2},
+};
+
+std::string rightAligned(long long value, std::size_t width) {
+    std::string s = std::to_string(value);
+    return std::string(width > s.size() ? width - s.size() : 0, ' ') + s;
+}
+
+std::string fitted(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+TEST(BrowserMembersWhileReadingE2E, EveryKindOfMemberUnderItsArchiveAtTheColumnStarts) {
+    if (!TmuxSession::available())
+        GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it";
+    if (!fs::is_directory(fixturePath("archives")))
+        GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
+    TmuxSession s(80, 25);
+    fs::path disk = s.folder() / "disk";
+    fs::create_directories(disk);
+    for (const Sample& sample : samples) {
+        fs::copy_file(fixturePath(std::string("archives/") + sample.fixture), disk / sample.name);
+        // The samples are read-only, and a read-only file is left out as a hidden one.
+        fs::permissions(disk / sample.name, fs::perms::owner_write, fs::perm_options::add);
+    }
+    std::ofstream(s.folder() / "VELK.DRV") << "C: " << disk.string() << "\n";
+    ASSERT_TRUE(writeTestOptionFile(s.folder() / "VELK.OPT"));
+    ASSERT_TRUE(s.start());
+
+    ASSERT_TRUE(s.waitForScreenText("Press [ENTER] to continue")) << s.dump();
+    s.sendKey("Enter");
+    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
+    s.sendText("U");
+    ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
+    s.sendText("C");
+    ASSERT_TRUE(s.waitForScreenText("Volume label")) << s.dump();
+    s.sendText("MYDISK");
+    s.sendKey("Enter");
+    ASSERT_TRUE(s.waitForText(25, "[F9]details")) << s.dump();
+    ASSERT_TRUE(s.waitForScreenText("F.ZOO")) << s.dump();
+
+    // Each archive's line stands at the start of a column, its first member right below.
+    for (const Sample& sample : samples) {
+        std::string fileLine =
+            fitted(sample.name, 12) + rightAligned(fs::file_size(disk / sample.name), 11);
+        int row = 0, column = 0;
+        for (int r = 5; r <= 23 && !row; ++r)
+            if (std::size_t at = s.row(r).find(fileLine); at != std::string::npos) {
+                row = r;
+                column = static_cast<int>(at) + 1;
+            }
+        ASSERT_GT(row, 0) << fileLine << "\n" << s.dump();
+        EXPECT_TRUE(column == 2 || column == 28 || column == 54) << sample.name << " at " << column;
+        ASSERT_LT(row, 23) << sample.name << "\n" << s.dump();
+        std::string member = " " + utf8ToCp437(sample.tree) + fitted(sample.firstMember, 12) +
+                             rightAligned(sample.memberSize, 8);
+        EXPECT_EQ(s.text(row + 1, column, column + 22), member) << sample.name << "\n" << s.dump();
+    }
+
+    // Live start: nothing is highlighted until the first key, which then moves from entry 1.
+    EXPECT_EQ(s.row(2), std::string(80, ' ')) << s.dump();
+    EXPECT_EQ(s.text(24, 57, 64), "      1/") << s.dump();
+    s.sendKey("Down");
+    ASSERT_TRUE(s.waitForText(24, "      2/", 57)) << s.dump();
+    // The header names the volume and the path, centred; the member's date from column 2.
+    EXPECT_EQ(s.row(2), std::string(33, ' ') + "MYDISK     \\" + std::string(35, ' ')) << s.dump();
+    EXPECT_EQ(s.text(24, 2, 19), formatDateTime(packDateTime({1990, 1, 15, 9, 30, 0})));
+
+    // [F9]: the member's details, then Esc back to the same page.
+    s.sendKey("F9");
+    ASSERT_TRUE(s.waitForText(25, "Press [ESC] to continue - [F8] to modify")) << s.dump();
+    EXPECT_EQ(s.text(3, 1, 15), "Volume = MYDISK");
+    EXPECT_EQ(s.text(5, 1, 16), "Subdirectory = \\");
+    EXPECT_EQ(s.text(7, 1, 18), "Filename = HELLO.C");
+    EXPECT_EQ(s.text(9, 1, 14), "Size =      91");
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForText(25, "[F9]details")) << s.dump();
+    EXPECT_EQ(s.text(24, 57, 64), "      2/") << s.dump();
+
+    // Leave the list, the drive question and the program.
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
+    s.sendText("Y");
+    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
+    s.sendText("N");
+    EXPECT_EQ(s.waitForExit(), 0);
+}
 
 // The walk reaches the file list through List to Screen; while that is still a stand-in
 // it cannot reach the browser.
