@@ -306,6 +306,29 @@ TEST_F(BrowserTest, LiveStartTakesTheFirstKeyThenStartsOnEntryOne) {
     EXPECT_EQ(screenText(1, 22, 21 + static_cast<int>(nameAndVersion.size())), nameAndVersion);
 }
 
+TEST_F(BrowserTest, LiveStartRedrawsTheFrameWithEveryPageAndOnlyThen) {
+    for (int flags : {int{LiveStart}, 0}) {
+        SCOPED_TRACE(flags);
+        // A mark on the top border before each key survives until the frame is drawn again.
+        Cell& border = screen.cells[30];
+        std::vector<bool> markKept;
+        term().beforeKey = [&](int) {
+            markKept.push_back(border.ch == '#');
+            border.ch = '#';
+        };
+        term().extended(KeyDown); // a move on the page
+        term().extended(KeyPgDn); // a page turn
+        term().key(KeyEsc);
+        int index = 1;
+        run(index, flags, 3, 200);
+        term().beforeKey = nullptr;
+        EXPECT_EQ(index, 58);
+        bool live = flags & LiveStart;
+        EXPECT_EQ(markKept, (std::vector<bool>{false, true, true, true, !live}));
+        drawScreenFrame();
+    }
+}
+
 TEST_F(BrowserTest, LiveStartEscStillLeavesTheHighlightedEntryDrawnLast) {
     term().key(KeyEsc);
     int index = 70;
