@@ -93,19 +93,25 @@ void editDateTime(PackedDateTime& value, int& key) {
     int part = Month;
     key = 0;
     while (part >= Month && part < PartCount) {
-        std::string text = twoDigits(shownValue(parts, part));
+        std::string shown = twoDigits(shownValue(parts, part));
+        std::string text = shown;
         editField(x + partColumn[part], y, EditNumeric, text, key);
         if (key == 0)
             continue;
         if (key == KeyEsc)
             break;
-        int entered = partValue(part, std::atoi(text.c_str()));
-        if (entered < 0) {
-            // A part the packed value cannot hold is refused and asked again.
-            errorSound();
-            continue;
+        // A part left as shown keeps its value: a year from 2080 on shows the digits of one
+        // before 2080, and a stored part out of range (a member dated 0) must not stop the
+        // user from passing the date to reach the fields after it.
+        if (text != shown) {
+            int entered = partValue(part, std::atoi(text.c_str()));
+            if (entered < 0) {
+                // A part the packed value cannot hold is refused and asked again.
+                errorSound();
+                continue;
+            }
+            partOf(parts, part) = entered;
         }
-        partOf(parts, part) = entered;
         part += key == KeyShiftTab ? -1 : 1;
     }
     value = packDateTime(parts);

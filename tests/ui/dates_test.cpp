@@ -153,3 +153,50 @@ TEST_F(DatesTest, PartsThePackedFieldsCannotHoldAreRefused) {
     DateTimeParts got = edit(may1989, "1312\x1b", key);
     EXPECT_EQ(got.month, 12);
 }
+
+TEST_F(DatesTest, PartsLeftAsShownKeepTheirStoredValues) {
+    struct Case {
+        const char* name;
+        DateTimeParts start;
+        std::string keys;
+        DateTimeParts expected;
+    } cases[] = {
+        // 2090 shows as 90, which typed would mean 1990.
+        {"year 2090 passed with Enter",
+         {2090, 3, 4, 5, 6, 8},
+         "\r\r\r\r\r\r",
+         {2090, 3, 4, 5, 6, 8}},
+        {"year 2107 passed with Tab",
+         {2107, 12, 31, 23, 59, 58},
+         "\r\r\t\r\r\r",
+         {2107, 12, 31, 23, 59, 58}},
+        {"year 2090 typed over as 95 is 1995",
+         {2090, 3, 4, 5, 6, 8},
+         "\r\r95\r\r\r",
+         {1995, 3, 4, 5, 6, 8}},
+        // An archive member without a date: month and day 0, yet the date can be passed.
+        {"a zero date passed part by part",
+         {1980, 0, 0, 0, 0, 0},
+         "\r\r\r\r\r\r",
+         {1980, 0, 0, 0, 0, 0}},
+        {"a zero date with only the time changed",
+         {1980, 0, 0, 0, 0, 0},
+         "\r\r\r123456",
+         {1980, 0, 0, 12, 34, 56}},
+    };
+    for (const Case& c : cases) {
+        term().keys.clear();
+        tp->sound.tones.clear();
+        int key = -1;
+        DateTimeParts got = edit(c.start, c.keys, key);
+        EXPECT_EQ(packDateTime(got), packDateTime(c.expected)) << c.name;
+        EXPECT_EQ(errorTones(), 0) << c.name;
+        EXPECT_TRUE(term().keys.empty()) << c.name;
+    }
+    // What the user types is still refused when the packed field cannot hold it; Enter then
+    // leaves the month as shown.
+    int key = -1;
+    DateTimeParts got = edit({1980, 0, 0, 0, 0, 0}, "13\r\r\r\r\r\r", key);
+    EXPECT_EQ(errorTones(), 1);
+    EXPECT_EQ(got.month, 0);
+}
