@@ -147,6 +147,10 @@ DecodedKey KeyDecoder::decodeKeyCode(int cursesCode) const {
 DecodedKey KeyDecoder::decodeCharacter(char32_t ch) {
     if (ch == 127)
         return plainKey(8); // most terminals send DEL for Backspace
+    // Ctrl+Space and Ctrl+@ send NUL: as a plain 0 it would take the next key typed as
+    // its second code, so it is the extended key 3 the PC keyboard gives for it.
+    if (ch == 0)
+        return extendedKey(3);
     if (ch < 128)
         return plainKey(static_cast<int>(ch));
     int cp = unicodeToCp437(ch);

@@ -44,8 +44,8 @@ class KeyDecoder {
     // A curses key code (get_wch returned KEY_CODE_YES); nothing for keys the program
     // does not know (mouse, resize, F11 ...).
     DecodedKey decodeKeyCode(int cursesCode) const;
-    // A typed character: ASCII as is (DEL as Backspace), others as their code page 437
-    // code; nothing for a character without one.
+    // A typed character: ASCII as is (DEL as Backspace, NUL as the extended key 3), others
+    // as their code page 437 code; nothing for a character without one.
     static DecodedKey decodeCharacter(char32_t ch);
 
   private:

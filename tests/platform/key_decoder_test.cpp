@@ -64,6 +64,7 @@ TEST(KeyDecoder, TypedCharacters) {
         {8, plainKey(8)},
         {127, plainKey(8)},
         {3, plainKey(3)},
+        {0, extendedKey(3)}, // Ctrl+Space: never a lone 0 that swallows the next key
         {U'\u00E9', plainKey(130)},
         {U'\u00FC', plainKey(129)},
         {U'\u00DF', plainKey(225)},

@@ -157,6 +157,11 @@ TEST_F(NcursesTerminalTest, ByteStringsGiveTheProgramsKeyCodes) {
         EXPECT_EQ(keysFor(c.bytes, c.codes.size()), c.codes) << c.name;
 }
 
+TEST_F(NcursesTerminalTest, CtrlSpaceIsAnExtendedKeyAndTheNextKeyStaysItself) {
+    // NUL as a plain 0 would make the x that follows the second code of an extended key.
+    EXPECT_EQ(keysFor(std::string_view("\0x", 2), 3), (std::vector<int>{0, 3, 'x'}));
+}
+
 TEST_F(NcursesTerminalTest, EscFollowedLaterByAKeyIsTwoKeys) {
     feed("\033");
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
