@@ -1,4 +1,5 @@
 // Geometry and colours of the fixed layout, messages, boxes, warnings and sounds.
+#include <chrono>
 #include <string>
 
 #include "shell/options.h"
@@ -140,10 +141,16 @@ TEST_F(MessagesTest, DefaultColorTablesChosenByTheWholeTextMode) {
 TEST_F(MessagesTest, ManyMessagesCauseFewTerminalRefreshes) {
     drawScreenFrame();
     int before = term().presents;
+    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 100000; ++i)
         showAtMiddle(0, "Reading \\SOME\\DIRECTORY");
-    // Time-limited flushing: a handful of refreshes, never one per message.
-    EXPECT_LT(term().presents - before, 200);
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    // Time-limited flushing: never one refresh per message, and no more than about 30 a
+    // second however slowly the loop ran (a sanitizer build or a busy machine).
+    int refreshes = term().presents - before;
+    EXPECT_LT(refreshes, 1000);
+    EXPECT_LE(refreshes, took.count() / 30 + 2) << took.count() << " ms";
     flushScreen(true);
     EXPECT_EQ(term().last.rows, 25);
 }
@@ -204,4 +211,17 @@ TEST_F(MessagesTest, BoxCoversWhatWasBelowAndItsShadowStartsOneRowAndColumnIn) {
     EXPECT_EQ(textAttribute(), 0x1E);
     EXPECT_EQ(cursorColumn(), 30);
     EXPECT_EQ(cursorRow(), 6);
+}
+
+TEST_F(MessagesTest, TheScreenFoundAtStartIsMonochromeOnlyOnATerminalWithoutColours) {
+    struct Case {
+        int colors, mode;
+    } cases[] = {{256, 3}, {8, 3}, {0, 7}};
+    for (const Case& c : cases) {
+        term().colors = c.colors;
+        rememberScreen();
+        EXPECT_EQ(screen.startTextMode, c.mode) << c.colors;
+        EXPECT_EQ(screen.startAttribute, 0x07) << c.colors;
+        EXPECT_EQ(screen.startCursorShape, 0x0607) << c.colors;
+    }
 }
