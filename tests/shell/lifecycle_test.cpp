@@ -66,6 +66,29 @@ TEST_F(LifecycleTest, StartUpWithoutArgumentsUsesVelkOpt) {
     EXPECT_EQ(shell.optionFileName, std::string_view("VELK.OPT"));
 }
 
+TEST_F(LifecycleTest, StartUpTakesRowsAndTextModeFromTheOptionsAndTheLastDriveFromTheDrives) {
+    TestOptionFile values;
+    values.screenLines = 43;
+    values.textMode = 7;
+    ASSERT_TRUE(writeTestOptionFile(folder / "VELK.OPT", values));
+    tp->drives.roots = {{'C', folder.string()}, {'E', folder.string()}};
+    term().type("\r");
+    std::string status;
+    int shownRows = 0, shownMode = 0;
+    term().beforeKey = [&](int) {
+        status = screenText(43, 29, 53);
+        shownRows = term().last.rows;
+        shownMode = term().last.textMode;
+    };
+    startUp();
+    EXPECT_EQ(shell.middleRow, 21);
+    EXPECT_EQ(screen.rows, 43);
+    EXPECT_EQ(shownRows, 43);
+    EXPECT_EQ(shownMode, 7);
+    EXPECT_EQ(status, "Press [ENTER] to continue"); // the title's status on the last row
+    EXPECT_EQ(shell.lastDriveLetter, 'E');          // five drives, A: to E:
+}
+
 TEST_F(LifecycleTest, TitleScreenWaitsForEnterWithItsStatus) {
     term().type("x\x1b\r");
     std::string status, rows;

@@ -1,5 +1,6 @@
 // The menu engine: geometry, selection, the remembered entry and the prompt sound.
 #include <string>
+#include <vector>
 
 #include "shell/options.h"
 #include "support/program_test.h"
@@ -130,6 +131,50 @@ TEST_F(MenusTest, EntryTitlesAreExact) {
     EXPECT_EQ(mainMenu[11], std::string_view("-A"));
     EXPECT_EQ(optionsMenuDef[9], std::string_view("-G"));
     EXPECT_EQ(fileColorsMenuDef[0], std::string_view("File Colors"));
+}
+
+TEST_F(MenusTest, TheNineMenusHoldTheirExactTitlesEntriesAndSlotLetters) {
+    struct Case {
+        const MenuDef* menu;
+        char slot;
+        std::vector<std::string> texts; // title, then the entries in order
+    } cases[] = {
+        {&mainMenu,
+         'A',
+         {"Main menu", "Update entries", "Modify entries", "Delete entries", "Add descriptions",
+          "List/Print catalog", "Find files", "Options", "Read a catalog", "Save this catalog",
+          "Information"}},
+        {&modifyMenuDef, 'B', {"Modify", "Volume", "Subdirectory", "File"}},
+        {&deleteMenuDef, 'C', {"Delete", "Volume", "Subdirectory", "File"}},
+        {&listToMenuDef, 'D', {"List to", "Screen", "File", "Printer"}},
+        {&findFilesMenuDef,
+         'E',
+         {"Find Files", "Name", "Keyword", "Description", "Size", "Time", "Multiple copies"}},
+        {&printToMenuDef, 'F', {"Print to", "File", "Printer"}},
+        {&optionsMenuDef,
+         'G',
+         {"Options", "VGA/EGA/CGA etc.", "Colors", "Sounds", "Hidden files/dirs",
+          "LBR/ARC/ZIP files", "Omit Display", "File names", "Printer format"}},
+        {&colorsMenuDef,
+         'H',
+         {"Colors", "Normal Text", "Warnings", "Errors", "Menu Text", "Selection bar", "Borders",
+          "Highlights", "Files", "Default colors"}},
+        {&fileColorsMenuDef, 'I', {"File Colors", "Unchanged", "Added", "Deleted", "Modified"}},
+    };
+    for (const Case& c : cases) {
+        const MenuDef& m = *c.menu;
+        std::size_t n = c.texts.size();
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_EQ(m[i].str(), c.texts[i]) << c.slot << " slot " << i;
+        EXPECT_EQ(m[n].str(), std::string("-") + c.slot) << c.slot;
+        for (std::size_t i = n + 1; i < m.size(); ++i)
+            EXPECT_TRUE(m[i].empty()) << c.slot << " slot " << i;
+        // Esc in the menu remembers its entry in the cell of its own letter.
+        resetRememberedEntries();
+        run(m, {0, KeyEnd, KeyEsc});
+        EXPECT_EQ(rememberedEntry[static_cast<std::size_t>(c.slot - 64)], static_cast<int>(n - 1))
+            << c.slot;
+    }
 }
 
 TEST_F(MenusTest, WithDuplicateFirstCharactersTheLastEntryWins) {
