@@ -19,6 +19,8 @@ struct ReadPosition {
     // The chains of the latest "V", "S", "F" or "A" record, for its "D" and "T"; none after
     // a skipped record, whose own "D" and "T" are skipped with it.
     DescLine** description = nullptr;
+    // Where the next keyword of that record goes: the end of its chain, so that a record
+    // with many "T" records is still read in linear time.
     KeywordRec** keywords = nullptr;
 
     void describes(DescLine*& d, KeywordRec*& k) {
@@ -182,14 +184,13 @@ bool readKeywords(CatalogInput& in, ReadPosition& at) {
         return true;
     // A further record continues the chain: that is how more than 25 keywords are kept.
     KeywordRec** link = at.keywords;
-    while (*link)
-        link = &(*link)->next;
     cutIntoPieces<10>(text.view(), [&](const ShortString<10>& piece) {
         KeywordRec* keyword = newKeywordRec();
         keyword->text = piece;
         *link = keyword;
         link = &keyword->next;
     });
+    at.keywords = link;
     return true;
 }
 
