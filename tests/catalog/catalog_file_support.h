@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -24,32 +25,40 @@ inline std::string int32(std::uint32_t v) {
     return s;
 }
 inline std::string text(std::string_view t) {
-    return std::string(1, static_cast<char>(t.size())) + std::string(t);
+    std::string s(1, static_cast<char>(t.size()));
+    s += t;
+    return s;
+}
+// A tag followed by its fields. (Built by appending: "V" + text(...) trips a false
+// overlap warning of GCC 12 once inlined.)
+inline std::string record(char tag, std::initializer_list<std::string> fields) {
+    std::string s(1, tag);
+    for (const auto& f : fields)
+        s += f;
+    return s;
 }
 inline std::string volumeRecord(std::string_view name, std::uint32_t used = 0,
                                 std::uint32_t free = 0, std::uint32_t updated = 0) {
-    return "V" + text(name) + int32(used) + int32(free) + int32(updated);
+    return record('V', {text(name), int32(used), int32(free), int32(updated)});
 }
 inline std::string subdirRecord(std::string_view path) {
-    return "S" + text(path);
+    return record('S', {text(path)});
 }
 inline std::string fileRecord(std::string_view name, std::uint32_t size = 0,
                               std::uint32_t dateTime = 0) {
-    return "F" + text(name) + int32(dateTime) + int32(size);
+    return record('F', {text(name), int32(dateTime), int32(size)});
 }
 // kind < 0: a later member, without the kind byte.
 inline std::string memberRecord(int kind, std::string_view name, std::uint32_t size = 0,
                                 std::uint32_t dateTime = 0) {
-    std::string s = "A";
-    if (kind >= 0)
-        s += static_cast<char>(kind);
-    return s + text(name) + int32(dateTime) + int32(size);
+    std::string kindByte = kind >= 0 ? std::string(1, static_cast<char>(kind)) : std::string();
+    return record('A', {kindByte, text(name), int32(dateTime), int32(size)});
 }
 inline std::string descRecord(std::string_view t) {
-    return "D" + text(t);
+    return record('D', {text(t)});
 }
 inline std::string keywordRecord(std::string_view t) {
-    return "T" + text(t);
+    return record('T', {text(t)});
 }
 
 inline std::string joined(const std::vector<std::string>& records) {
