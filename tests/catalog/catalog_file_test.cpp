@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <random>
+
 #include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
@@ -168,6 +170,46 @@ TEST_F(CatalogRecordsTest, AFileCutAtAnyByteKeepsEveryRecordBeforeTheCut) {
         ASSERT_EQ(saved(), expected) << "cut after " << cut << " bytes";
         emptyCatalog();
         ASSERT_EQ(liveRecordCount(), 0u) << "a dropped record stayed allocated at " << cut;
+    }
+}
+
+// Damage of every sort: bytes changed, tags put in or taken out, pieces cut out or
+// repeated. Whatever is read keeps a subdirectory on every volume, frees all it made, and
+// is saved as a file that reads back to the same bytes.
+TEST_F(CatalogRecordsTest, DamagedFilesReadIntoACatalogueThatSavesStably) {
+    const std::string file = joined(everyRecordKind());
+    const std::string tags = "VSFADT";
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 1000; ++round) {
+        std::string bytes = file;
+        for (int n = 1 + static_cast<int>(rng() % 6); n > 0 && !bytes.empty(); --n) {
+            const std::size_t at = rng() % bytes.size();
+            switch (rng() % 5) {
+            case 0:
+                bytes[at] = static_cast<char>(rng());
+                break;
+            case 1:
+                bytes[at] = tags[rng() % tags.size()];
+                break;
+            case 2:
+                bytes.insert(at, 1, tags[rng() % tags.size()]);
+                break;
+            case 3:
+                bytes.erase(at, 1 + rng() % 12);
+                break;
+            default:
+                bytes.insert(at, bytes.substr(rng() % bytes.size(), rng() % 40));
+                break;
+            }
+        }
+        loaded(bytes);
+        for (const VolumeRec* v : catalog.volumeTable)
+            ASSERT_NE(v->firstSubdir, nullptr) << "round " << round;
+        const std::string once = saved();
+        loaded(once);
+        ASSERT_EQ(saved(), once) << "round " << round;
+        emptyCatalog();
+        ASSERT_EQ(liveRecordCount(), 0u) << "round " << round;
     }
 }
 
