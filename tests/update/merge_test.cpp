@@ -15,6 +15,8 @@ namespace {
 // The archive reader the tests put in: members by archive name, and the names it was asked.
 std::map<std::string, std::vector<std::pair<std::string, int>>> archiveMembers;
 std::vector<std::string> archivesOpened;
+// Descriptions found inside archives: by archive name (its comment) and by "ARCHIVE/MEMBER".
+std::map<std::string, std::string> archiveNotes;
 
 std::string trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ')
@@ -22,9 +24,17 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
+DescLine* description(std::string_view text) {
+    DescLine* d = newDescLine();
+    d->text = text;
+    return d;
+}
+
 void fakeArchiveReader(FileRec& file) {
     std::string name = trimmed(file.name.view());
     archivesOpened.push_back(name);
+    if (auto note = archiveNotes.find(name); note != archiveNotes.end())
+        file.description = description(note->second);
     auto it = archiveMembers.find(name);
     if (it == archiveMembers.end())
         return;
@@ -35,15 +45,11 @@ void fakeArchiveReader(FileRec& file) {
         m->size = size;
         m->state = Added;
         m->memberKind = ZipMember;
+        if (auto note = archiveNotes.find(name + "/" + member); note != archiveNotes.end())
+            m->description = description(note->second);
         (last ? last->next : file.firstMember) = m;
         last = m;
     }
-}
-
-DescLine* description(std::string_view text) {
-    DescLine* d = newDescLine();
-    d->text = text;
-    return d;
 }
 
 class MergeTest : public ProgramTest {
@@ -52,6 +58,7 @@ class MergeTest : public ProgramTest {
         ProgramTest::SetUp();
         archiveMembers.clear();
         archivesOpened.clear();
+        archiveNotes.clear();
         setArchiveReader(fakeArchiveReader);
         createVolume("WORK");
         setSubdirPath("\\");
@@ -252,4 +259,63 @@ TEST_F(MergeTest, AnEmptyScanMarksEverythingDeletedAndThePurgeEmptiesIt) {
     purgeDirectory();
     EXPECT_EQ(root->firstFile, nullptr);
     EXPECT_EQ(liveRecordCount(), 2u) << "only the volume and its root are left";
+}
+
+TEST_F(MergeTest, AFileIsModifiedWhenItsDateOrItsSizeDiffers) {
+    struct Case {
+        int size;
+        std::uint32_t date;
+        ChangeState state;
+    };
+    const Case cases[] = {{100, 1000, Unchanged}, {101, 1000, Modified}, {100, 1001, Modified}};
+    for (const Case& c : cases) {
+        FileRec* f = stored(root, "F.TXT");
+        root->state = Unchanged;
+        scanned("F.TXT", c.size, c.date);
+        mergeDirectory();
+        EXPECT_EQ(root->firstFile, f);
+        EXPECT_EQ(f->state, c.state) << c.size << " " << c.date;
+        EXPECT_EQ(f->size, c.size);
+        EXPECT_EQ(f->dateTime, PackedDateTime{c.date});
+        EXPECT_EQ(root->state, c.state) << c.size << " " << c.date;
+        purgeDirectory();
+        root->firstFile = nullptr;
+        freeFile(f);
+    }
+}
+
+TEST_F(MergeTest, DescriptionsFromInsideAnArchiveFillOnlyWhatHasNone) {
+    FileRec* bare = stored(root, "BARE.ZIP", 10);
+    FileRec* described = stored(root, "OWN.ZIP", 10);
+    described->description = description("my own words");
+    archiveNotes["BARE.ZIP"] = "comment of bare";
+    archiveNotes["OWN.ZIP"] = "comment of own";
+    scanned("BARE.ZIP", 11);
+    scanned("OWN.ZIP", 11);
+    mergeDirectory();
+    ASSERT_TRUE(bare->description);
+    EXPECT_EQ(bare->description->text.view(), "comment of bare");
+    EXPECT_EQ(described->description->text.view(), "my own words");
+    EXPECT_EQ(described->description->next, nullptr);
+    purgeDirectory();
+    EXPECT_EQ(liveRecordCount(), 1u + 1u + 2u + 2u) << "the archive's unused comment was freed";
+}
+
+TEST_F(MergeTest, AMemberThatGainsADescriptionIsModified) {
+    options.alwaysUpdateArchiveContents = true;
+    FileRec* zip = stored(root, "A.ZIP");
+    FileRec* bare = storedMember(zip, "BARE.TXT", 5);
+    FileRec* own = storedMember(zip, "OWN.TXT", 5);
+    own->description = description("mine");
+    archiveMembers["A.ZIP"] = {{"BARE.TXT", 5}, {"OWN.TXT", 5}};
+    archiveNotes["A.ZIP/BARE.TXT"] = "note for bare";
+    archiveNotes["A.ZIP/OWN.TXT"] = "note for own";
+    scanned("A.ZIP");
+    mergeDirectory();
+    EXPECT_EQ(chain(zip->firstMember), (Names{"BARE.TXT:1", "OWN.TXT:0"}));
+    ASSERT_TRUE(bare->description);
+    EXPECT_EQ(bare->description->text.view(), "note for bare");
+    EXPECT_EQ(own->description->text.view(), "mine");
+    EXPECT_EQ(zip->state, Modified) << "a member changed";
+    EXPECT_EQ(root->state, Modified);
 }
