@@ -70,8 +70,18 @@ TEST_F(UpdateTest, AnExcludedDirectoryAndEverythingBelowItAreRemoved) {
     ASSERT_EQ(paths(volume("WORK")).size(), 4u);
     rules.clear();
     asked.clear();
+    ASSERT_FALSE(options.showFilesWhileReading);
+    std::map<std::string, int> colours;
+    onEachKey = [&] {
+        for (const char* name : {"A.TXT", "B.TXT", "C.TXT"})
+            if (showing("[ESC]exit") && showing(name))
+                colours[name] = attributeOf(name);
+    };
     on("include sub-directory \\DROP\\", {"N"});
     run();
+    EXPECT_EQ(colours, (std::map<std::string, int>{{"B.TXT", color(DeletedFile)},
+                                                   {"C.TXT", color(DeletedFile)}}))
+        << "what the end pass removes is shown, whatever the option says";
     EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\KEEP\\"}));
     auto includes = includeQuestions(asked);
     EXPECT_EQ(std::count(includes.begin(), includes.end(), "\\DROP\\BELOW\\"), 0);
@@ -274,7 +284,17 @@ TEST_F(UpdateTest, HiddenAndReadOnlyFilesFollowTheOptions) {
     chmod(tree.path("locked.txt").c_str(), 0444);
     tree.file(".secret");
     tree.file(".hidden/in.txt");
+    std::vector<std::string> notice;
+    onEachKey = [&] {
+        if (notice.empty() && showing("will not be cataloged"))
+            notice = {windowRow(shell.middleRow + 5), windowRow(shell.middleRow + 6)};
+    };
     run();
+    ASSERT_EQ(notice.size(), 2u);
+    EXPECT_EQ(notice[0].substr(0, 68),
+              "          2 files are Hidden and will not be cataloged -see options-");
+    EXPECT_EQ(notice[1].substr(0, 77), "          1 Subdirectories are Hidden and will not be "
+                                       "cataloged -see options-");
     EXPECT_EQ(files(volume("WORK")->firstSubdir), (std::vector<std::string>{"PLAIN.TXT 0"}));
     EXPECT_EQ(paths(volume("WORK")).size(), 1u);
 
@@ -292,4 +312,86 @@ TEST_F(UpdateTest, TheDriveQuestionTakesOnlyLettersUpToTheLastDrive) {
     run({"z1\rc", "\x1b"});
     EXPECT_EQ(catalog.volumeTable.count(), 1);
     EXPECT_TRUE(volume("WORK"));
+}
+
+TEST_F(UpdateTest, TheLabelFindsItsVolumeAmongOthers) {
+    tree.file("a.txt");
+    for (const char* name : {"AAA", "WORK", "ZED"})
+        createVolume(name);
+    bool updateAsked = false;
+    onEachKey = [&] { updateAsked |= showing("[U]pdate, [R]eplace or [ESC]ape"); };
+    run();
+    EXPECT_TRUE(updateAsked);
+    ASSERT_EQ(catalog.volumeTable.count(), 3);
+    EXPECT_EQ(files(volume("WORK")->firstSubdir), (std::vector<std::string>{"A.TXT 0"}));
+
+    // A label that sorts between two volumes is a new volume, put in its place.
+    tp->drives.labels['C'] = "MIDDLE";
+    updateAsked = false;
+    rules.clear();
+    run();
+    EXPECT_FALSE(updateAsked);
+    std::vector<std::string> names;
+    for (const VolumeRec* v : catalog.volumeTable)
+        names.push_back(std::string(v->name.view()));
+    EXPECT_EQ(names, (std::vector<std::string>{"AAA        ", "MIDDLE     ", "WORK       ",
+                                               "ZED        "}));
+    EXPECT_EQ(files(volume("MIDDLE")->firstSubdir), (std::vector<std::string>{"A.TXT 0"}));
+}
+
+TEST_F(UpdateTest, SpaceAboveTheLimitIsHeldOnlyAfterUsedIsWorkedOut) {
+    tree.file("a.txt");
+    tp->drives.freeBytes = 3000000000;
+    tp->drives.totalBytes = 5000000000;
+    tp->clock.time = LocalTime{2001, 9, 8, 7, 6, 4};
+    run();
+    VolumeRec* v = volume("WORK");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->freeBytes, 2147483647);
+    EXPECT_EQ(v->usedBytes, 2000000000);
+    EXPECT_EQ(v->lastUpdated, packDateTime({2001, 9, 8, 7, 6, 4}));
+}
+
+TEST_F(UpdateTest, APathOf67CharactersIsReadAndOneOf68IsNot) {
+    std::string dir;
+    for (int level = 0; level < 7; ++level)
+        dir += "dir" + std::to_string(level) + "abcd/"; // 9 characters as a DOS path
+    tree.file(dir + "ab/in.txt");                       // "\" + 63 + "AB\": 67
+    tree.file(dir + "abc/in.txt");                      // 68
+    std::string notice;
+    onEachKey = [&] {
+        if (showing("nested too deeply"))
+            notice = windowRow(shell.middleRow + 5);
+    };
+    on("Will there be any more", {"N"});
+    run();
+    EXPECT_EQ(notice.substr(0, 74),
+              "          1 Subdirectories are nested too deeply and will not be cataloged");
+    std::vector<std::string> all = paths(volume("WORK"));
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(
+        std::count_if(all.begin(), all.end(), [](const std::string& p) { return p.size() == 67; }),
+        1);
+    SubdirRec* deepest = subdir(volume("WORK"), all[8]);
+    EXPECT_EQ(files(deepest), (std::vector<std::string>{"IN.TXT 0"}));
+}
+
+TEST_F(UpdateTest, NamesChangedWhileShownAreSortedAgain) {
+    tree.file("a.txt");
+    tree.file("b.txt");
+    tree.file("c.txt");
+    options.showFilesWhileReading = true;
+    bool renamed = false;
+    onEachKey = [&] {
+        if (renamed || !showing("[ESC]exit"))
+            return;
+        renamed = true;
+        catalog.currentSubdir->firstFile->name = padded<12>("ZZZ.TXT"); // as [F8] would
+        catalog.namesNeedResort = true;
+    };
+    run();
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(files(volume("WORK")->firstSubdir),
+              (std::vector<std::string>{"B.TXT 0", "C.TXT 0", "ZZZ.TXT 0"}));
+    EXPECT_FALSE(catalog.namesNeedResort);
 }
