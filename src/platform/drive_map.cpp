@@ -72,7 +72,9 @@ DriveMap defaultDriveMap(std::string_view home, std::vector<std::string> mediaMo
     map.roots[2].assign(1, '/');
     if (!home.empty())
         map.roots[3] = std::string(home);
+    // A point mounted over again is listed once per mount but is one drive.
     std::sort(mediaMounts.begin(), mediaMounts.end());
+    mediaMounts.erase(std::unique(mediaMounts.begin(), mediaMounts.end()), mediaMounts.end());
     std::size_t letter = 4;
     for (const std::string& m : mediaMounts)
         if (letter < 26)

@@ -20,7 +20,7 @@ std::string driveMapFileName(std::string_view optionFileName);
 DriveMap parseDriveMap(std::string_view text, std::string_view mapName, std::string_view mapFolder);
 
 // The map without a file: C: the root, D: the home directory, then E:, F:, ... the given
-// mount points in sorted order.
+// mount points in sorted order, each once.
 DriveMap defaultDriveMap(std::string_view home, std::vector<std::string> mediaMounts);
 
 // The highest letter in use ('A' = 1), 0 when none is.

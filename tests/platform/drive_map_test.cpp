@@ -42,7 +42,7 @@ TEST(DriveMap, ReadsDrivesAndNamesTheLinesItCannotRead) {
 }
 
 TEST(DriveMap, DefaultMapsRootHomeAndMedia) {
-    DriveMap map = defaultDriveMap("/home/ann", {"/mnt/usb", "/media/ann/CD"});
+    DriveMap map = defaultDriveMap("/home/ann", {"/mnt/usb", "/media/ann/CD", "/mnt/usb"});
     EXPECT_EQ(map.roots[0], "");
     EXPECT_EQ(map.roots[1], "");
     EXPECT_EQ(map.roots[2], "/");
