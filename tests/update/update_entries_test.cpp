@@ -395,3 +395,22 @@ TEST_F(UpdateTest, NamesChangedWhileShownAreSortedAgain) {
               (std::vector<std::string>{"B.TXT 0", "C.TXT 0", "ZZZ.TXT 0"}));
     EXPECT_FALSE(catalog.namesNeedResort);
 }
+
+TEST_F(UpdateTest, EscInTheLabelFieldEndsTheUpdateWhateverWasTyped) {
+    tree.file("a.txt");
+    struct Case {
+        const char* label; // as listed, or none
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {{"WORK", {"Y", "XYZ\x1b"}}, {nullptr, {"XYZ\x1b"}}};
+    for (const Case& c : cases) {
+        resetProgram();
+        tp->drives.labels.clear();
+        if (c.label)
+            tp->drives.labels['C'] = c.label;
+        rules.clear();
+        on("Volume label = ", c.keys);
+        run();
+        EXPECT_EQ(catalog.volumeTable.count(), 0) << (c.label ? c.label : "not found");
+    }
+}
