@@ -119,8 +119,13 @@ std::int64_t takeLevel0Header(FileRec& member, const unsigned char* h, std::int6
     member.name = memberNameFromCounted(name, nameLength);
     member.dateTime.value = dosDateTime(wordAt(h + 17), wordAt(h + 15));
     std::int64_t compressed = longAt(h + 7);
-    if (level != 1)
-        return position + static_cast<std::int64_t>(fixedSize + nameLength + 2) + compressed;
+    if (level != 1) {
+        // Some writers put an extension (OS, Unix time, mode) after the check value and count
+        // it in the size byte; a header never ends before its check value.
+        std::int64_t headerSize =
+            std::max<std::int64_t>(h[0] + 2, static_cast<std::int64_t>(fixedSize + nameLength + 2));
+        return position + headerSize + compressed;
+    }
     // Level 1 counts its extended headers in the compressed size.
     std::int64_t next = position + h[0] + 2 + compressed;
     if (nameLength == 0) {
@@ -158,10 +163,11 @@ void readLzhDirectory() {
     std::size_t got = sizeof h;
     for (;;) {
         // Bytes that did not arrive are those of the previous header: its "lh" and its
-        // header size that is not 0. So the final byte 0 alone ends the archive.
+        // header size that is not 0. So the final byte 0 alone ends the archive. A level 2
+        // header's size is a word: 256 bytes of header are no end.
         if ((got >= 4 && h[3] != 'l') || (got >= 5 && h[4] != 'h'))
             break;
-        if (got >= 1 && h[0] == 0)
+        if (got >= 1 && h[0] == 0 && !(got == sizeof h && h[20] == 2 && wordAt(h) != 0))
             break;
         if (got < sizeof h) {
             archiveReadError();

@@ -142,8 +142,12 @@ void ArchiveTest::expectMembers(const FileRec& archive, const std::vector<Expect
         EXPECT_EQ(m.state, Added);
         EXPECT_EQ(m.firstMember, nullptr);
         DateTimeParts p = unpackDateTime(m.dateTime);
-        DateTimeParts want{e.year, e.month,  e.day,
-                           e.hour, e.minute, e.second < 0 ? p.second : e.second};
+        DateTimeParts want{e.year,
+                           e.month,
+                           e.day,
+                           e.hour < 0 ? p.hour : e.hour,
+                           e.hour < 0 ? p.minute : e.minute,
+                           e.hour < 0 || e.second < 0 ? p.second : e.second};
         EXPECT_EQ(describeDateTime(m.dateTime), describeDateTime(packDateTime(want)));
     }
 }

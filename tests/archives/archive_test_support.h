@@ -23,7 +23,8 @@ bool haveTool(const std::string& name);
 // Runs a shell command in dir; true for exit code 0.
 bool runIn(const std::string& dir, const std::string& command);
 
-// One member as the test expects it; second -1 when the listing gives only minutes.
+// One member as the test expects it; second -1 when the listing gives only minutes, hour -1
+// when only the date is compared.
 struct ExpectedMember {
     std::string name; // as catalogued: 12 characters, blank-padded
     std::int32_t size;

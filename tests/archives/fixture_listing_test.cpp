@@ -1,8 +1,11 @@
 // Every sample archive read as its kind, compared with the listing an independent tool
 // printed for it (names as catalogued, sizes, dates, kinds), members in name order.
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "archives/archive_test_support.h"
+#include "shell/options.h"
 
 namespace {
 
@@ -31,6 +34,18 @@ ExpectedMember undated(std::string name, std::int32_t size) {
 ExpectedMember dateNotCompared(std::string name, std::int32_t size) {
     name.resize(12, ' ');
     return {name, size, 0, 0, 0, 0, 0, 0};
+}
+
+// Only the day: the lister takes the time from an extension that the header's own time field
+// does not follow (a Unix time beside the DOS time of level 1, OS/2 times beside level 3's).
+ExpectedMember dayOnly(std::string name, std::int32_t size, int year, int month, int day) {
+    name.resize(12, ' ');
+    return {name, size, year, month, day, -1, 0, 0};
+}
+
+ExpectedMember at1802(std::string name, std::int32_t size, int minute) {
+    name.resize(12, ' ');
+    return {name, size, 1990, 9, 20, 18, minute, -1};
 }
 
 std::vector<FixtureCase> fixtureCases() {
@@ -108,6 +123,23 @@ std::vector<FixtureCase> fixtureCases() {
          false,
          {{"MAP104.ARC  ", 11776, 1989, 4, 25, 8, 23, -1},
           {"PICS-QL.DOC ", 3584, 1989, 4, 25, 8, 24, -1}}},
+        // Begins with a member of no length.
+        {"arc/public/80un/method9.arc",
+         "METHOD9.ARC",
+         ArcMember,
+         false,
+         {at1802("-03MAR86", 0, 2),        at1802("B5-TIME.INF", 1536, 2),
+          at1802("B5C-2805.INS", 2688, 2), at1802("B5C-5832.INS", 2944, 2),
+          at1802("B5C-BBII.INS", 2688, 2), at1802("B5C-COMP.INS", 3840, 2),
+          at1802("B5C-CPM3.INS", 4480, 2), at1802("B5C-CW.INS", 3072, 2),
+          at1802("B5C-DCH2.INS", 7680, 2), at1802("B5C-H8F2.INS", 1920, 2),
+          at1802("B5C-KCT.INS", 1792, 3),  at1802("B5C-KP4.INS", 2560, 3),
+          at1802("B5C-KPRO.INS", 5120, 3), at1802("B5C-LEG2.INS", 4352, 3),
+          at1802("B5C-MORE.INS", 7936, 3), at1802("B5C-MTN2.INS", 4864, 3),
+          at1802("B5C-OKI1.INS", 4992, 3), at1802("B5C-QX11.INS", 3584, 3),
+          at1802("B5C-SS1.INS", 2816, 3),  at1802("B5C-XERO.INS", 2432, 3),
+          at1802("B5C-ZCLK.INS", 5120, 3), at1802("TIME2.ASM", 14720, 3),
+          at1802("ZTIM-S3.CPM", 6656, 2)}},
         {"arc/public/80un/cp409doc.ark",
          "CP409DOC.ARC",
          ArcMember,
@@ -188,6 +220,16 @@ std::vector<FixtureCase> fixtureCases() {
           undated("NZDOS.ZRL", 4224), dateNotCompared("NZFCP.ZRL", 1024),
           dateNotCompared("NZIOP.ZRL", 256), dateNotCompared("NZRCP.ZRL", 3072)}},
 
+        // The lister shows the names stored inside crunched members (HELP.HLP); the
+        // directory holds HELP.HZP, and sizes in whole sectors.
+        {"lbr/public/RomWBW/HLPFILES.LBR",
+         "HLPFILES.LBR",
+         LbrMember,
+         false,
+         {dateNotCompared("HELP.HZP", 768), dateNotCompared("IF.HZP", 2304),
+          dateNotCompared("IFCOM.HZP", 3712), dateNotCompared("MENU.HLP", 384),
+          dateNotCompared("RCP.HZP", 6784), dateNotCompared("SALIAS.HZP", 3072)}},
+
         {"lzh/level0.lzh", "LEVEL0.LZH", LzhMember, false, {helloC, readmeTxt, veryLongLzh}},
         {"lzh/level1.lzh", "LEVEL1.LZH", LzhMember, false, {helloC, readmeTxt, veryLong}},
         {"lzh/level2.lzh", "LEVEL2.LZH", LzhMember, false, {helloC, readmeTxt, veryLong}},
@@ -237,12 +279,116 @@ std::vector<FixtureCase> fixtureCases() {
          {{"SUBDIR/SUBDI", 12, 2010, 1, 1, 0, 0, 0}}},
         // Cut off inside the data of its only member.
         {"lzh/public/lhasa/regression/truncated.lzh", "TRUNC.LZH", LzhMember, true, {gpl2}},
-        // Another program's method: no "lh", a silent end.
+        // Other programs' methods: no "lh", a silent end.
         {"lzh/public/lhasa/larc333/lz5.lzs", "LZ5.LZH", LzhMember, false, {}},
+        {"lzh/public/lhasa/larc333/subdir.lzs", "SUBDIR.LZH", LzhMember, false, {}},
+        {"lzh/public/lhasa/pmarc124/mtcd.pma", "MTCD.LZH", LzhMember, false, {}},
+        // Self-extracting: a program stands where the first header would.
+        {"lzh/public/lhasa/lharc113/sfx.com", "SFX.LZH", LzhMember, false, {}},
+        {"lzh/public/lhasa/lha213/sfx.exe", "SFX.LZH", LzhMember, false, {}},
+        {"lzh/public/lhasa/lengths/lh1-0.lzh",
+         "LH1-0.LZH",
+         LzhMember,
+         false,
+         {dayOnly("0.bin", 0, 2011, 7, 3)}},
+        {"lzh/public/lhasa/lh2_222/readonly.lzh",
+         "READONLY.LZH",
+         LzhMember,
+         false,
+         {{"readonly.txt", 12, 2025, 6, 28, 12, 27, -1}}},
+        {"lzh/public/lhasa/lh2_222/subdir.lzh",
+         "SUBDIR.LZH",
+         LzhMember,
+         false,
+         {{"subdir\\SUBDI", 14, 2025, 6, 28, 12, 2, -1}}},
+        {"lzh/public/lhasa/lha255e/subdir.lzh",
+         "SUBDIR.LZH",
+         LzhMember,
+         false,
+         {{"HELLO.TXT   ", 12, 2010, 1, 1, 0, 0, 0}}},
+        {"lzh/public/lhasa/lha_os2_208/lfn.lzh",
+         "LFN.LZH",
+         LzhMember,
+         false,
+         {{"Long Filenam", 14, 2011, 12, 3, 16, 38, -1}}},
+        // Level 3: word size 4, the name in an extended header.
+        {"lzh/public/lhasa/lha_os2_208/h3_lfn.lzh",
+         "H3_LFN.LZH",
+         LzhMember,
+         false,
+         {dayOnly("Long Filenam", 14, 2011, 12, 3)}},
+        {"lzh/public/lhasa/lha_os2_208/h3_subdir.lzh",
+         "H3_SUBDI.LZH",
+         LzhMember,
+         false,
+         {dayOnly("HELLO.TXT", 14, 2011, 12, 3), dayOnly("subdir\\", 0, 2011, 12, 3),
+          dayOnly("subdir\\subdi", 0, 2011, 12, 3)}},
+        // Level 0 with a Unix extension after the check value, counted in the size byte; its
+        // directory entries have empty names.
+        {"lzh/public/lhasa/lha_unix114i/h0_subdir.lzh",
+         "H0_SUBDI.LZH",
+         LzhMember,
+         false,
+         {{"            ", 0, 2012, 4, 24, 20, 31, -1},
+          {"            ", 0, 2012, 4, 24, 20, 31, -1},
+          {"hello.txt   ", 12, 2010, 1, 1, 0, 0, 0}}},
+        {"lzh/public/lhasa/lha_unix114i/h1_subdir.lzh",
+         "H1_SUBDI.LZH",
+         LzhMember,
+         false,
+         {{"hello.txt   ", 12, 2010, 1, 1, 0, 0, 0},
+          dayOnly("subdir\\", 0, 2012, 4, 24),
+          dayOnly("subdir\\subdi", 0, 2012, 4, 24)}},
+        {"lzh/public/lhasa/lha_unix114i/h2_subdir.lzh",
+         "H2_SUBDI.LZH",
+         LzhMember,
+         false,
+         {{"hello.txt   ", 12, 2010, 1, 1, 0, 0, 0},
+          {"subdir\\     ", 0, 2012, 4, 24, 19, 31, -1},
+          {"subdir\\subdi", 0, 2012, 4, 24, 19, 31, -1}}},
+        {"lzh/public/lhasa/regression/dir.lzh",
+         "DIR.LZH",
+         LzhMember,
+         false,
+         {dayOnly("dir\\", 0, 2012, 4, 6)}},
+        {"lzh/public/patool/t.lha",
+         "T.LZH",
+         LzhMember,
+         false,
+         {dayOnly("t.txt", 2, 2010, 2, 19), dayOnly("t\\", 0, 2010, 2, 19)}},
+        {"lzh/public/patool/t.lzh",
+         "T.LZH",
+         LzhMember,
+         false,
+         {dayOnly("t.txt", 3, 2010, 2, 19), dayOnly("t\\", 0, 2010, 2, 19)}},
     };
 }
 
-class FixtureListingTest : public ArchiveTest {};
+// The listings were made with TZ=UTC; Unix times are catalogued as local times.
+class FixtureListingTest : public ArchiveTest {
+  protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        const char* tz = std::getenv("TZ");
+        hadZone_ = tz != nullptr;
+        if (tz)
+            zone_ = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadZone_)
+            setenv("TZ", zone_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        ArchiveTest::TearDown();
+    }
+
+  private:
+    bool hadZone_ = false;
+    std::string zone_;
+};
 
 TEST_F(FixtureListingTest, EverySampleGivesTheListedMembers) {
     if (!std::filesystem::is_directory(fixturePath("archives")))
@@ -267,6 +413,32 @@ TEST_F(FixtureListingTest, EverySampleGivesTheListedMembers) {
                 expected[i].second = p.second;
             }
         expectMembers(archive, expected, c.kind);
+    }
+}
+
+// With descriptions read, the comments the listings show become descriptions and no other
+// sample gets one (the PAK samples carry extension records, none of them a comment).
+TEST_F(FixtureListingTest, CommentsOfTheSamplesBecomeDescriptions) {
+    if (!std::filesystem::is_directory(fixturePath("archives")))
+        GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
+    options.readArchiveDescriptions = true;
+    for (const FixtureCase& c : fixtureCases()) {
+        SCOPED_TRACE(c.path);
+        FileRec& archive = readHost(fixturePath("archives/" + c.path), c.catalogName);
+        EXPECT_EQ(error, c.error ? "Error reading " + c.catalogName : "");
+        EXPECT_EQ(members(archive).size(), c.members.size());
+        std::vector<std::string> archiveLines, helloLines;
+        if (c.path == "zip/comment.zip") {
+            // "Archive comment line 1", CR LF, "Disk 001 of 003 - test fixture".
+            archiveLines = {"Archive comment line 1  Disk 001 of 003 ",
+                            padded<40>("- test fixture").str()};
+            helloLines = {padded<40>("Member comment for HELLO.C").str()};
+        }
+        EXPECT_EQ(descriptionLines(archive), archiveLines);
+        for (FileRec* m : members(archive))
+            EXPECT_EQ(descriptionLines(*m),
+                      m->name.str() == "HELLO.C     " ? helloLines : std::vector<std::string>{})
+                << m->name.str();
     }
 }
 

@@ -333,6 +333,38 @@ TEST_F(FormatsTest, LzhLevelsOneAndTwoSteppedByTheirOwnSizes) {
     EXPECT_EQ(describeDateTime(members(lzh)[2]->dateTime), "1989-05-07 14:03:10");
 }
 
+// A level 0 header; extension holds what some writers put after the check value.
+std::string lzhLevel0(const std::string& name, const std::string& data,
+                      const std::string& extension = std::string()) {
+    std::string base = "-lh0-" + le32(static_cast<std::uint32_t>(data.size())) +
+                       le32(static_cast<std::uint32_t>(data.size())) + le16(0x7065) + le16(0x12A7) +
+                       std::string{0x20, 0, static_cast<char>(name.size())} + name + le16(0) +
+                       extension;
+    return std::string{static_cast<char>(base.size()), 0} + base + data;
+}
+
+TEST_F(FormatsTest, LzhHeadersLongerThanTheirFixedLayout) {
+    // LHa for Unix: OS "U", version, Unix time, mode, user and group after the check value.
+    std::string unixExtension =
+        std::string("U\0", 2) + le32(610552990) + le16(0644) + le16(1000) + le16(1000);
+    std::string longName(227, 'n');
+    longName.replace(0, 4, "Long");
+    std::string header256 = lzhLevel2(longName, "", 610552990, "two");
+    ASSERT_EQ(header256.size(), 256u + 3u);
+    ASSERT_EQ(header256[0], '\0'); // the low byte of its size is that of an end mark
+    std::string bytes = lzhLevel0("", "", unixExtension) +
+                        lzhLevel0("unix.txt", "one", unixExtension) + header256 +
+                        lzhLevel0("plain.txt", "three") + std::string(1, '\0');
+    FileRec& lzh = readBytes(bytes, "LONG.LZH");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(names(lzh), (std::vector<std::string>{"            ", "Longnnnnnnnn", "plain.txt   ",
+                                                    "unix.txt    "}));
+    ASSERT_EQ(members(lzh).size(), 4u);
+    EXPECT_EQ(members(lzh)[1]->size, 3);
+    EXPECT_EQ(members(lzh)[2]->size, 5);
+    EXPECT_EQ(members(lzh)[3]->size, 3);
+}
+
 TEST_F(FormatsTest, LzhHeadersThatCannotBeSteppedOver) {
     std::string ok = lzhLevel2("a.txt", "", 610552990, "aa");
     std::string tooSmall = lzhLevel2("b.txt", "", 610552990, "bb");
