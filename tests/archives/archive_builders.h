@@ -49,9 +49,10 @@ struct ZooEntry {
     std::uint8_t type = 2;
     std::uint8_t deleted = 0;
     std::string comment;
+    std::string data; // after the entry and its comment
 };
 
-// A ZOO archive: header, the chain of entries (each with its comment after it) and the
+// A ZOO archive: header, the chain of entries (each with its comment and data after it) and the
 // entry that ends the chain; comment is the archive's comment.
 std::string zooArchive(const std::vector<ZooEntry>& entries, const std::string& comment = "");
 // The offset of the position-of-next field in the n-th entry (from 0) of zooArchive.

@@ -416,4 +416,40 @@ TEST_F(FormatsTest, AnArchiveThatIsNoPlainFileCannotBeOpened) {
     freeFile(file);
 }
 
+// Each reader reads the directory and steps over the data: three members of a megabyte cost
+// a few hundred bytes of reading.
+TEST_F(FormatsTest, EveryReaderStepsOverTheMemberData) {
+    const std::string mega(1 << 20, 'd');
+    std::vector<ZipEntry> zip = {{"A.DAT", mega}, {"B.DAT", mega}, {"C.DAT", mega}};
+    std::vector<ArcEntry> arc = {{"A.DAT", mega, 1 << 20}, {"B.DAT", mega}, {"C.DAT", mega}};
+    std::vector<ZooEntry> zoo = {{"a.dat", 1 << 20}, {"b.dat", 1 << 20}, {"c.dat", 1 << 20}};
+    for (ZooEntry& e : zoo)
+        e.data = mega;
+    std::string lbr = lbrDirectory(1, {lbrEntry(0, "A", "DAT", 8192), lbrEntry(0, "B", "DAT", 8192),
+                                       lbrEntry(0, "C", "DAT", 8192)}) +
+                      mega + mega + mega;
+    struct {
+        std::string name;
+        std::string bytes;
+    } cases[] = {
+        {"BIG.ZIP", zipArchive(zip)},
+        {"BIG.ARC", arcArchive(arc)},
+        {"BIG.PAK", arcArchive(arc) + pakRecord(1, 0, "The archive") + std::string("\xFE\x00", 2)},
+        {"BIG.ZOO", zooArchive(zoo)},
+        {"BIG.LZH", lzhLevel0("a.dat", mega) + lzhLevel1("b.dat", "dir\xFF", mega) +
+                        lzhLevel2("c.dat", "dir\xFF", 610552990, mega) + std::string(1, '\0')},
+        {"BIG.LBR", lbr},
+    };
+    options.readArchiveDescriptions = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int64_t before = archiveBytesRead();
+        FileRec& archive = readBytes(c.bytes, c.name);
+        std::int64_t read = archiveBytesRead() - before;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(members(archive).size(), 3u);
+        EXPECT_LT(read, 1024) << read << " bytes read of " << c.bytes.size();
+    }
+}
+
 } // namespace
