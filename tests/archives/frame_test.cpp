@@ -57,6 +57,40 @@ TEST_F(FrameTest, EachKindIsReadOnlyWhenItsOptionIsOn) {
     }
 }
 
+// A name that holds two extensions is read by the first kind of the table whose option is on.
+TEST_F(FrameTest, KindsAreTriedInTheOrderOfTheTable) {
+    std::string arc = arcArchive({{"ONE.TXT", "abc"}});
+    struct {
+        std::string name;
+        bool Options::*off; // switched off for this case, or null
+        std::string error;
+        MemberKind kind; // of the members, when there are some
+    } cases[] = {
+        {"A.ZIP.ARC", nullptr, "Error reading A.ZIP.ARC", NotMember},
+        {"A.ZIP.ARC", &Options::listZipContents, "", ArcMember},
+        {"A.PAK.ARC", nullptr, "", ArcMember},
+        {"A.PAK.ARC", &Options::listArcContents, "", PakMember},
+        {"A.LBR.ZOO", nullptr, "Error reading A.LBR.ZOO", NotMember},
+        {"A.LBR.ZOO", &Options::listZooContents, "", LbrMember},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.off)
+            options.*c.off = false;
+        std::string bytes = c.kind == LbrMember ? kindCases().back().bytes : arc;
+        FileRec& file = readBytes(bytes, c.name);
+        if (c.off)
+            options.*c.off = true;
+        EXPECT_EQ(error, c.error);
+        if (c.kind == NotMember) {
+            EXPECT_EQ(file.firstMember, nullptr);
+        } else {
+            ASSERT_EQ(members(file).size(), 1u);
+            EXPECT_EQ(members(file)[0]->memberKind, c.kind);
+        }
+    }
+}
+
 TEST_F(FrameTest, AFileThatIsNoArchiveEndsAsItsFormatSays) {
     std::string text;
     for (int i = 1; i <= 10; ++i)
