@@ -76,7 +76,9 @@ char runMenu(const MenuDef& menu) {
     for (int i = 1; i <= n; ++i)
         w = std::max(w, static_cast<int>(menu[i].size()));
     w += 2;
-    int top = shell.middleRow - n / 2 - 1;
+    // On a screen cut down to a short terminal the box would begin above the top row and
+    // lose its frame; it starts on row 2 at the highest (never reached on 25 rows or more).
+    int top = std::max(2, shell.middleRow - n / 2 - 1);
     int left = 40 - w / 2;
     int right = left + w - 1;
     int bottom = top + n + 1;

@@ -27,7 +27,7 @@ class MenusTest : public ProgramTest {
     void captureFirst() {
         first.clear();
         firstAttr.clear();
-        for (int row = 1; row <= 25; ++row) {
+        for (int row = 1; row <= screen.rows; ++row) {
             first.push_back(screenRowText(row));
             std::string attrs;
             for (int col = 1; col <= 80; ++col)
@@ -60,6 +60,23 @@ TEST_F(MenusTest, MainMenuInteriorIsColumns30To49AndRows6To17) {
     EXPECT_EQ(static_cast<std::uint8_t>(firstAttr[6][48]), color(MenuText));
     EXPECT_NE(first[24].find("Use up and down keys and [ENTER] or select by the first character"),
               std::string::npos);
+}
+
+TEST_F(MenusTest, OnTheShortestScreenTheMainMenuKeepsItsWholeFrame) {
+    // 14 rows, as Esc on the size notice of a short terminal allows: middleRow 7.
+    setScreenRows(14);
+    options.screenLines = 14;
+    shell.middleRow = 7;
+    run(mainMenu, {KeyEsc});
+    EXPECT_EQ(first[0][28], TopLeft);
+    EXPECT_NE(first[0].find("Main menu"), std::string::npos);
+    EXPECT_EQ(first[1].substr(29, 20), std::string(20, ' '));
+    EXPECT_EQ(first[2].substr(28, 22),
+              DoubleVertical + std::string(" Update entries     ") + DoubleVertical);
+    EXPECT_EQ(first[11].substr(29, 20), " Information        ");
+    EXPECT_EQ(first[13][28], BottomLeft);
+    EXPECT_EQ(first[13][49], BottomRight);
+    EXPECT_NE(first[13].find("[ESC] to quit"), std::string::npos);
 }
 
 TEST_F(MenusTest, PrintToGetsTheMinimumWidth13) {
