@@ -39,6 +39,12 @@ void restoreAtExit() {
     restoreTerminalNow();
 }
 
+[[noreturn]] void cannotUseTerminal(const char* terminalType) {
+    const char* term = terminalType ? terminalType : std::getenv("TERM");
+    std::fprintf(stderr, "VELKOR cannot use this terminal (TERM=%s).\n", term ? term : "");
+    std::exit(1);
+}
+
 } // namespace
 
 NcursesTerminal::NcursesTerminal(NcursesTerminalSetup setup) : setup_(setup) {}
@@ -73,10 +79,14 @@ void NcursesTerminal::begin() {
     }
     if (!screen_) {
         screen_ = newterm(setup_.terminalType, out, in);
-        if (!screen_) {
-            const char* term = std::getenv("TERM");
-            std::fprintf(stderr, "VELKOR cannot use this terminal (TERM=%s).\n", term ? term : "");
-            std::exit(1);
+        if (!screen_)
+            cannotUseTerminal(setup_.terminalType);
+        // Without cursor addressing (TERM=dumb) nothing of the screen could be shown, and
+        // the program would wait for keys in front of an empty terminal.
+        set_term(screen_);
+        if (!hasCapability(tigetstr("cup"))) {
+            endwin();
+            cannotUseTerminal(setup_.terminalType);
         }
     }
     select();

@@ -128,4 +128,24 @@ TEST_F(TerminalE2E, SignalsAndCrashesGiveTheTerminalBack) {
     }
 }
 
+TEST_F(TerminalE2E, ATerminalThatCannotShowTheScreenIsNamedAndTheProgramEndsWithCode1) {
+    // A dumb terminal has no cursor addressing: the program must not wait in front of an
+    // empty terminal. An unknown type has no description at all.
+    for (std::string type : {"dumb", "velkor-no-such-terminal"}) {
+        auto session = open(80, 25);
+        TmuxSession& s = *session;
+        // The shell notes the code and stays: tmux may drop what a pane showed once it died.
+        ASSERT_TRUE(s.startProgram(
+            "sh", {"-c", "TERM=$1 \"$0\"; echo $? > code.txt; sleep 20", VELKOR_BINARY, type}));
+        EXPECT_TRUE(s.waitForScreenText("VELKOR cannot use this terminal (TERM=" + type + ")."))
+            << type << s.dump();
+        std::string code;
+        s.waitUntil([&](const auto&) {
+            std::ifstream(s.folder() / "code.txt") >> code;
+            return !code.empty();
+        });
+        EXPECT_EQ(code, "1") << type << " is still waiting" << s.dump();
+    }
+}
+
 } // namespace
