@@ -12,6 +12,7 @@
 
 #include "platform/real_platform.h"
 #include "platform/sound.h"
+#include "platform/terminal_restore.h"
 
 namespace {
 
@@ -56,11 +57,15 @@ class ConsoleSound : public Sound {
   public:
     void tone(int hz, int ms) override {
         int fd = speaker();
-        if (fd >= 0 && hz > 18)
+        if (fd >= 0 && hz > 18) {
+            setSoundingSpeaker(fd);
             ioctl(fd, KIOCSOUND, static_cast<int>(speakerClock / hz));
+        }
         sleepMs(ms);
-        if (fd >= 0)
+        if (fd >= 0) {
             ioctl(fd, KIOCSOUND, 0);
+            setSoundingSpeaker(-1);
+        }
     }
     void pause(int ms) override { sleepMs(ms); }
     void bell() override { beep(); }

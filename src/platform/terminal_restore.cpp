@@ -1,6 +1,8 @@
 // Restoring the terminal from signal handlers, with nothing but async-signal-safe calls.
 #include "platform/terminal_restore.h"
 
+#include <linux/kd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ std::size_t restoreLength = 0;
 volatile std::sig_atomic_t takenOver = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t restoring = 0;
+volatile std::sig_atomic_t soundingFd = -1;
 
 // A stack of its own, so that even a stack overflow gets the terminal back.
 alignas(16) char alternateStack[64 * 1024];
@@ -32,6 +35,8 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
 }
 
 void endingSignal(int sig) {
+    if (soundingFd >= 0)
+        ioctl(soundingFd, KIOCSOUND, 0);
     restoreTerminalNow();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -77,6 +82,10 @@ void restoreTerminalNow() {
     }
     takenOver = 0;
     restoring = 0;
+}
+
+void setSoundingSpeaker(int fd) {
+    soundingFd = fd;
 }
 
 void installTerminalSignalHandlers() {

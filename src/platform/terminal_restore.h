@@ -13,6 +13,9 @@ void setTerminalTakenOver(bool takenOver);
 // Writes the restore sequence and sets the recorded settings back, if the terminal is
 // taken over; safe to call from a signal handler.
 void restoreTerminalNow();
+// The console whose speaker sounds now, or -1: an end during a tone switches it off, as
+// the kernel leaves the speaker on after the process is gone.
+void setSoundingSpeaker(int fd);
 
 // SIGTERM and SIGHUP give the terminal back and end the process; SIGSEGV, SIGABRT,
 // SIGBUS, SIGFPE and SIGILL give it back and then take their default course (a core
