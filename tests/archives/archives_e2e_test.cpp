@@ -9,17 +9,12 @@
 
 #include "archives/archive_test_support.h"
 #include "support/option_file_writer.h"
+#include "support/program_steps.h"
 #include "support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Descriptions from inside archives need the option read from the option file; while its
-// reader is a stand-in the options keep their defaults.
-bool optionFileRead() {
-    return !fs::exists(fs::path(VELKOR_SOURCE_DIR) / "src/shell/stubs/option_file_stub.cpp");
-}
 
 class ArchivesE2E : public ::testing::Test {
   protected:
@@ -51,16 +46,7 @@ class ArchivesE2E : public ::testing::Test {
     // U, drive C, the label WORK; answers [U]pdate when the volume is known.
     void updateDriveC(bool known) {
         TmuxSession& s = *session;
-        s.sendText("U");
-        ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
-        s.sendText("C");
-        ASSERT_TRUE(s.waitForScreenText("Volume label")) << s.dump();
-        s.sendText("WORK");
-        s.sendKey("Enter");
-        if (known) {
-            ASSERT_TRUE(s.waitForScreenText("[U]pdate, [R]eplace")) << s.dump();
-            s.sendText("U");
-        }
+        ASSERT_NO_FATAL_FAILURE(startUpdate(s, 'C', "WORK", known));
         ASSERT_TRUE(s.waitForScreenText("TEST.ZIP")) << s.dump();
     }
 
@@ -108,9 +94,7 @@ class ArchivesE2E : public ::testing::Test {
 
 TEST_F(ArchivesE2E, ArchivesReadAsADriveAndMergedOnTheSecondUpdate) {
     TmuxSession& s = *session;
-    ASSERT_TRUE(s.waitForText(25, "Press [ENTER] to continue")) << s.dump();
-    s.sendKey("Enter");
-    ASSERT_TRUE(s.waitForText(5, "Main menu")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(enterMainMenu(s));
 
     updateDriveC(false);
     expectArchiveWithMembers("TEST.ARC", "├─", {"DATA.BIN", "HELLO.C", "README.TXT"});
@@ -136,10 +120,8 @@ TEST_F(ArchivesE2E, ArchivesReadAsADriveAndMergedOnTheSecondUpdate) {
     EXPECT_EQ(s.waitForExit(), 0);
     std::string saved = fileBytes((s.folder() / "VELK.CAT").string());
     EXPECT_NE(saved.find("SOURCES/VERY"), std::string::npos);
-    if (optionFileRead()) {
-        EXPECT_NE(saved.find("Member comment for HELLO.C"), std::string::npos);
-        EXPECT_NE(saved.find("Archive comment line 1"), std::string::npos);
-    }
+    EXPECT_NE(saved.find("Member comment for HELLO.C"), std::string::npos);
+    EXPECT_NE(saved.find("Archive comment line 1"), std::string::npos);
 }
 
 } // namespace

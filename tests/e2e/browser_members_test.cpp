@@ -13,6 +13,7 @@
 
 #include "archives/archive_test_support.h"
 #include "support/option_file_writer.h"
+#include "support/program_steps.h"
 #include "support/tmux_session.h"
 #include "ui/dates.h"
 
@@ -65,15 +66,8 @@ TEST(BrowserMembersWhileReadingE2E, EveryKindOfMemberUnderItsArchiveAtTheColumnS
     ASSERT_TRUE(writeTestOptionFile(s.folder() / "VELK.OPT"));
     ASSERT_TRUE(s.start());
 
-    ASSERT_TRUE(s.waitForScreenText("Press [ENTER] to continue")) << s.dump();
-    s.sendKey("Enter");
-    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
-    s.sendText("U");
-    ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
-    s.sendText("C");
-    ASSERT_TRUE(s.waitForScreenText("Volume label")) << s.dump();
-    s.sendText("MYDISK");
-    s.sendKey("Enter");
+    ASSERT_NO_FATAL_FAILURE(enterMainMenu(s));
+    ASSERT_NO_FATAL_FAILURE(startUpdate(s, 'C', "MYDISK"));
     ASSERT_TRUE(s.waitForText(25, "[F9]details")) << s.dump();
     ASSERT_TRUE(s.waitForScreenText("F.ZOO")) << s.dump();
 
@@ -115,17 +109,7 @@ TEST(BrowserMembersWhileReadingE2E, EveryKindOfMemberUnderItsArchiveAtTheColumnS
     ASSERT_TRUE(s.waitForText(25, "[F9]details")) << s.dump();
     EXPECT_EQ(s.text(24, 57, 64), "      2/") << s.dump();
 
-    // Leave the list, the drive question and the program.
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
-    s.sendText("N");
-    EXPECT_EQ(s.waitForExit(), 0);
+    leaveUpdateAndQuitWithoutSaving(s);
 }
 
 // The walk reaches the file list through List to Screen; while that is still a stand-in
@@ -197,9 +181,7 @@ class BrowserMembersE2E : public ::testing::Test {
 
 TEST_F(BrowserMembersE2E, MembersUnderTheirArchivesWithTheTreeCharactersOfTheirKind) {
     TmuxSession& s = *session;
-    ASSERT_TRUE(s.waitForText(25, "Press [ENTER] to continue")) << s.dump();
-    s.sendKey("Enter");
-    ASSERT_TRUE(s.waitForText(5, "Main menu")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(enterMainMenu(s));
     // Read a catalog: the file name is offered with VELK.CAT filled in.
     s.sendText("R");
     ASSERT_TRUE(s.waitForScreenText("VELK.CAT")) << s.dump();

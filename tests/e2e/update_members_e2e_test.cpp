@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/option_file_writer.h"
+#include "support/program_steps.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -46,15 +47,8 @@ TEST(UpdateMembersE2E, ArchiveMembersShowUnderTheirFileWithTheirTreeCharacters) 
     ASSERT_TRUE(writeTestOptionFile(s.folder() / "VELK.OPT"));
     ASSERT_TRUE(s.start());
 
-    ASSERT_TRUE(s.waitForScreenText("Press [ENTER] to continue")) << s.dump();
-    s.sendKey("Enter");
-    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
-    s.sendText("U");
-    ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
-    s.sendText("C");
-    ASSERT_TRUE(s.waitForScreenText("Volume label")) << s.dump();
-    s.sendText("MYDISK");
-    s.sendKey("Enter");
+    ASSERT_NO_FATAL_FAILURE(enterMainMenu(s));
+    ASSERT_NO_FATAL_FAILURE(startUpdate(s, 'C', "MYDISK"));
     ASSERT_TRUE(s.waitForScreenText("ARCH.ZIP")) << s.dump();
     std::string all;
     for (const std::string& row : s.screen())
@@ -67,15 +61,5 @@ TEST(UpdateMembersE2E, ArchiveMembersShowUnderTheirFileWithTheirTreeCharacters) 
     if (lzh) {
         EXPECT_NE(all.find(utf8ToCp437("╟≡HELLO.C")), std::string::npos) << s.dump();
     }
-    // Leave the list, the drive question and the program.
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
-    s.sendText("N");
-    EXPECT_EQ(s.waitForExit(), 0);
+    leaveUpdateAndQuitWithoutSaving(s);
 }
