@@ -25,10 +25,7 @@ TEST_F(UpdateTest, FirstUpdateReadsTheWholeTreeDepthFirst) {
     tree.file("sub2/y.txt", 3);
     tree.file("sub2/deep/z.txt", 4);
     std::string notice;
-    onEachKey = [&] {
-        if (showing("Hidden"))
-            notice = windowRow(shell.middleRow + 5);
-    };
+    keepNoticeRow("Hidden", notice);
     run();
     VolumeRec* v = volume("WORK");
     ASSERT_TRUE(v);
@@ -264,10 +261,7 @@ TEST_F(UpdateTest, PathsLongerThan67CharactersAreCountedNotEntered) {
         dir += "level" + std::to_string(level) + "xx/";
     tree.file(dir + "deep.txt");
     std::string notice;
-    onEachKey = [&] {
-        if (showing("nested too deeply"))
-            notice = windowRow(shell.middleRow + 5);
-    };
+    keepNoticeRow("nested too deeply", notice);
     on("Will there be any more", {"N"});
     run();
     EXPECT_EQ(notice.substr(0, 74),
@@ -359,10 +353,7 @@ TEST_F(UpdateTest, APathOf67CharactersIsReadAndOneOf68IsNot) {
     tree.file(dir + "ab/in.txt");                       // "\" + 63 + "AB\": 67
     tree.file(dir + "abc/in.txt");                      // 68
     std::string notice;
-    onEachKey = [&] {
-        if (showing("nested too deeply"))
-            notice = windowRow(shell.middleRow + 5);
-    };
+    keepNoticeRow("nested too deeply", notice);
     on("Will there be any more", {"N"});
     run();
     EXPECT_EQ(notice.substr(0, 74),

@@ -69,6 +69,13 @@ class UpdateTest : public ProgramTest {
         }
         return -1;
     }
+    // Keeps the first notice row (five below the middle) whenever text is on the screen.
+    void keepNoticeRow(const std::string& text, std::string& notice) {
+        onEachKey = [this, text, &notice] {
+            if (showing(text))
+                notice = windowRow(shell.middleRow + 5);
+        };
+    }
     std::string middleText() const {
         std::string row = windowRow(shell.middleRow);
         std::size_t a = row.find_first_not_of(' ');
