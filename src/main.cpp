@@ -3,6 +3,6 @@
 #include "shell/lifecycle.h"
 
 int main(int argc, char** argv) {
-    installRealPlatform(argc, argv);
-    runProgram();
+    velkor::installRealPlatform(argc, argv);
+    velkor::runProgram();
 }

@@ -3,7 +3,9 @@
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
 #include "archives/little_endian.h"
-#include "shell/options.h"
+#include "base/options.h"
+
+namespace velkor {
 
 namespace {
 
@@ -88,3 +90,5 @@ void readArcDirectory(MemberKind kind) {
         readPakComments(position);
     closeArchive();
 }
+
+} // namespace velkor

@@ -6,9 +6,11 @@
 
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
+#include "base/options.h"
 #include "catalog/catalog.h"
-#include "shell/options.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace {
 
@@ -71,3 +73,5 @@ void readArchiveMembers(FileRec& file) {
     showAtMiddle(2, "Merging");
     sortMembers(file);
 }
+
+} // namespace velkor

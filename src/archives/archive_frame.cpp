@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/fatal_error.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
-#include "shell/lifecycle.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
 #include "update/scan_position.h"
+
+namespace velkor {
 
 ArchiveReading archiveReading;
 
@@ -308,3 +310,5 @@ void resetArchiveReading() {
     membersAppended = 0;
     lastMember = nullptr;
 }
+
+} // namespace velkor

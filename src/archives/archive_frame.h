@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/short_string.h"
+#include "base/short_string.h"
+
+namespace velkor {
 
 struct FileRec;
 
@@ -77,3 +79,5 @@ void readArchiveMembersFromBytes(FileRec& file, std::string_view bytes);
 std::int64_t archiveBytesRead();
 // Nothing open, no reading in progress, the byte count 0.
 void resetArchiveReading();
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 
 #include "catalog/records.h"
 
+namespace velkor {
+
 // ZIP: members from the central directory; the archive comment becomes the file's
 // description.
 void readZipDirectory();
@@ -17,3 +19,5 @@ void readZooDirectory();
 void readLzhDirectory();
 // LBR: the directory of 32-byte entries at the start of the library.
 void readLbrDirectory();
+
+} // namespace velkor

@@ -3,6 +3,8 @@
 #include "archives/archive_readers.h"
 #include "archives/little_endian.h"
 
+namespace velkor {
+
 namespace {
 
 constexpr std::size_t entrySize = 32;
@@ -68,3 +70,5 @@ void readLbrDirectory() {
     }
     closeArchive();
 }
+
+} // namespace velkor

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace velkor {
+
 inline std::uint16_t wordAt(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
@@ -20,3 +22,5 @@ inline std::uint64_t quadAt(const unsigned char* p) {
 inline std::uint32_t dosDateTime(std::uint16_t date, std::uint16_t time) {
     return static_cast<std::uint32_t>(date) << 16 | time;
 }
+
+} // namespace velkor

@@ -7,6 +7,8 @@
 #include "archives/archive_readers.h"
 #include "archives/little_endian.h"
 
+namespace velkor {
+
 namespace {
 
 constexpr std::size_t fixedSize = 22;
@@ -186,3 +188,5 @@ void readLzhDirectory() {
     }
     closeArchive();
 }
+
+} // namespace velkor

@@ -6,7 +6,9 @@
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
 #include "archives/little_endian.h"
-#include "shell/options.h"
+#include "base/options.h"
+
+namespace velkor {
 
 namespace {
 
@@ -227,3 +229,5 @@ void readZipDirectory() {
         seekArchive(position);
     }
 }
+
+} // namespace velkor

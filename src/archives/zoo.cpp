@@ -2,7 +2,9 @@
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
 #include "archives/little_endian.h"
-#include "shell/options.h"
+#include "base/options.h"
+
+namespace velkor {
 
 namespace {
 
@@ -70,3 +72,5 @@ void readZooDirectory() {
     }
     closeArchive();
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include "catalog/catalog.h"
 #include "find/find_results.h"
 
+namespace velkor {
+
 namespace {
 
 template <typename Rec> Rec* entryOf(const RecordTable<Rec>& table, int position) {
@@ -51,3 +53,5 @@ VolumeRec* fileVolume(const FileRec& file) {
 SubdirRec* fileSubdir(const FileRec& file) {
     return findMode() ? entryOf(catalog.subdirTable, file.subdirIndex) : catalog.currentSubdir;
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 
 #include "catalog/records.h"
 
+namespace velkor {
+
 // Each returns null when the position or a result's index names no table entry.
 // The volume at volume-list position.
 VolumeRec* volumeAt(int position);
@@ -16,3 +18,5 @@ VolumeRec* subdirVolumeAt(int position);
 FileRec* fileAt(int position);
 VolumeRec* fileVolume(const FileRec& file);
 SubdirRec* fileSubdir(const FileRec& file);
+
+} // namespace velkor

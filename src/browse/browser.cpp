@@ -5,11 +5,13 @@
 #include <cctype>
 #include <string>
 
+#include "base/keys.h"
 #include "browse/details.h"
 #include "browse/list_print.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+
+namespace velkor {
 
 namespace {
 
@@ -259,3 +261,5 @@ void selectEntry(int& index, int flags, int columns, int count, std::string_view
         readCommand(code, extended);
     }
 }
+
+} // namespace velkor

@@ -8,6 +8,8 @@
 
 #include "ui/colors.h"
 
+namespace velkor {
+
 // The flag bits a caller of selectEntry combines.
 enum BrowserFlags : int {
     LiveStart = 1,      // redraw the frame on each page; the first key starts on entry 1
@@ -48,3 +50,5 @@ void selectSubdir(int extraFlags, int& index, std::string_view verb, char& key);
 // once by its members, and shows it in 3 columns with extraFlags alone. With no entry:
 // "No files found" with showScreenMessage and waitEnter, key Esc.
 void selectFile(int extraFlags, int& index, std::string_view verb, char& key);
+
+} // namespace velkor

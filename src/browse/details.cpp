@@ -8,6 +8,8 @@
 #include "ui/dates.h"
 #include "ui/screen.h"
 
+namespace velkor {
+
 namespace {
 
 constexpr int keywordsRow = 13;
@@ -111,3 +113,5 @@ void showFileDetails() {
     writeKeywords(file->keywords);
     writeDescription(file->description);
 }
+
+} // namespace velkor

@@ -2,6 +2,8 @@
 // [F9] that shows them.
 #pragma once
 
+namespace velkor {
+
 // Each writes the view of currentVolume, currentSubdir or currentFile into the cleared
 // working window. Modify edits the fields in place on these views, so their rows and
 // columns are fixed: working-window rows 2, 4, 6 and 8 hold the fields, row 11
@@ -16,3 +18,5 @@ void showFileDetails();
 // modifies the entry at its position in the level's working table; otherwise it waits
 // for Enter.
 void showBrowserDetails(int flags);
+
+} // namespace velkor

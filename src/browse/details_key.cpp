@@ -1,11 +1,13 @@
 // The browser's [F9]: the detail view, then Esc, Enter or [F8] to modify the entry.
+#include "base/keys.h"
 #include "browse/browser.h"
 #include "browse/details.h"
 #include "browse/table_position.h"
 #include "edit/modify.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
+
+namespace velkor {
 
 namespace {
 
@@ -53,3 +55,5 @@ void showBrowserDetails(int flags) {
     clearStatusLine();
     modifyCurrentEntry(flags);
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include "ui/colors.h"
 #include "ui/screen.h"
 
+namespace velkor {
+
 void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
                      std::string_view title) {
     ScreenWindow kept = screen.window;
@@ -40,3 +42,5 @@ void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
     gotoXY(x, y);
     setAttribute(color(MenuSelected));
 }
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 
 #include "catalog/records.h"
 
+namespace velkor {
+
 // Screen row 2: cleared, then the title centred (from column 40 - length div 2) when it is
 // shorter than 80 characters, else from column 1, in the attribute current at the call.
 // Row 3 in NormalText: each of the first 7 keywords after one space, the rest cleared.
@@ -13,3 +15,5 @@
 // for the line that follows.
 void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
                      std::string_view title);
+
+} // namespace velkor

@@ -11,6 +11,8 @@
 #include "ui/dates.h"
 #include "ui/screen.h"
 
+namespace velkor {
+
 namespace {
 
 std::string rightAligned(long long value, std::size_t width) {
@@ -122,3 +124,5 @@ void drawFileLine(int position, ColorRole role) {
     line += rightAligned(file->size, file->memberKind == NotMember ? 11 : 8);
     writeText(line);
 }
+
+} // namespace velkor

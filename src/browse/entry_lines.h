@@ -5,6 +5,8 @@
 
 #include "ui/colors.h"
 
+namespace velkor {
+
 // Free kilobytes (rounded) right-aligned in 7, a blank, the volume name: 19 characters in
 // NormalText. Sets currentVolume; highlighted, also the header with the volume's keywords
 // and description and no title.
@@ -23,3 +25,5 @@ void drawFileLine(int position, ColorRole role);
 
 // The file colour role of a ChangeState value (Unchanged for any other value).
 ColorRole stateColor(int state);
+
+} // namespace velkor

@@ -1,10 +1,12 @@
 // The browser's front-ends for volumes, subdirectories and files.
+#include "base/keys.h"
 #include "browse/browser.h"
 #include "browse/entry_lines.h"
 #include "catalog/catalog.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
+
+namespace velkor {
 
 void selectVolume(int extraFlags, int& index, std::string_view verb, char& key) {
     if (!catalogHoldsVolumes()) {
@@ -43,3 +45,5 @@ void selectFile(int extraFlags, int& index, std::string_view verb, char& key) {
     }
     selectEntry(index, extraFlags, 3, catalog.fileTable.count(), verb, drawFileLine, key);
 }
+
+} // namespace velkor

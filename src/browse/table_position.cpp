@@ -3,6 +3,8 @@
 
 #include "catalog/catalog.h"
 
+namespace velkor {
+
 namespace {
 
 template <typename Rec> int positionIn(const RecordTable<Rec>& table, const Rec* rec) {
@@ -25,3 +27,5 @@ int currentSubdirPosition() {
 int currentFilePosition() {
     return positionIn(catalog.fileTable, catalog.currentFile);
 }
+
+} // namespace velkor

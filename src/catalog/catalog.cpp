@@ -3,6 +3,8 @@
 
 #include "find/find_results.h"
 
+namespace velkor {
+
 Catalog catalog;
 
 bool catalogHoldsVolumes() {
@@ -28,3 +30,5 @@ void emptyCatalog() {
     resetFindResults();
     releaseIdleRecordPools();
 }
+
+} // namespace velkor

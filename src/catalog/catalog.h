@@ -10,6 +10,8 @@
 #include "catalog/records.h"
 #include "catalog/tables.h"
 
+namespace velkor {
+
 struct Catalog {
     // Lists and owns every volume; its count is the number of volumes.
     VolumeTable volumeTable;
@@ -40,3 +42,5 @@ extern Catalog catalog;
 bool catalogHoldsVolumes();
 // Frees every volume; the working tables empty, every cursor none, both flags false.
 void emptyCatalog();
+
+} // namespace velkor

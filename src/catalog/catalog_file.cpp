@@ -4,15 +4,17 @@
 #include <string>
 #include <unistd.h>
 
+#include "base/keys.h"
+#include "base/options.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/host_files.h"
-#include "shell/options.h"
-#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
+
+namespace velkor {
 
 namespace {
 
@@ -114,3 +116,5 @@ void resetCatalogFile() {
     closeReading();
     openName.clear();
 }
+
+} // namespace velkor

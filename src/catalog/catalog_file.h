@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace velkor {
+
 // "Save this catalog": reports "Nothing to save" for a catalogue without volumes; else asks
 // for the file name and writes every volume to it. The file is written beside the old one
 // and takes its place only when complete, so a failed save ("Could not write " + name)
@@ -23,3 +25,5 @@ bool askCatalogFile(std::string_view verb);
 
 // Closes a catalogue file left open (removing an unfinished save) and forgets its name.
 void resetCatalogFile();
+
+} // namespace velkor

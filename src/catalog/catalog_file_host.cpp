@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace velkor {
+
 namespace {
 
 // The file a name finally stands for, so that saving through a symbolic link replaces the
@@ -119,3 +121,5 @@ void abandonCatalogReplacement(CatalogReplacement& r) {
         ::unlink(r.tempPath.c_str());
     r.tempPath.clear();
 }
+
+} // namespace velkor

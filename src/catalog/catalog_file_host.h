@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace velkor {
+
 // Opens the host file for reading; -1 when it cannot be opened or is no plain file.
 int openCatalogForReading(const std::string& hostPath);
 
@@ -25,3 +27,5 @@ bool beginCatalogReplacement(const std::string& hostPath, CatalogReplacement& ou
 bool commitCatalogReplacement(CatalogReplacement& r);
 // Closes and removes the temporary file; the target is untouched.
 void abandonCatalogReplacement(CatalogReplacement& r);
+
+} // namespace velkor

@@ -6,6 +6,8 @@
 #include "catalog/catalog_file_stream.h"
 #include "ui/messages.h"
 
+namespace velkor {
+
 namespace {
 
 // Where the records read so far have got to. A record only ever attaches below the
@@ -229,3 +231,5 @@ bool readCatalogRecords(int fd) {
     finishVolume(at);
     return !in.readFailed;
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace velkor {
+
 // At most this many keywords go into one "T" record: 25 whole keywords of 10 characters.
 inline constexpr int keywordsPerRecord = 25;
 
@@ -21,3 +23,5 @@ bool writeCatalogRecords(int fd);
 // records read. False when reading failed before the end of the file; what was read until
 // then stays.
 bool readCatalogRecords(int fd);
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace velkor {
+
 void CatalogOutput::putText(std::string_view text) {
     std::size_t n = text.size() > 255 ? 255 : text.size();
     putByte(static_cast<std::uint8_t>(n));
@@ -60,3 +62,5 @@ bool CatalogInput::getText(ShortString<255>& text) {
     text.assign(std::string_view(chars, n));
     return true;
 }
+
+} // namespace velkor

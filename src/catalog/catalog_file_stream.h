@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/short_string.h"
+#include "base/short_string.h"
+
+namespace velkor {
 
 inline constexpr std::size_t catalogStreamBufferSize = 1 << 16;
 
@@ -67,3 +69,5 @@ struct CatalogInput {
     // Reads more bytes into the buffer; false at the end of the file or on a read error.
     bool refill();
 };
+
+} // namespace velkor

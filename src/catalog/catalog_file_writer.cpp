@@ -7,6 +7,8 @@
 #include "catalog/catalog_file_stream.h"
 #include "ui/messages.h"
 
+namespace velkor {
+
 namespace {
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
@@ -108,3 +110,5 @@ bool writeCatalogRecords(int fd) {
     }
     return out.flush();
 }
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 
 #include "catalog/catalog.h"
 
+namespace velkor {
+
 namespace {
 
 // Makes the chain at head run through the table's entries in table order.
@@ -80,3 +82,5 @@ void sortMembers(FileRec& archive) {
 void clearMemberTable() {
     catalog.memberTable.clear();
 }
+
+} // namespace velkor

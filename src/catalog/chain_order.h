@@ -3,6 +3,8 @@
 
 #include "catalog/records.h"
 
+namespace velkor {
+
 // Makes the FileTable list the chain starting at first (a file or a member, or none) in
 // chain order.
 void fillFileTable(FileRec* first);
@@ -25,3 +27,5 @@ void sortVolumes();
 void sortMembers(FileRec& archive);
 // Empties the member scratch table.
 void clearMemberTable();
+
+} // namespace velkor

@@ -8,6 +8,8 @@
 
 #include "catalog/ranked_quicksort.h"
 
+namespace velkor {
+
 namespace {
 
 std::string_view sortKey(const VolumeRec* rec) {
@@ -168,3 +170,5 @@ void sortTable(SubdirTable& table, int first, int last) {
 void sortTable(FileTable& table, int first, int last) {
     quicksort(table, first, last);
 }
+
+} // namespace velkor

@@ -6,6 +6,8 @@
 
 #include "catalog/tables.h"
 
+namespace velkor {
+
 // Compares byte by byte as unsigned codes; when one is a prefix of the other the shorter is
 // less. No case folding and no special treatment of dots or backslashes. ShortStrings pass
 // as they are (with their padding).
@@ -22,3 +24,5 @@ std::strong_ordering compareNames(std::string_view a, std::string_view b);
 void sortTable(VolumeTable& table, int first, int last);
 void sortTable(SubdirTable& table, int first, int last);
 void sortTable(FileTable& table, int first, int last);
+
+} // namespace velkor

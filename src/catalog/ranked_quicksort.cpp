@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstddef>
 
+namespace velkor {
+
 namespace {
 
 // Least and greatest rank of any position range, and the first position of a range whose
@@ -189,3 +191,5 @@ void finishQuicksortByRank(std::vector<int>& rank, std::vector<int>& order,
     RankedSort sort(rank, order);
     sort.run(pending);
 }
+
+} // namespace velkor

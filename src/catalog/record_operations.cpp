@@ -4,6 +4,8 @@
 #include "catalog/catalog.h"
 #include "ui/dates.h"
 
+namespace velkor {
+
 namespace {
 
 void forget(FileRec* rec) {
@@ -143,3 +145,5 @@ void deleteVolume(int index) {
     catalog.currentVolume = nullptr;
     catalog.volumeTable.removeAt(index);
 }
+
+} // namespace velkor

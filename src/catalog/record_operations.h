@@ -6,6 +6,8 @@
 
 #include "catalog/records.h"
 
+namespace velkor {
+
 // Appends a new volume at the end of the VolumeTable and makes it currentVolume: name = the
 // label padded to 11, used and free bytes 0, no description or keywords, lastUpdated = now.
 // Gives it the first subdirectory "New-volume-marker", which becomes currentSubdir with state
@@ -46,3 +48,5 @@ void deleteVolume(int index);
 // Frees a whole description chain, or a whole keyword chain. Null is ignored.
 void freeDescription(DescLine* first);
 void freeKeywords(KeywordRec* first);
+
+} // namespace velkor

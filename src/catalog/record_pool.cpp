@@ -4,7 +4,9 @@
 #include <new>
 #include <vector>
 
-#include "shell/lifecycle.h"
+#include "base/fatal_error.h"
+
+namespace velkor {
 
 namespace {
 
@@ -156,3 +158,5 @@ void releaseIdleRecordPools() {
 void setRecordMemoryLimit(std::size_t bytes) {
     memoryLimit = bytes;
 }
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 
 #include "catalog/records.h"
 
+namespace velkor {
+
 // Each returns a new record with every field at its default: references none, numbers 0,
 // texts empty, state Unchanged, memberKind NotMember. Never returns null: when memory runs
 // out the program ends through fatalError("Not enough memory available").
@@ -33,3 +35,5 @@ void releaseIdleRecordPools();
 // For tests: a pool that would grow beyond this many bytes in all fails as exhausted memory
 // does. 0 means no limit.
 void setRecordMemoryLimit(std::size_t bytes);
+
+} // namespace velkor

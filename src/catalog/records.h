@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/packed_date_time.h"
-#include "ui/short_string.h"
+#include "base/packed_date_time.h"
+#include "base/short_string.h"
+
+namespace velkor {
 
 // The change mark of a subdirectory, file or member; also the index of the file colour role
 // the entry is shown in.
@@ -93,3 +95,5 @@ template <std::size_t N> ShortString<N> padded(std::string_view text) {
     s.resize(N);
     return s;
 }
+
+} // namespace velkor

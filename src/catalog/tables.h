@@ -6,6 +6,8 @@
 
 #include "catalog/records.h"
 
+namespace velkor {
+
 // A table of references that grows as needed; it owns none of the records it lists.
 // Entries are numbered 1 to count().
 template <typename Rec> class RecordTable {
@@ -46,3 +48,5 @@ template <typename Rec> class RecordTable {
 using VolumeTable = RecordTable<VolumeRec>;
 using SubdirTable = RecordTable<SubdirRec>;
 using FileTable = RecordTable<FileRec>;
+
+} // namespace velkor

@@ -1,4 +1,8 @@
 // Add descriptions from the description file.
 #pragma once
 
+namespace velkor {
+
 void addDescriptions();
+
+} // namespace velkor

@@ -1,4 +1,8 @@
 // Delete entries.
 #pragma once
 
+namespace velkor {
+
 void deleteMenu();
+
+} // namespace velkor

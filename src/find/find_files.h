@@ -1,4 +1,8 @@
 // The Find Files menu.
 #pragma once
 
+namespace velkor {
+
 void findFiles();
+
+} // namespace velkor

@@ -1,6 +1,8 @@
 // The home of Find's volume and subdirectory result lists.
 #include "find/find_results.h"
 
+namespace velkor {
+
 VolumeResults volumeResults;
 SubdirResults subdirResults;
 
@@ -8,3 +10,5 @@ void resetFindResults() {
     volumeResults.release();
     subdirResults.release();
 }
+
+} // namespace velkor

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace velkor {
+
 // A list numbered from 1 with a count, growing as needed.
 template <typename T> class ResultList {
   public:
@@ -44,3 +46,5 @@ extern SubdirResults subdirResults;
 
 // Both lists empty, their memory given back.
 void resetFindResults();
+
+} // namespace velkor

@@ -1,4 +1,8 @@
 // The two information pages.
 #pragma once
 
+namespace velkor {
+
 void showInformation();
+
+} // namespace velkor

@@ -1,4 +1,8 @@
 // The Options menu.
 #pragma once
 
+namespace velkor {
+
 void runOptions();
+
+} // namespace velkor

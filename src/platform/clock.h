@@ -1,6 +1,8 @@
 // The clock seam: the local date and time with seconds.
 #pragma once
 
+namespace velkor {
+
 struct LocalTime {
     int year = 1980;
     int month = 1;
@@ -15,3 +17,5 @@ class Clock {
     virtual ~Clock() = default;
     virtual LocalTime now() = 0;
 };
+
+} // namespace velkor

@@ -14,6 +14,8 @@
 #include "platform/sound.h"
 #include "platform/terminal_restore.h"
 
+namespace velkor {
+
 namespace {
 
 // The speaker's timer runs at 1,193,180 Hz; a tone is that divided by its frequency.
@@ -89,3 +91,5 @@ Sound& consoleSound() {
     static ConsoleSound s;
     return s;
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include <array>
 #include <unordered_map>
 
+namespace velkor {
+
 namespace {
 
 constexpr std::array<char32_t, 256> table = {
@@ -79,3 +81,5 @@ char cp437ToAscii(std::uint8_t c) {
         return '#';
     return '?';
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace velkor {
+
 int detectDisplayAdapter() {
     Terminal* t = platform().terminal;
     if (!t || t->terminalRows() <= 0)
@@ -17,3 +19,5 @@ int detectDisplayAdapter() {
         return 3;
     return 2;
 }
+
+} // namespace velkor

@@ -12,6 +12,8 @@
 
 #include "platform/drive_short_names.h"
 
+namespace velkor {
+
 namespace {
 
 // An entry kept for the listing, before its short name is known.
@@ -187,3 +189,5 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     }
     return DriveNoMoreFiles;
 }
+
+} // namespace velkor

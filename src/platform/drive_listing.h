@@ -11,6 +11,8 @@
 
 #include "platform/drives.h"
 
+namespace velkor {
+
 // What a listing leaves besides its entries: the long name of each entry and the state of
 // the directory when it was read. Reused from listing to listing.
 struct HostDirectory {
@@ -39,3 +41,5 @@ PackedDateTime packedFileTime(std::time_t t);
 
 // The code of a failed open or stat.
 int driveCodeOf(int error);
+
+} // namespace velkor

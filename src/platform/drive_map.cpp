@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace velkor {
+
 namespace {
 
 std::string_view trimmed(std::string_view s) {
@@ -88,3 +90,5 @@ int highestMappedDrive(const DriveMap& map) {
             return i + 1;
     return 0;
 }
+
+} // namespace velkor

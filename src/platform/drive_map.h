@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velkor {
+
 struct DriveMap {
     std::array<std::string, 26> roots; // host directory of A: to Z:, empty when unmapped
     std::vector<std::string> warnings; // one per line that could not be read
@@ -25,3 +27,5 @@ DriveMap defaultDriveMap(std::string_view home, std::vector<std::string> mediaMo
 
 // The highest letter in use ('A' = 1), 0 when none is.
 int highestMappedDrive(const DriveMap& map);
+
+} // namespace velkor

@@ -13,6 +13,8 @@
 
 #include "platform/drive_short_names.h"
 
+namespace velkor {
+
 namespace {
 
 struct MountLine {
@@ -140,3 +142,5 @@ std::string listedVolumeLabel(std::string_view hostLabel) {
         text.insert(text.begin() + 8, '.');
     return text;
 }
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velkor {
+
 // The mount points under /media, /mnt and /run/media.
 std::vector<std::string> mediaMountPoints();
 
@@ -18,3 +20,5 @@ std::string listedVolumeLabel(std::string_view hostLabel);
 
 // Undoes the escapes of the mount table ("\040") and of udev link names ("\x20").
 std::string unescapeMountText(std::string_view text);
+
+} // namespace velkor

@@ -9,6 +9,8 @@
 
 #include "platform/cp437.h"
 
+namespace velkor {
+
 namespace {
 
 constexpr std::string_view forbidden = "\"*+,./:;<=>?[\\]|";
@@ -266,3 +268,5 @@ void makeShortNames(const std::vector<std::string_view>& longNames,
         shortNames[i] = generatedName(longNames[i], base, ext, taken);
     }
 }
+
+} // namespace velkor

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/short_string.h"
+#include "base/short_string.h"
+
+namespace velkor {
 
 // Gives every long name (host bytes, normally UTF-8) of one directory its short name in
 // shortNames, index for index: a valid 8.3 name upper-cased, any other name the way VFAT
@@ -23,3 +25,5 @@ char upperCp437(char c);
 // Host bytes (UTF-8) to CP437, one character per code point; a code point without a CP437
 // character, a control character and every byte that is not valid UTF-8 gives "_".
 void utf8ToCp437(std::string_view text, std::string& out);
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include "platform/mapped_drives.h"
 #include "platform/platform.h"
 
+namespace velkor {
+
 namespace {
 
 Drives& current() {
@@ -43,3 +45,5 @@ void resetDrives() {
     if (platform().drives)
         platform().drives->reset();
 }
+
+} // namespace velkor

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/packed_date_time.h"
-#include "ui/short_string.h"
+#include "base/packed_date_time.h"
+#include "base/short_string.h"
+
+namespace velkor {
 
 // The result codes of the drive operations, as DOS numbers them.
 inline constexpr int DriveOk = 0;
@@ -92,3 +94,5 @@ const std::vector<std::string>& driveMapWarnings();
 
 // Forgets what the current drive seam remembers, as a program that has not started.
 void resetDrives();
+
+} // namespace velkor

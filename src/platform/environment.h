@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor {
+
 class Environment {
   public:
     virtual ~Environment() = default;
@@ -14,3 +16,5 @@ class Environment {
     // Ends the process with the code; never returns.
     [[noreturn]] virtual void exitProcess(int code) = 0;
 };
+
+} // namespace velkor

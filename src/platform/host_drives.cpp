@@ -10,6 +10,8 @@
 
 #include "platform/drive_short_names.h"
 
+namespace velkor {
+
 namespace {
 
 bool validLetter(char letter) {
@@ -208,3 +210,5 @@ void HostDrives::reset() {
     lastNames_.clear();
     lastByName_.clear();
 }
+
+} // namespace velkor

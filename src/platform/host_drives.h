@@ -12,6 +12,8 @@
 #include "platform/drive_listing.h"
 #include "platform/drives.h"
 
+namespace velkor {
+
 class HostDrives : public Drives {
   public:
     int listDirectory(char letter, std::string_view dosPath,
@@ -52,3 +54,5 @@ class HostDrives : public Drives {
 std::string normalDosPath(std::string_view dosPath);
 // Host directory and name joined by one "/".
 std::string joinHostPath(std::string_view dir, std::string_view name);
+
+} // namespace velkor

@@ -9,6 +9,8 @@
 
 #include "platform/drives.h"
 
+namespace velkor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -87,3 +89,5 @@ std::string resolveHostPath(std::string_view name) {
     }
     return resolved.string();
 }
+
+} // namespace velkor

@@ -4,8 +4,12 @@
 #include <string>
 #include <string_view>
 
+namespace velkor {
+
 // Resolves a DOS-style name ("\" or "/" between components, an optional leading "X:" for
 // the root of drive X) component by component: an exact match wins, else the first match
 // ignoring case; a component that does not exist yet is used as typed. Empty for a drive
 // letter that is not mapped, so that nothing is opened or created for it.
 std::string resolveHostPath(std::string_view name);
+
+} // namespace velkor

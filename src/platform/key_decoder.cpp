@@ -5,6 +5,8 @@
 
 #include "platform/cp437.h"
 
+namespace velkor {
+
 namespace {
 
 struct CursesKey {
@@ -159,3 +161,5 @@ DecodedKey KeyDecoder::decodeCharacter(char32_t ch) {
         return {};
     return plainKey(cp);
 }
+
+} // namespace velkor

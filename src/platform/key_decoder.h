@@ -6,6 +6,8 @@
 #include <span>
 #include <unordered_map>
 
+namespace velkor {
+
 // What one key gives the program: nothing, one plain code, or 0 and a second code.
 struct DecodedKey {
     int count = 0;
@@ -51,3 +53,5 @@ class KeyDecoder {
   private:
     std::unordered_map<int, DecodedKey> keys_;
 };
+
+} // namespace velkor

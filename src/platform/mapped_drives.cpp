@@ -7,11 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/options.h"
 #include "platform/drive_map.h"
 #include "platform/drive_mounts.h"
 #include "platform/host_drives.h"
 #include "platform/host_files.h"
-#include "shell/options.h"
+
+namespace velkor {
 
 namespace {
 
@@ -96,3 +98,5 @@ Drives& mappedDrives() {
     static MappedDrives drives;
     return drives;
 }
+
+} // namespace velkor

@@ -21,6 +21,8 @@
 #include "platform/terminal_restore.h"
 #include "platform/terminal_style.h"
 
+namespace velkor {
+
 namespace {
 
 // How long get_wch waits before looking for a resize again.
@@ -457,3 +459,5 @@ Terminal& ncursesTerminal() {
     static NcursesTerminal t;
     return t;
 }
+
+} // namespace velkor

@@ -11,6 +11,8 @@
 #include "platform/key_decoder.h"
 #include "platform/terminal.h"
 
+namespace velkor {
+
 struct NcursesTerminalSetup {
     // The terminal's streams and type; null for standard input and output and $TERM.
     std::FILE* input = nullptr;
@@ -98,3 +100,5 @@ class NcursesTerminal : public Terminal {
     int rowsToApply_ = 0;
     bool showingNotice_ = false;
 };
+
+} // namespace velkor

@@ -1,6 +1,8 @@
 // The process-wide registry of the platform seams: set once by main, or by a test.
 #pragma once
 
+namespace velkor {
+
 class Terminal;
 class Sound;
 class Clock;
@@ -23,3 +25,5 @@ Platform& platform();
 
 // Installs the real implementations (ncurses terminal, console speaker, local clock...).
 void installRealPlatform(int argc, char** argv);
+
+} // namespace velkor

@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
+namespace velkor {
+
 namespace {
 
 class LocalClock : public Clock {
@@ -53,3 +55,5 @@ void installRealPlatform(int argc, char** argv) {
     p.terminal = &ncursesTerminal();
     p.terminal->begin();
 }
+
+} // namespace velkor

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace velkor {
+
 bool terminalFits(int screenRows, int columns, int rows) {
     return columns >= 80 && rows >= screenRows;
 }
@@ -55,3 +57,5 @@ std::vector<std::string> wrapText(const std::string& text, int width) {
         lines.push_back(line);
     return lines;
 }
+
+} // namespace velkor

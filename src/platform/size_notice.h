@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor {
+
 // The fewest rows the program can work with, when the user chooses to use a short terminal.
 inline constexpr int minimumScreenRows = 14;
 
@@ -16,3 +18,5 @@ std::string sizeNoticeText(int screenRows, int columns, int rows);
 // The text broken at blanks into lines of at most width characters (words longer than
 // the width are cut), for a terminal too narrow for one line.
 std::vector<std::string> wrapText(const std::string& text, int width);
+
+} // namespace velkor

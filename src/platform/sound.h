@@ -1,6 +1,8 @@
 // The sound seam: a tone of a frequency for a time, or a silent wait.
 #pragma once
 
+namespace velkor {
+
 class Sound {
   public:
     virtual ~Sound() = default;
@@ -13,3 +15,5 @@ class Sound {
     // True when tones can really be played (a Linux console speaker).
     virtual bool canPlayTones() = 0;
 };
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velkor {
+
 // One character cell: a code page 437 character and a PC text attribute.
 struct Cell {
     std::uint8_t ch = ' ';
@@ -44,3 +46,5 @@ class Terminal {
     // then makes the screen that many rows high.
     virtual int acceptedRows() { return 0; }
 };
+
+} // namespace velkor

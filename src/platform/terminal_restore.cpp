@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+namespace velkor {
+
 namespace {
 
 int terminalFd = -1;
@@ -108,3 +110,5 @@ bool takeTerminalResized() {
     resized = 0;
     return true;
 }
+
+} // namespace velkor

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace velkor {
+
 // Records the terminal settings of fd as they are now; call before taking it over.
 void rememberTerminalState(int fd);
 // The bytes that leave full-screen mode (normal attributes, visible cursor, keypad off,
@@ -24,3 +26,5 @@ void setSoundingSpeaker(int fd);
 void installTerminalSignalHandlers();
 // True once after each resize of the terminal (SIGWINCH since the last call).
 bool takeTerminalResized();
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace velkor {
+
 namespace {
 
 // PC colours count blue as 1 and red as 4; ANSI colours the other way round.
@@ -121,3 +123,5 @@ TerminalStyle terminalStyle(std::uint8_t attribute, int textMode, int colors) {
         return colour(attribute, colors);
     }
 }
+
+} // namespace velkor

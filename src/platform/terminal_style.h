@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace velkor {
+
 // Colours are terminal colour numbers (0-7 the ANSI colours, 8-15 their bright forms,
 // 16-255 the 256-colour cube and grey ramp); -1 is the terminal's default colour.
 struct TerminalStyle {
@@ -26,3 +28,5 @@ TerminalStyle terminalStyle(std::uint8_t attribute, int textMode, int colors);
 // The terminal colour of a PC colour number (0 black, 1 blue, 2 green, 3 cyan, 4 red,
 // 5 magenta, 6 brown, 7 light grey, 8-15 the bright ones) on a 16-colour terminal.
 int terminalColorOf(int pcColor);
+
+} // namespace velkor

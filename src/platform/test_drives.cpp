@@ -1,6 +1,8 @@
 // Test drives over temporary directories, with labels and failures set by the test.
 #include "platform/test_drives.h"
 
+namespace velkor {
+
 int TestDrives::driveCount() {
     return roots.empty() ? 3 : roots.rbegin()->first - 'A' + 1;
 }
@@ -33,3 +35,5 @@ int TestDrives::listDirectory(char letter, std::string_view dosPath,
     }
     return HostDrives::listDirectory(letter, dosPath, entries);
 }
+
+} // namespace velkor

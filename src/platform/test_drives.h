@@ -10,6 +10,8 @@
 
 #include "platform/host_drives.h"
 
+namespace velkor {
+
 class TestDrives : public HostDrives {
   public:
     int driveCount() override;
@@ -34,3 +36,5 @@ class TestDrives : public HostDrives {
     std::vector<std::string> warnings;
     int listings = 0; // listDirectory calls, failed ones too
 };
+
+} // namespace velkor

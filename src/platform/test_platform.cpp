@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace velkor {
+
 void TestTerminal::present(const ScreenImage& image) {
     ++presents;
     last = image;
@@ -44,3 +46,5 @@ TestPlatform& installTestPlatform() {
 TestPlatform& testPlatform() {
     return *holder();
 }
+
+} // namespace velkor

@@ -17,6 +17,8 @@
 #include "platform/terminal.h"
 #include "platform/test_drives.h"
 
+namespace velkor {
+
 // Thrown when a test asks for a key it did not script: the test fails at once.
 struct OutOfKeys : std::runtime_error {
     OutOfKeys() : std::runtime_error("the test ran out of scripted keys") {}
@@ -123,3 +125,5 @@ struct TestPlatform {
 
 TestPlatform& installTestPlatform();
 TestPlatform& testPlatform();
+
+} // namespace velkor

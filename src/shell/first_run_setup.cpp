@@ -4,13 +4,15 @@
 #include <cctype>
 #include <string>
 
+#include "base/options.h"
 #include "platform/display_adapter.h"
-#include "shell/options.h"
 #include "ui/colors.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
+
+namespace velkor {
 
 namespace {
 
@@ -134,3 +136,5 @@ void firstRunSetup() {
     selectDefaultColors();
     showStatus("Creating default configuration file " + shell.optionFileName.str());
 }
+
+} // namespace velkor

@@ -1,6 +1,8 @@
 // The first-run setup of the screen, and the screen questions the Options menu asks too.
 #pragma once
 
+namespace velkor {
+
 // Detects the display adapter into graphicsDriver, sets the screen options it implies (or
 // asks them), asks about direct memory writes, has the user confirm the screen settings,
 // applies them with the default colours of the text mode, and shows that the default
@@ -12,3 +14,5 @@ void firstRunSetup();
 // the text mode and sets middleRow. Without colours the colour table becomes the
 // monochrome table. 256 is added to textMode for more than 25 lines.
 void askScreenSetup();
+
+} // namespace velkor

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "base/keys.h"
 #include "browse/list_print.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file.h"
@@ -24,12 +25,15 @@
 #include "shell/options.h"
 #include "shell/title_screen.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
 #include "update/update_entries.h"
+
+namespace velkor {
+
+[[noreturn]] void showFatalError(std::string_view message);
 
 namespace {
 
@@ -62,6 +66,7 @@ void installOutOfMemoryHook() {
     if (!memoryReserve)
         memoryReserve = new char[1 << 20];
     std::set_new_handler(outOfMemory);
+    setFatalErrorHandler(showFatalError);
 }
 
 void startUp() {
@@ -155,7 +160,8 @@ void endProgram() {
     std::abort(); // exitProcess never returns
 }
 
-void fatalError(std::string_view message) {
+// What fatalError does once the shell has started: the message, the save offer, the end.
+[[noreturn]] void showFatalError(std::string_view message) {
     if (inFatalError)
         endProgram(); // a failure while failing: end without asking again
     inFatalError = true;
@@ -176,6 +182,7 @@ void fatalError(std::string_view message) {
 
 void resetLifecycleState() {
     inFatalError = false;
+    setFatalErrorHandler(showFatalError);
 }
 
 void runProgram() {
@@ -184,3 +191,5 @@ void runProgram() {
     exitSequence();
     endProgram();
 }
+
+} // namespace velkor

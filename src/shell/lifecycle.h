@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal_error.h"
+
+namespace velkor {
+
 // The start-up sequence; called once, first.
 void startUp();
 // The main menu loop; returns when quitting was confirmed.
@@ -12,12 +16,12 @@ void runMainMenu();
 void exitSequence();
 // Restores the screen found at start-up and ends with exit code 0. Never returns.
 [[noreturn]] void endProgram();
-// Shows the message as an error, offers to save a catalogue that holds volumes, then
-// endProgram. Never returns.
-[[noreturn]] void fatalError(std::string_view message);
-// Makes a failed allocation end in fatalError("Not enough memory available").
+// Makes a failed allocation end in fatalError("Not enough memory available"), and
+// fatalError show its message, offer to save a catalogue that holds volumes, then endProgram.
 void installOutOfMemoryHook();
 // The print file name offered at start: the catalogue name up to its first "." + ".PRN".
 std::string printFileNameFor(std::string_view catalogName);
 // The whole program: startUp, runMainMenu, exitSequence, endProgram.
 [[noreturn]] void runProgram();
+
+} // namespace velkor

@@ -7,14 +7,16 @@
 #include <string>
 #include <unistd.h>
 
+#include "base/options.h"
 #include "catalog/catalog_file_host.h"
 #include "platform/host_files.h"
 #include "shell/first_run_setup.h"
 #include "shell/lifecycle.h"
-#include "shell/options.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
+
+namespace velkor {
 
 namespace {
 
@@ -264,3 +266,5 @@ void writeOptionFile() {
     if (!ok)
         reportError("Could not write option file.");
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace velkor {
+
 // Reads the file named shell.optionFileName into options. A file that cannot be opened
 // offers, with a warning, to create a default one through the first-run setup (Esc) or to
 // name another (Enter); a file that cannot be read ends the program through fatalError
@@ -20,3 +22,5 @@ std::string formatOptionFile();
 // Fills options from option file text as readOptionFile does (a screenLines below 14 or
 // above 50 becomes 25); false when a number line holds something that is not an integer.
 bool parseOptionFile(std::string_view text);
+
+} // namespace velkor

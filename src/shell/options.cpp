@@ -5,8 +5,7 @@
 #include "platform/platform.h"
 #include "ui/colors.h"
 
-Options options;
-ShellState shell;
+namespace velkor {
 
 void setDefaultOptions() {
     Options o;
@@ -32,3 +31,5 @@ void resetShellState() {
     shell = ShellState();
     setDefaultOptions();
 }
+
+} // namespace velkor

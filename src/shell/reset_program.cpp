@@ -12,6 +12,8 @@
 #include "ui/screen.h"
 #include "update/update_entries.h"
 
+namespace velkor {
+
 void resetLifecycleState();
 
 void resetProgram() {
@@ -27,3 +29,5 @@ void resetProgram() {
     resetDrives();
     resetUpdateState();
 }
+
+} // namespace velkor

@@ -8,6 +8,8 @@
 #include "ui/questions.h"
 #include "ui/screen.h"
 
+namespace velkor {
+
 namespace {
 
 // The letters drawn with stand-ins for the double-line characters, mapped below.
@@ -58,3 +60,5 @@ void showTitleScreen() {
     setAttribute(remembered);
     waitEnter();
 }
+
+} // namespace velkor

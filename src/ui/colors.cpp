@@ -1,7 +1,9 @@
 // Colour roles looked up in the option's colour table.
 #include "ui/colors.h"
 
-#include "shell/options.h"
+#include "base/options.h"
+
+namespace velkor {
 
 std::uint8_t color(ColorRole role) {
     return options.colorTable[role];
@@ -15,3 +17,5 @@ void selectDefaultColors() {
     else
         options.colorTable = thirdColors;
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace velkor {
+
 enum ColorRole : std::uint8_t {
     UnchangedFile = 0,
     ModifiedFile = 1,
@@ -32,3 +34,5 @@ std::uint8_t color(ColorRole role);
 
 // Copies the default table chosen by the whole value of textMode into colorTable.
 void selectDefaultColors();
+
+} // namespace velkor

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/keys.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+
+namespace velkor {
 
 namespace {
 
@@ -116,3 +118,5 @@ void editDateTime(PackedDateTime& value, int& key) {
     }
     value = packDateTime(parts);
 }
+
+} // namespace velkor

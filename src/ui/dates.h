@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "ui/packed_date_time.h"
+#include "base/packed_date_time.h"
+
+namespace velkor {
 
 PackedDateTime nowPacked();
 // MM/DD/YY
@@ -14,3 +16,5 @@ std::string formatTime(PackedDateTime d);
 std::string formatDateTime(PackedDateTime d);
 // Edits the value at the cursor part by part; key = the last key of the last part edited.
 void editDateTime(PackedDateTime& value, int& key);
+
+} // namespace velkor

@@ -5,10 +5,12 @@
 #include <cctype>
 #include <cstddef>
 
+#include "base/keys.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+
+namespace velkor {
 
 std::string recallBuffer;
 
@@ -275,3 +277,5 @@ std::string blanks(int n) {
 void resetRecallBuffer() {
     recallBuffer.clear();
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace velkor {
+
 enum EditFlags : int {
     EditJustifyLeft = 1,
     EditTrimRight = 2,
@@ -28,3 +30,5 @@ std::string blanks(int n);
 extern std::string recallBuffer;
 // Empties recallBuffer, as at start-up.
 void resetRecallBuffer();
+
+} // namespace velkor

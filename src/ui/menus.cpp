@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/options.h"
+#include "base/keys.h"
+#include "base/options.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+
+namespace velkor {
 
 namespace {
 
@@ -138,3 +140,5 @@ char runMenu(const MenuDef& menu) {
     rememberedEntry[static_cast<std::size_t>(slotIndex)] = current;
     return result;
 }
+
+} // namespace velkor

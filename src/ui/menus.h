@@ -4,7 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "ui/short_string.h"
+#include "base/short_string.h"
+
+namespace velkor {
 
 // Twelve slots: the title, up to ten entries, the end marker "-" + the menu's slot letter.
 using MenuDef = std::array<ShortString<20>, 12>;
@@ -28,3 +30,5 @@ void resetRememberedEntries();
 // Draws the menu, runs the selection and returns Esc (27) or the upper-cased first
 // character of the chosen entry. The screen frame is redrawn before it returns.
 char runMenu(const MenuDef& menu);
+
+} // namespace velkor

@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "base/options.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
-#include "shell/options.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
+
+namespace velkor {
 
 void rememberScreen() {
     Terminal* t = platform().terminal;
@@ -169,3 +171,5 @@ int readKeyWithPrompt() {
 bool printerReady(int) {
     return false;
 }
+
+} // namespace velkor

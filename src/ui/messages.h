@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace velkor {
+
 // Box-drawing characters of code page 437.
 inline constexpr char DoubleHorizontal = static_cast<char>(205);
 inline constexpr char DoubleVertical = static_cast<char>(186);
@@ -55,3 +57,5 @@ int readKeyRaw();
 // True when the printer port reports no I/O error; a printer that cannot be asked is
 // not ready.
 bool printerReady(int printer);
+
+} // namespace velkor

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <string>
 
-#include "shell/options.h"
+#include "base/keys.h"
+#include "base/options.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+
+namespace velkor {
 
 bool askYesNo() {
     for (;;) {
@@ -77,3 +79,5 @@ bool warnAndAskEsc(std::string_view text) {
     showCentered(2, "");
     return esc;
 }
+
+} // namespace velkor

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace velkor {
+
 // Reads keys until Y or N in either case; true for Y.
 bool askYesNo();
 // Text + "? " centred on the row, then a blinking block in place of the cursor.
@@ -23,3 +25,5 @@ bool waitEnterOrEsc();
 void reportError(std::string_view text);
 // warn, waitEnterOrEsc, then the warning is cleared; true for Esc.
 bool warnAndAskEsc(std::string_view text);
+
+} // namespace velkor

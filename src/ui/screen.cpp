@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/options.h"
 #include "platform/platform.h"
-#include "shell/options.h"
+
+namespace velkor {
 
 ScreenState screen;
 
@@ -237,3 +239,5 @@ void flushScreen(bool force) {
     if (takeAcceptedRows(*t))
         present(*t);
 }
+
+} // namespace velkor

@@ -10,6 +10,8 @@
 
 #include "platform/terminal.h"
 
+namespace velkor {
+
 inline constexpr int screenColumns = 80;
 
 struct ScreenWindow {
@@ -75,3 +77,5 @@ void shrinkScreenRows(int rows);
 // fewer rows (see Terminal::acceptedRows), the screen shrinks to them first and
 // options.screenLines and shell.middleRow follow.
 void flushScreen(bool force);
+
+} // namespace velkor

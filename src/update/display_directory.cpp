@@ -1,8 +1,10 @@
 // The files of the directory just merged, shown in their state colours until ESC.
+#include "base/keys.h"
 #include "browse/browser.h"
 #include "catalog/catalog.h"
-#include "ui/keys.h"
 #include "update/merge.h"
+
+namespace velkor {
 
 void displayDirectory() {
     char key = 0;
@@ -13,3 +15,5 @@ void displayDirectory() {
     if (catalog.namesNeedResort)
         resortFiles();
 }
+
+} // namespace velkor

@@ -5,13 +5,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/options.h"
 #include "catalog/catalog.h"
-#include "shell/options.h"
 #include "ui/questions.h"
 #include "update/merge.h"
 #include "update/read_directory.h"
 #include "update/scan_position.h"
 #include "update/subdir_index.h"
+
+namespace velkor {
 
 namespace {
 
@@ -92,3 +94,5 @@ void walkDrive(char drive) {
     endPass(unread);
     forgetSubdirIndex();
 }
+
+} // namespace velkor

@@ -2,11 +2,13 @@
 #include "update/merge.h"
 
 #include "archives/archive_contents.h"
+#include "base/options.h"
 #include "catalog/catalog.h"
-#include "shell/options.h"
 #include "ui/messages.h"
 #include "update/scan_position.h"
 #include "update/subdir_index.h"
+
+namespace velkor {
 
 namespace {
 
@@ -216,3 +218,5 @@ void markAllDeleted() {
 void setArchiveReader(ArchiveReader reader) {
     archiveReader = reader ? reader : readArchiveMembers;
 }
+
+} // namespace velkor

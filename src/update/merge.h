@@ -1,6 +1,8 @@
 // Merging the directory just read into the catalogue, showing it, and clearing the marks.
 #pragma once
 
+namespace velkor {
+
 struct FileRec;
 
 // Sorts the FileTable (the new records of the directory at scanPath(), state Added, no
@@ -26,3 +28,5 @@ void setArchiveReader(ArchiveReader reader);
 
 // Marks every file of currentSubdir and every member Deleted.
 void markAllDeleted();
+
+} // namespace velkor

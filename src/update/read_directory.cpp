@@ -1,14 +1,16 @@
 // One directory listed into new file records, with the hidden and too-deep counts.
 #include "update/read_directory.h"
 
+#include "base/fatal_error.h"
+#include "base/options.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
-#include "shell/lifecycle.h"
-#include "shell/options.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
 #include "update/scan_position.h"
+
+namespace velkor {
 
 namespace {
 
@@ -94,3 +96,5 @@ DirectoryRead readDirectory(std::vector<std::string>& pending) {
     reportLeftOut(left);
     return DirectoryRead::Read;
 }
+
+} // namespace velkor

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace velkor {
+
 enum class DirectoryRead {
     Read,     // the FileTable holds its files
     Denied,   // no permission: reported, and the catalogue keeps what it holds for it
@@ -15,3 +17,5 @@ enum class DirectoryRead {
 // leave out (hidden files and subdirectories) and what is nested too deeply, and reports the
 // counts. A failure it cannot interpret ends the program through fatalError.
 DirectoryRead readDirectory(std::vector<std::string>& pending);
+
+} // namespace velkor

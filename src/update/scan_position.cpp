@@ -1,6 +1,8 @@
 // The drive and directory the update is reading.
 #include "update/scan_position.h"
 
+namespace velkor {
+
 namespace {
 
 char drive = 'C';
@@ -24,3 +26,5 @@ void resetScanPosition() {
     drive = 'C';
     path.assign(1, '\\');
 }
+
+} // namespace velkor

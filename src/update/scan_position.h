@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace velkor {
+
 // The drive letter being read ('C') and the path of the current directory ("\", "\DOS\").
 char scanDrive();
 const std::string& scanPath();
@@ -13,3 +15,5 @@ void setScanPosition(char drive, std::string_view path);
 
 // Back to drive C: and the root, as before any update.
 void resetScanPosition();
+
+} // namespace velkor

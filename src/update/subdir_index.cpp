@@ -6,6 +6,8 @@
 
 #include "catalog/catalog.h"
 
+namespace velkor {
+
 namespace {
 
 struct SubdirIndex {
@@ -72,3 +74,5 @@ void subdirRenamed(SubdirRec* subdir, std::string_view oldPath) {
 void forgetSubdirIndex() {
     pathIndex = SubdirIndex();
 }
+
+} // namespace velkor

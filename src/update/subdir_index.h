@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace velkor {
+
 struct SubdirRec;
 
 // Indexes the subdirectory chain of currentVolume: for each full path, the first record of
@@ -24,3 +26,5 @@ void subdirRenamed(SubdirRec* subdir, std::string_view oldPath);
 
 // Drops the index; the next lookup builds it again.
 void forgetSubdirIndex();
+
+} // namespace velkor

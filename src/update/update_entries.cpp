@@ -5,11 +5,11 @@
 #include <cctype>
 #include <string>
 
+#include "base/keys.h"
+#include "base/options.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
-#include "shell/options.h"
 #include "ui/dates.h"
-#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
@@ -18,6 +18,8 @@
 #include "update/merge.h"
 #include "update/scan_position.h"
 #include "update/subdir_index.h"
+
+namespace velkor {
 
 namespace {
 
@@ -143,3 +145,5 @@ void resetUpdateState() {
     forgetSubdirIndex();
     setArchiveReader(nullptr);
 }
+
+} // namespace velkor

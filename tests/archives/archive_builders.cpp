@@ -1,6 +1,8 @@
 // Small archives put together byte by byte.
 #include "archives/archive_builders.h"
 
+namespace velkor {
+
 std::string le16(unsigned value) {
     return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
@@ -106,3 +108,5 @@ std::string lbrEntry(std::uint8_t status, const std::string& name8, const std::s
     tail.resize(16, '\0');
     return std::string(1, static_cast<char>(status)) + name + ext + le16(0) + le16(sectors) + tail;
 }
+
+} // namespace velkor

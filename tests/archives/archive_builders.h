@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace velkor {
+
 // Little-endian bytes.
 std::string le16(unsigned value);
 std::string le32(std::uint32_t value);
@@ -62,3 +64,5 @@ std::size_t zooNextField(const std::vector<ZooEntry>& entries, const std::string
 // A 32-byte LBR directory entry.
 std::string lbrEntry(std::uint8_t status, const std::string& name8, const std::string& ext3,
                      unsigned sectors, const std::string& bytes16to31 = std::string(16, '\0'));
+
+} // namespace velkor

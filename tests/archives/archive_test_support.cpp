@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "archives/archive_frame.h"
-#include "ui/keys.h"
+#include "base/keys.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 std::string fixturePath(std::string_view relative) {
     // Beside the source tree; a worktree one level further down finds them one level up.
@@ -160,3 +162,5 @@ std::string ArchiveTest::tempDir() {
     }
     return tempDir_;
 }
+
+} // namespace velkor

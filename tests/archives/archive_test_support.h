@@ -12,6 +12,8 @@
 #include "catalog/catalog.h"
 #include "support/program_test.h"
 
+namespace velkor {
+
 // The shared sample archives, found beside the source tree.
 std::string fixturePath(std::string_view relative);
 // The bytes of a host file; empty when it cannot be read.
@@ -63,3 +65,5 @@ class ArchiveTest : public ProgramTest {
     std::vector<FileRec*> archives_;
     std::string tempDir_;
 };
+
+} // namespace velkor

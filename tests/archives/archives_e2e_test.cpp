@@ -12,6 +12,8 @@
 #include "support/program_steps.h"
 #include "support/tmux_session.h"
 
+namespace velkor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,3 +127,5 @@ TEST_F(ArchivesE2E, ArchivesReadAsADriveAndMergedOnTheSecondUpdate) {
 }
 
 } // namespace
+
+} // namespace velkor

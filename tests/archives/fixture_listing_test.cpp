@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "archives/archive_test_support.h"
-#include "shell/options.h"
+#include "base/options.h"
+
+namespace velkor {
 
 namespace {
 
@@ -443,3 +445,5 @@ TEST_F(FixtureListingTest, CommentsOfTheSamplesBecomeDescriptions) {
 }
 
 } // namespace
+
+} // namespace velkor

@@ -4,7 +4,9 @@
 #include "archives/archive_builders.h"
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
-#include "shell/options.h"
+#include "base/options.h"
+
+namespace velkor {
 
 namespace {
 
@@ -453,3 +455,5 @@ TEST_F(FormatsTest, EveryReaderStepsOverTheMemberData) {
 }
 
 } // namespace
+
+} // namespace velkor

@@ -3,9 +3,11 @@
 #include "archives/archive_builders.h"
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "ui/messages.h"
 #include "update/scan_position.h"
+
+namespace velkor {
 
 namespace {
 
@@ -236,3 +238,5 @@ TEST_F(FrameTest, SizesBeyondTheSignedRangeAreKeptAtTheLargest) {
 }
 
 } // namespace
+
+} // namespace velkor

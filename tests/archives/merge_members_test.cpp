@@ -4,9 +4,11 @@
 
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
-#include "shell/options.h"
+#include "base/options.h"
 #include "update/merge.h"
 #include "update/scan_position.h"
+
+namespace velkor {
 
 namespace {
 
@@ -88,3 +90,5 @@ TEST_F(MergeMembersTest, AChangedArchiveMergesItsMembersKeepingTheirDescriptions
 }
 
 } // namespace
+
+} // namespace velkor

@@ -7,9 +7,11 @@
 #include "archives/archive_builders.h"
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
-#include "shell/options.h"
-#include "ui/keys.h"
+#include "base/keys.h"
+#include "base/options.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace {
 
@@ -160,3 +162,5 @@ TEST_F(RobustnessTest, RandomBytesAndHostileChains) {
 }
 
 } // namespace
+
+} // namespace velkor

@@ -5,7 +5,9 @@
 
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
-#include "shell/options.h"
+#include "base/options.h"
+
+namespace velkor {
 
 namespace {
 
@@ -273,3 +275,5 @@ TEST_F(ToolArchivesTest, LargeArchivesAreReadOnlyAsFarAsTheirDirectories) {
 }
 
 } // namespace
+
+} // namespace velkor

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "archives/archive_frame.h"
+#include "base/keys.h"
+#include "base/options.h"
 #include "catalog/catalog.h"
 #include "platform/test_drives.h"
 #include "platform/test_platform.h"
-#include "shell/options.h"
 #include "shell/reset_program.h"
-#include "ui/keys.h"
 #include "update/update_entries.h"
+
+namespace velkor {
 
 namespace {
 
@@ -164,3 +166,5 @@ void BM_UpdateDriveOfThousandArchives(benchmark::State& state) {
 BENCHMARK(BM_UpdateDriveOfThousandArchives)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace velkor

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "base/keys.h"
 #include "browse/browser.h"
 #include "browse/entry_lines.h"
 #include "catalog/catalog.h"
 #include "platform/test_platform.h"
 #include "shell/reset_program.h"
-#include "ui/keys.h"
+
+namespace velkor {
 
 namespace {
 
@@ -96,3 +98,5 @@ BENCHMARK(BM_OpenListOf100000Files)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageThrough100Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageThrough1000Pages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectFileOf100000Files)->Unit(benchmark::kMillisecond);
+
+} // namespace velkor

@@ -14,6 +14,8 @@
 #include "platform/test_platform.h"
 #include "shell/reset_program.h"
 
+namespace velkor {
+
 namespace {
 
 // Resident memory now, in KiB. The peak (getrusage) would include what benchmarks run
@@ -168,3 +170,5 @@ BENCHMARK(BM_SortTable)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace velkor

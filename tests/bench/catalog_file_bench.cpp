@@ -12,6 +12,8 @@
 #include "platform/test_platform.h"
 #include "shell/reset_program.h"
 
+namespace velkor {
+
 namespace {
 
 constexpr int volumes = 10;
@@ -90,3 +92,5 @@ void BM_ReadMillionFiles(benchmark::State& state) {
 BENCHMARK(BM_ReadMillionFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace velkor

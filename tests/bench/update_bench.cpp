@@ -13,11 +13,13 @@
 #include <fstream>
 #include <string>
 
+#include "base/options.h"
 #include "catalog/catalog.h"
 #include "platform/test_platform.h"
-#include "shell/options.h"
 #include "shell/reset_program.h"
 #include "update/update_entries.h"
+
+namespace velkor {
 
 namespace {
 
@@ -95,3 +97,5 @@ void BM_UpdateEntriesOfATree(benchmark::State& state) {
 BENCHMARK(BM_UpdateEntriesOfATree)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+} // namespace velkor

@@ -7,6 +7,8 @@
 
 #include "catalog/catalog.h"
 
+namespace velkor {
+
 // A new volume with the given path on its first subdirectory (the marker renamed).
 inline VolumeRec* addVolume(std::string_view label, std::string_view rootPath = "\\") {
     createVolume(label);
@@ -71,3 +73,5 @@ inline DescLine* descriptionChain(std::initializer_list<std::string_view> lines)
     }
     return first;
 }
+
+} // namespace velkor

@@ -3,11 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/keys.h"
 #include "browse/browser.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace {
 
@@ -387,3 +389,5 @@ TEST_F(BrowserTest, NoEntriesReturnAtOnceWithEsc) {
 }
 
 } // namespace
+
+} // namespace velkor

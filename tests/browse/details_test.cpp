@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "base/keys.h"
 #include "browse/browser.h"
 #include "browse/details.h"
 #include "browse/entry_lines.h"
 #include "browse_catalog.h"
 #include "support/program_test.h"
 #include "ui/dates.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace {
 
@@ -151,3 +153,5 @@ TEST_F(DetailsTest, WithAllowModifyTheDetailsWaitForEscOrF8) {
 }
 
 } // namespace
+
+} // namespace velkor

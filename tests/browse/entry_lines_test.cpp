@@ -3,18 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "base/keys.h"
+#include "base/options.h"
 #include "browse/browser.h"
 #include "browse/entry_header.h"
 #include "browse/entry_lines.h"
 #include "browse/table_position.h"
 #include "browse_catalog.h"
 #include "find/find_results.h"
-#include "shell/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace {
 
@@ -350,3 +352,5 @@ TEST_F(EntryLinesTest, TablePositionsForF8SearchTheTableForTheCursor) {
 }
 
 } // namespace
+
+} // namespace velkor

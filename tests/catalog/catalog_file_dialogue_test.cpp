@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/keys.h"
+#include "base/options.h"
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_file_support.h"
 #include "shell/lifecycle.h"
-#include "shell/options.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace catfile {
 namespace {
@@ -272,3 +274,5 @@ TEST_F(CatalogDialogueTest, AReadOnlyFolderKeepsTheOldFile) {
 
 } // namespace
 } // namespace catfile
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 #include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_support.h"
 
+namespace velkor {
+
 namespace catfile {
 namespace {
 
@@ -52,3 +54,5 @@ TEST_F(CatalogHostFileTest, AnAbandonedSaveLeavesTheOldFile) {
 
 } // namespace
 } // namespace catfile
+
+} // namespace velkor

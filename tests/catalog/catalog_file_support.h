@@ -16,6 +16,8 @@
 #include "catalog/catalog.h"
 #include "support/program_test.h"
 
+namespace velkor {
+
 namespace catfile {
 
 inline std::string int32(std::uint32_t v) {
@@ -146,3 +148,5 @@ class CatalogFileTest : public ProgramTest {
 };
 
 } // namespace catfile
+
+} // namespace velkor

@@ -9,6 +9,8 @@
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
 
+namespace velkor {
+
 namespace catfile {
 namespace {
 
@@ -322,3 +324,5 @@ TEST_F(CatalogRecordsTest, DescriptionLinesAreJoinedAtFortyAndCutAt255) {
 
 } // namespace
 } // namespace catfile
+
+} // namespace velkor

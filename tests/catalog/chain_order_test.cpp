@@ -7,6 +7,8 @@
 #include "catalog/catalog.h"
 #include "support/program_test.h"
 
+namespace velkor {
+
 namespace {
 
 class ChainOrderTest : public ProgramTest {
@@ -154,3 +156,5 @@ TEST_F(ChainOrderTest, SortMembersPlacesEqualNamesAsTheReversedScratchRangeGives
 }
 
 } // namespace
+
+} // namespace velkor

@@ -9,6 +9,8 @@
 #include "catalog/catalog.h"
 #include "support/program_test.h"
 
+namespace velkor {
+
 namespace {
 
 int sign(std::strong_ordering order) {
@@ -262,3 +264,5 @@ TEST_F(SortTableTest, SortsEveryTableByItsKey) {
 }
 
 } // namespace
+
+} // namespace velkor

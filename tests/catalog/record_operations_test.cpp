@@ -8,6 +8,8 @@
 #include "support/program_test.h"
 #include "ui/dates.h"
 
+namespace velkor {
+
 namespace {
 
 class RecordOperationsTest : public ProgramTest {};
@@ -261,3 +263,5 @@ TEST(RecordLayout, FileRecordsFitInSixtyFourBytes) {
 }
 
 } // namespace
+
+} // namespace velkor

@@ -7,6 +7,8 @@
 #include "catalog/catalog.h"
 #include "support/program_test.h"
 
+namespace velkor {
+
 namespace {
 
 class RecordPoolTest : public ProgramTest {};
@@ -75,3 +77,5 @@ TEST_F(RecordPoolTest, LiveCountFollowsTakingAndReleasing) {
 }
 
 } // namespace
+
+} // namespace velkor

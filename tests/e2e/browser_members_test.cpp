@@ -17,6 +17,8 @@
 #include "support/tmux_session.h"
 #include "ui/dates.h"
 
+namespace velkor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -233,3 +235,5 @@ TEST_F(BrowserMembersE2E, MembersUnderTheirArchivesWithTheTreeCharactersOfTheirK
 }
 
 } // namespace
+
+} // namespace velkor

@@ -13,6 +13,8 @@
 #include "support/option_file_writer.h"
 #include "support/tmux_session.h"
 
+namespace velkor {
+
 namespace {
 
 using namespace catfile;
@@ -119,3 +121,5 @@ TEST_F(CatalogFileE2E, ReadAtStartUpSavedAgainByteForByteAndQuitWithoutAQuestion
 }
 
 } // namespace
+
+} // namespace velkor

@@ -11,6 +11,8 @@
 
 #include "support/tmux_session.h"
 
+namespace velkor {
+
 namespace {
 
 constexpr char kPressEnter[] = "Press [ENTER] to continue";
@@ -106,3 +108,5 @@ TEST(FirstRunE2E, SetupWritesTheOptionFileAndTheNextStartReadsIt) {
     quitFromTitle(t);
     EXPECT_EQ(readFile(t.folder() / "VELK.OPT"), written);
 }
+
+} // namespace velkor

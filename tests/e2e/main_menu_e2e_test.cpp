@@ -6,6 +6,8 @@
 #include "support/option_file_writer.h"
 #include "support/tmux_session.h"
 
+namespace velkor {
+
 namespace {
 
 constexpr char kPressEnter[] = "Press [ENTER] to continue";
@@ -144,3 +146,5 @@ TEST_F(MainMenuE2E, SelectionByFirstLetterInEitherCase) {
 }
 
 } // namespace
+
+} // namespace velkor

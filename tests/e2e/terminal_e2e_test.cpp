@@ -9,6 +9,8 @@
 #include "support/option_file_writer.h"
 #include "support/tmux_session.h"
 
+namespace velkor {
+
 namespace {
 
 constexpr char kPressEnter[] = "Press [ENTER] to continue";
@@ -149,3 +151,5 @@ TEST_F(TerminalE2E, ATerminalThatCannotShowTheScreenIsNamedAndTheProgramEndsWith
 }
 
 } // namespace
+
+} // namespace velkor

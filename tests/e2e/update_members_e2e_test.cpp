@@ -13,6 +13,8 @@
 #include "support/program_steps.h"
 #include "support/tmux_session.h"
 
+namespace velkor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,3 +65,5 @@ TEST(UpdateMembersE2E, ArchiveMembersShowUnderTheirFileWithTheirTreeCharacters) 
     }
     leaveUpdateAndQuitWithoutSaving(s);
 }
+
+} // namespace velkor

@@ -6,6 +6,8 @@
 #include "platform/real_platform.h"
 #include "platform/sound.h"
 
+namespace velkor {
+
 TEST(ConsoleSound, TonesAndPausesWaitTheirLength) {
     Sound& sound = consoleSound();
     using Clock = std::chrono::steady_clock;
@@ -22,3 +24,5 @@ TEST(ConsoleSound, TonesAndPausesWaitTheirLength) {
     sound.pause(-5);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "no length, no wait";
 }
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 
 #include "platform/cp437.h"
 
+namespace velkor {
+
 TEST(Cp437, CharactersTheScreenDrawsWith) {
     struct Case {
         int code;
@@ -46,3 +48,5 @@ TEST(Cp437, AsciiStandInsForTerminalsWithoutUnicode) {
     for (const Case& c : cases)
         EXPECT_EQ(cp437ToAscii(static_cast<std::uint8_t>(c.code)), c.ascii) << "code " << c.code;
 }
+
+} // namespace velkor

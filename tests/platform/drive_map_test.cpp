@@ -3,14 +3,16 @@
 
 #include <fstream>
 
+#include "base/options.h"
 #include "platform/drive_map.h"
 #include "platform/drive_mounts.h"
 #include "platform/drives.h"
 #include "platform/mapped_drives.h"
 #include "platform/platform.h"
 #include "platform/temp_tree.h"
-#include "shell/options.h"
 #include "support/program_test.h"
+
+namespace velkor {
 
 TEST(DriveMap, FileNameIsBesideTheOptionFile) {
     EXPECT_EQ(driveMapFileName("VELK.OPT"), "VELK.DRV");
@@ -98,3 +100,5 @@ TEST_F(MappedDrivesTest, WithoutAMapCIsTheRoot) {
     EXPECT_GE(driveCount(), 3);
     EXPECT_TRUE(driveMapWarnings().empty());
 }
+
+} // namespace velkor

@@ -10,6 +10,8 @@
 #include "platform/temp_tree.h"
 #include "support/program_test.h"
 
+namespace velkor {
+
 namespace {
 
 class DrivesTest : public ProgramTest {
@@ -209,3 +211,5 @@ TEST_F(DrivesTest, HostNamesThatAreNotTextStillGetValidShortNames) {
             EXPECT_TRUE(c > 32 && c != 127) << "a control character or blank in " << name;
     EXPECT_EQ(hostPathOf('C', "\\", "BAD_NA~1.TXT"), tree.path("bad\xFF name.txt"));
 }
+
+} // namespace velkor

@@ -6,6 +6,8 @@
 #include "platform/host_files.h"
 #include "support/program_test.h"
 
+namespace velkor {
+
 namespace fs = std::filesystem;
 
 class HostFilesTest : public ProgramTest {
@@ -89,3 +91,5 @@ TEST_F(HostFilesTest, DriveLetterStartsAtTheRootOfTheDrive) {
     for (const Case& c : cases)
         EXPECT_EQ(resolveHostPath(c.typed), c.expected) << c.typed;
 }
+
+} // namespace velkor

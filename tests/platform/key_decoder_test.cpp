@@ -5,6 +5,8 @@
 
 #include "platform/key_decoder.h"
 
+namespace velkor {
+
 namespace {
 
 std::string show(const DecodedKey& k) {
@@ -91,3 +93,5 @@ TEST(KeyDecoder, TablesNameCtrlHomeAndCtrlEnd) {
     for (const SequenceKey& k : fallbackSequences())
         EXPECT_EQ(k.bytes[0], '\033') << k.bytes + 1;
 }
+
+} // namespace velkor

@@ -13,6 +13,8 @@
 
 #include "platform/ncurses_terminal.h"
 
+namespace velkor {
+
 namespace {
 
 class NcursesTerminalTest : public ::testing::Test {
@@ -245,3 +247,5 @@ TEST_F(NcursesTerminalTest, ComingBackFromAnotherProgramRedrawsEverything) {
     terminal->present(im);
     EXPECT_EQ(terminal->cellsSentLastTime(), 0);
 }
+
+} // namespace velkor

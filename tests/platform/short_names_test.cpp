@@ -9,6 +9,8 @@
 
 #include "platform/drive_short_names.h"
 
+namespace velkor {
+
 namespace {
 
 std::vector<std::string> shortNamesOf(const std::vector<std::string>& names) {
@@ -99,3 +101,5 @@ TEST(ShortNames, UniqueAndIndependentOfListingOrder) {
     for (std::size_t k = 0; k < order.size(); ++k)
         EXPECT_EQ(again[k], shorts[order[k]]) << shuffled[k];
 }
+
+} // namespace velkor

@@ -3,6 +3,8 @@
 
 #include "platform/size_notice.h"
 
+namespace velkor {
+
 TEST(SizeNotice, TextOffersTheRowsOnlyWhereTheyCanBeUsed) {
     EXPECT_EQ(sizeNoticeText(25, 80, 24),
               "VELKOR needs 80 columns and 25 rows; this terminal has 80 and 24. Enlarge it, "
@@ -42,3 +44,5 @@ TEST(SizeNotice, WrapsAtBlanksForNarrowTerminals) {
     for (const auto& line : wrapText(sizeNoticeText(25, 30, 10), 30))
         EXPECT_LE(line.size(), 30u) << line;
 }
+
+} // namespace velkor

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+namespace velkor {
+
 class TempTree {
   public:
     TempTree() {
@@ -49,3 +51,5 @@ class TempTree {
   private:
     std::string root_;
 };
+
+} // namespace velkor

@@ -6,6 +6,8 @@
 
 #include "platform/terminal_style.h"
 
+namespace velkor {
+
 namespace {
 
 std::string show(const TerminalStyle& s) {
@@ -116,3 +118,5 @@ TEST(TerminalStyle, BlackAndWhiteAsGreys) {
         {0x0F, 2, 256, style(231, 16)},
     });
 }
+
+} // namespace velkor

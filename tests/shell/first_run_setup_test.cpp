@@ -7,14 +7,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/keys.h"
 #include "platform/display_adapter.h"
 #include "shell/first_run_setup.h"
 #include "shell/option_file.h"
 #include "shell/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace fs = std::filesystem;
 
@@ -253,3 +255,5 @@ TEST_F(FirstRunSetupTest, LinesAreEditedRightAfterTheQuestion) {
     EXPECT_EQ(options.screenLines, 43);
     EXPECT_EQ(options.textMode, 259);
 }
+
+} // namespace velkor

@@ -4,15 +4,17 @@
 #include <string>
 #include <unistd.h>
 
+#include "base/keys.h"
+#include "base/options.h"
 #include "catalog/catalog.h"
 #include "shell/lifecycle.h"
-#include "shell/options.h"
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 // Start-up reads its option file: every test runs in a folder that holds VELK.OPT and
 // OTHER.OPT.
@@ -293,3 +295,5 @@ TEST_F(LifecycleTest, MemoryRunningOutAgainOnTheFatalPathStillEndsInOrder) {
     EXPECT_EQ(term().keys.size(), 1u); // ended before the answer was read
     EXPECT_TRUE(term().ended);
 }
+
+} // namespace velkor

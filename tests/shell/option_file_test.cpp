@@ -6,14 +6,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/keys.h"
 #include "shell/lifecycle.h"
 #include "shell/option_file.h"
 #include "shell/options.h"
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace fs = std::filesystem;
 
@@ -355,3 +357,5 @@ TEST_F(OptionFileTest, WritingReplacesTheOldFileAndLeavesNoTemporaryFile) {
     }
     EXPECT_EQ(entries, 1);
 }
+
+} // namespace velkor

@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+namespace velkor {
+
 namespace {
 
 void line(std::string& out, const std::string& text) {
@@ -48,3 +50,5 @@ bool writeTestOptionFile(const std::filesystem::path& path, const TestOptionFile
     file << optionFileText(values);
     return static_cast<bool>(file.flush());
 }
+
+} // namespace velkor

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace velkor {
+
 // The 38 values of an option file, in the order of its lines. The defaults are the
 // built-in settings with the colour table on a colour screen of 25 rows.
 struct TestOptionFile {
@@ -44,3 +46,5 @@ struct TestOptionFile {
 std::string optionFileText(const TestOptionFile& values = {});
 // Writes the text to the path (VELK.OPT in a test folder, usually); true on success.
 bool writeTestOptionFile(const std::filesystem::path& path, const TestOptionFile& values = {});
+
+} // namespace velkor

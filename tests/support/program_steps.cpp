@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace velkor {
+
 void enterMainMenu(TmuxSession& s) {
     ASSERT_TRUE(s.waitForText(25, "Press [ENTER] to continue")) << s.dump();
     s.sendKey("Enter");
@@ -33,3 +35,5 @@ void leaveUpdateAndQuitWithoutSaving(TmuxSession& s) {
     s.sendText("N");
     EXPECT_EQ(s.waitForExit(), 0);
 }
+
+} // namespace velkor

@@ -7,6 +7,8 @@
 
 #include "support/tmux_session.h"
 
+namespace velkor {
+
 // From the title screen to the main menu.
 void enterMainMenu(TmuxSession& s);
 // From the main menu: Update entries of the drive; the label is typed when the drive has none,
@@ -15,3 +17,5 @@ void startUpdate(TmuxSession& s, char drive, const std::string& label, bool know
 // From a list shown while a drive is read, with nothing left to read: Esc back to the main menu,
 // quit without saving, exit code 0.
 void leaveUpdateAndQuitWithoutSaving(TmuxSession& s);
+
+} // namespace velkor

@@ -10,6 +10,8 @@
 #include "shell/reset_program.h"
 #include "ui/screen.h"
 
+namespace velkor {
+
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -28,3 +30,5 @@ class ProgramTest : public ::testing::Test {
     }
     TestPlatform* tp = nullptr;
 };
+
+} // namespace velkor

@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+namespace velkor {
+
 namespace {
 
 // Runs a program without a shell and returns what it wrote to standard output. A command
@@ -459,3 +461,5 @@ void TmuxSession::signal(int signalNumber) {
     if (pid > 0)
         kill(pid, signalNumber);
 }
+
+} // namespace velkor

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace velkor {
+
 // The look of one cell as the terminal shows it. Colours are terminal colour numbers
 // (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, 8-15 bright),
 // -1 for the terminal's default.
@@ -104,3 +106,5 @@ class TmuxSession {
 
 // Converts UTF-8 text to code page 437 bytes ('?' for characters without one).
 std::string utf8ToCp437(std::string_view utf8);
+
+} // namespace velkor

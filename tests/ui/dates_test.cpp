@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/options.h"
+#include "base/keys.h"
+#include "base/options.h"
 #include "support/program_test.h"
 #include "ui/dates.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+
+namespace velkor {
 
 namespace {
 
@@ -200,3 +202,5 @@ TEST_F(DatesTest, PartsLeftAsShownKeepTheirStoredValues) {
     EXPECT_EQ(errorTones(), 1);
     EXPECT_EQ(got.month, 0);
 }
+
+} // namespace velkor

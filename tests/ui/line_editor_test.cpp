@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/options.h"
+#include "base/keys.h"
+#include "base/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 namespace {
 
@@ -242,3 +244,5 @@ TEST_F(LineEditorTest, FieldIsHighlightedWithAVisibleCursorWhileEditing) {
     EXPECT_EQ(textAttribute(), color(NormalText));
     EXPECT_EQ(screenAttrAt(7, 16), color(NormalText));
 }
+
+} // namespace velkor

@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/options.h"
+#include "base/keys.h"
+#include "base/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 class MenusTest : public ProgramTest {
   protected:
@@ -235,3 +237,5 @@ TEST_F(MenusTest, EachMenuRemembersItsOwnEntryAndReturnsOnACleanFrame) {
     EXPECT_EQ(screen.window.bottom, 24);
     EXPECT_EQ(textAttribute(), color(NormalText));
 }
+
+} // namespace velkor

@@ -2,10 +2,12 @@
 #include <chrono>
 #include <string>
 
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
 #include "ui/messages.h"
+
+namespace velkor {
 
 class MessagesTest : public ProgramTest {};
 
@@ -225,3 +227,5 @@ TEST_F(MessagesTest, TheScreenFoundAtStartIsMonochromeOnlyOnATerminalWithoutColo
         EXPECT_EQ(screen.startCursorShape, 0x0607) << c.colors;
     }
 }
+
+} // namespace velkor

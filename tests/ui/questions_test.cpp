@@ -1,10 +1,12 @@
 // Yes/no questions, pauses and warnings with a pause.
-#include "shell/options.h"
+#include "base/keys.h"
+#include "base/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
+
+namespace velkor {
 
 class QuestionsTest : public ProgramTest {};
 
@@ -123,3 +125,5 @@ TEST_F(QuestionsTest, EveryKeyOfAQuestionSoundsThePrompt) {
         prompts += t.hz == options.promptFrequency && t.ms == options.promptLength;
     EXPECT_EQ(prompts, 5);
 }
+
+} // namespace velkor

@@ -1,9 +1,11 @@
 // The screen taking fewer rows when the user chose them on a terminal too short for it.
-#include "shell/options.h"
+#include "base/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
 #include "ui/messages.h"
 #include "ui/questions.h"
+
+namespace velkor {
 
 class ScreenRowsTest : public ProgramTest {};
 
@@ -56,3 +58,5 @@ TEST_F(ScreenRowsTest, RowsNoFewerThanTheScreenAreIgnored) {
     EXPECT_EQ(screen.rows, 25);
     EXPECT_EQ(options.screenLines, 25);
 }
+
+} // namespace velkor

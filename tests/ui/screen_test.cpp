@@ -5,6 +5,8 @@
 #include "support/program_test.h"
 #include "ui/screen.h"
 
+namespace velkor {
+
 class ScreenTest : public ProgramTest {
   protected:
     // Dots everywhere, so that a write that leaks out of its window shows.
@@ -97,3 +99,5 @@ TEST_F(ScreenTest, ASingleCharacterReachesTheTerminalAtTheNextForcedFlush) {
     flushScreen(true);
     EXPECT_EQ(term().presents, before + 1);
 }
+
+} // namespace velkor

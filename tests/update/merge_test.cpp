@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "catalog/catalog.h"
-#include "shell/options.h"
 #include "support/program_test.h"
 #include "update/merge.h"
 #include "update/scan_position.h"
 #include "update/subdir_index.h"
+
+namespace velkor {
 
 namespace {
 
@@ -319,3 +321,5 @@ TEST_F(MergeTest, AMemberThatGainsADescriptionIsModified) {
     EXPECT_EQ(zip->state, Modified) << "a member changed";
     EXPECT_EQ(root->state, Modified);
 }
+
+} // namespace velkor

@@ -13,6 +13,8 @@
 #include "support/option_file_writer.h"
 #include "support/tmux_session.h"
 
+namespace velkor {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,3 +219,5 @@ TEST_F(UpdateE2EBadMap, ALineOfTheDriveMapThatCannotBeReadIsNamedAtStartUp) {
     session->sendKey("Escape");
     ASSERT_TRUE(session->waitForScreenText("Main menu")) << session->dump();
 }
+
+} // namespace velkor

@@ -5,6 +5,8 @@
 #include "platform/test_platform.h"
 #include "update/update_test_support.h"
 
+namespace velkor {
+
 namespace {
 
 std::vector<std::string> includeQuestions(const std::vector<std::string>& asked) {
@@ -405,3 +407,5 @@ TEST_F(UpdateTest, EscInTheLabelFieldEndsTheUpdateWhateverWasTyped) {
         EXPECT_EQ(catalog.volumeTable.count(), 0) << (c.label ? c.label : "not found");
     }
 }
+
+} // namespace velkor

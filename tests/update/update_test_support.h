@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "catalog/catalog.h"
 #include "platform/temp_tree.h"
-#include "shell/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
 #include "update/update_entries.h"
+
+namespace velkor {
 
 class UpdateTest : public ProgramTest {
   protected:
@@ -153,3 +155,5 @@ class UpdateTest : public ProgramTest {
             unanswered += screenRowText(row) + "\n";
     }
 };
+
+} // namespace velkor

@@ -1,4 +1,8 @@
 // Stand-in until this part of the program is built.
 #include "descriptions/add_descriptions.h"
 
+namespace velkor {
+
 void addDescriptions() {}
+
+} // namespace velkor

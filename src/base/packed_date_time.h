@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace velkor {
+
 struct PackedDateTime {
     std::uint32_t value = 0;
     friend bool operator==(PackedDateTime a, PackedDateTime b) { return a.value == b.value; }
@@ -34,3 +36,5 @@ inline DateTimeParts unpackDateTime(PackedDateTime d) {
     p.second = static_cast<int>(d.value & 31) * 2;
     return p;
 }
+
+} // namespace velkor

@@ -2,6 +2,8 @@
 // followed by the second code.
 #pragma once
 
+namespace velkor {
+
 enum KeyCode : int {
     KeyBackspace = 8,
     KeyTab = 9,
@@ -33,3 +35,5 @@ enum KeyCode : int {
     KeyCtrlEnd = 117,
     KeyCtrlHome = 119,
 };
+
+} // namespace velkor

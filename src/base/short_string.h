@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace velkor {
+
 template <std::size_t N> class ShortString {
     static_assert(N <= 255, "a ShortString holds at most 255 characters");
 
@@ -82,3 +84,5 @@ inline std::string operator+(std::string_view a, std::string_view b) {
     s += b;
     return s;
 }
+
+} // namespace velkor
