@@ -8,7 +8,7 @@
 #include "archives/archive_readers.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

@@ -11,7 +11,7 @@
 #include "base/fatal_error.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "ui/questions.h"
 #include "update/scan_position.h"
 

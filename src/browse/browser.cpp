@@ -8,7 +8,8 @@
 #include "base/keys.h"
 #include "browse/details.h"
 #include "browse/list_print.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
+#include "ui/input.h"
 #include "ui/screen.h"
 
 namespace velkor {

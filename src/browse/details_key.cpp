@@ -4,7 +4,8 @@
 #include "browse/details.h"
 #include "browse/table_position.h"
 #include "edit/modify.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
+#include "ui/input.h"
 #include "ui/questions.h"
 
 namespace velkor {

@@ -3,7 +3,7 @@
 #include "browse/browser.h"
 #include "browse/entry_lines.h"
 #include "catalog/catalog.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "ui/questions.h"
 
 namespace velkor {

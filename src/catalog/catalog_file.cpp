@@ -10,8 +10,8 @@
 #include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/host_files.h"
+#include "ui/frame.h"
 #include "ui/line_editor.h"
-#include "ui/messages.h"
 #include "ui/questions.h"
 
 namespace velkor {

@@ -5,7 +5,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_stream.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

@@ -8,8 +8,6 @@ class Sound;
 class Clock;
 class Environment;
 class Drives;
-class Printer;
-class Process;
 
 struct Platform {
     Terminal* terminal = nullptr;
@@ -17,8 +15,6 @@ struct Platform {
     Clock* clock = nullptr;
     Environment* environment = nullptr;
     Drives* drives = nullptr;
-    Printer* printer = nullptr;
-    Process* process = nullptr;
 };
 
 Platform& platform();

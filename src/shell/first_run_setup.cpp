@@ -7,8 +7,9 @@
 #include "base/options.h"
 #include "platform/display_adapter.h"
 #include "ui/colors.h"
+#include "ui/frame.h"
+#include "ui/input.h"
 #include "ui/line_editor.h"
-#include "ui/messages.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
 

@@ -24,11 +24,13 @@
 #include "shell/option_file.h"
 #include "shell/options.h"
 #include "shell/title_screen.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
+#include "ui/frame.h"
 #include "ui/menus.h"
-#include "ui/messages.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
+#include "ui/sound.h"
 #include "update/update_entries.h"
 
 namespace velkor {

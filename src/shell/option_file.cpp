@@ -12,8 +12,8 @@
 #include "platform/host_files.h"
 #include "shell/first_run_setup.h"
 #include "shell/lifecycle.h"
+#include "ui/frame.h"
 #include "ui/line_editor.h"
-#include "ui/messages.h"
 #include "ui/questions.h"
 
 namespace velkor {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
 

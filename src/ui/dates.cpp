@@ -8,8 +8,8 @@
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "ui/line_editor.h"
-#include "ui/messages.h"
 #include "ui/screen.h"
+#include "ui/sound.h"
 
 namespace velkor {
 

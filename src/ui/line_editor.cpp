@@ -6,9 +6,11 @@
 #include <cstddef>
 
 #include "base/keys.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/sound.h"
 
 namespace velkor {
 

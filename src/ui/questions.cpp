@@ -6,8 +6,10 @@
 
 #include "base/keys.h"
 #include "base/options.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
+#include "ui/input.h"
 #include "ui/screen.h"
 
 namespace velkor {

@@ -4,7 +4,7 @@
 #include "archives/archive_contents.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "update/scan_position.h"
 #include "update/subdir_index.h"
 

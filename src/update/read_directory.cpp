@@ -5,7 +5,7 @@
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
 #include "update/scan_position.h"

@@ -9,7 +9,7 @@
 
 #include "archives/archive_frame.h"
 #include "base/keys.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

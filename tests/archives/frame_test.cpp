@@ -4,7 +4,7 @@
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
 #include "base/options.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "update/scan_position.h"
 
 namespace velkor {

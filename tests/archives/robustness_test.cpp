@@ -9,7 +9,7 @@
 #include "archives/archive_test_support.h"
 #include "base/keys.h"
 #include "base/options.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

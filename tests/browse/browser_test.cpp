@@ -6,8 +6,9 @@
 #include "base/keys.h"
 #include "browse/browser.h"
 #include "support/program_test.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

@@ -10,7 +10,7 @@
 #include "browse_catalog.h"
 #include "support/program_test.h"
 #include "ui/dates.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

@@ -11,7 +11,7 @@
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_file_support.h"
 #include "shell/lifecycle.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

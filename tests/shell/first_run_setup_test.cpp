@@ -14,7 +14,7 @@
 #include "shell/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

@@ -10,9 +10,10 @@
 #include "shell/lifecycle.h"
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
+#include "ui/frame.h"
 #include "ui/menus.h"
-#include "ui/messages.h"
 
 namespace velkor {
 

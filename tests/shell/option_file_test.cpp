@@ -13,7 +13,7 @@
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 
 namespace velkor {
 

@@ -6,7 +6,7 @@
 #include "base/options.h"
 #include "support/program_test.h"
 #include "ui/dates.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace velkor {

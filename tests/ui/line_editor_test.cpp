@@ -6,8 +6,8 @@
 #include "base/options.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
+#include "ui/frame.h"
 #include "ui/line_editor.h"
-#include "ui/messages.h"
 
 namespace velkor {
 

@@ -5,9 +5,9 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "support/program_test.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
 #include "ui/menus.h"
-#include "ui/messages.h"
 
 namespace velkor {
 

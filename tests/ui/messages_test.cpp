@@ -4,8 +4,10 @@
 
 #include "base/options.h"
 #include "support/program_test.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
+#include "ui/sound.h"
 
 namespace velkor {
 

@@ -2,8 +2,9 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "support/program_test.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "ui/questions.h"
 
 namespace velkor {

@@ -1,8 +1,9 @@
 // The screen taking fewer rows when the user chose them on a terminal too short for it.
 #include "base/options.h"
 #include "support/program_test.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
-#include "ui/messages.h"
+#include "ui/frame.h"
 #include "ui/questions.h"
 
 namespace velkor {

@@ -1,14 +1,15 @@
-// Borders, status line, centred messages, boxes, warnings and sounds.
-#include "ui/messages.h"
+// Borders, the working window, the status line, centred messages and warnings.
+#include "ui/frame.h"
 
 #include <string>
 
 #include "base/options.h"
 #include "platform/platform.h"
-#include "platform/sound.h"
 #include "platform/terminal.h"
+#include "ui/boxes.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
+#include "ui/sound.h"
 
 namespace velkor {
 
@@ -82,94 +83,12 @@ void showScreenMessage(std::string_view text) {
     showCentered(shell.middleRow, text);
 }
 
-void drawBox(int left, int top, int right, int bottom, std::uint8_t interior, std::uint8_t frame,
-             std::uint8_t shadow, std::string_view title, std::string_view caption) {
-    int w = right - left + 1;
-    int h = bottom - top + 1;
-    setAttribute(shadow);
-    setWindow(left, top, right + 2, bottom + 2);
-    clearCurrentWindow();
-    setAttribute(interior);
-    setWindow(left - 1, top - 1, right + 1, bottom + 1);
-    clearCurrentWindow();
-    setWindow(left - 1, top - 1, right + 2, bottom + 1);
-    setAttribute(frame);
-    gotoXY(1, 1);
-    writeChar(TopLeft);
-    writeRepeated(DoubleHorizontal, w);
-    writeChar(TopRight);
-    gotoXY((w - static_cast<int>(title.size())) / 2 + 2, 1);
-    writeText(title);
-    for (int row = 2; row <= h + 1; ++row) {
-        gotoXY(1, row);
-        writeChar(DoubleVertical);
-        gotoXY(w + 2, row);
-        writeChar(DoubleVertical);
-    }
-    gotoXY(1, h + 2);
-    writeChar(BottomLeft);
-    writeRepeated(DoubleHorizontal, w);
-    writeChar(BottomRight);
-    gotoXY((w - static_cast<int>(caption.size())) / 2 + 2, h + 2);
-    writeText(caption);
-    setAttribute(interior);
-    setWindow(left, top, right, bottom);
-}
-
-void clearWindow() {
-    clearCurrentWindow();
-    hideCursor();
-}
-
-void hideCursor() {
-    screen.cursorVisible = false;
-    screen.dirty = true;
-}
-
-void showCursor() {
-    screen.cursorVisible = true;
-    screen.dirty = true;
-}
-
 void warn(std::string_view text) {
     std::uint8_t remembered = textAttribute();
     setAttribute(color(WarningText));
     showCentered(2, text);
     setAttribute(remembered);
     errorSound();
-}
-
-void playTone(int hz, int ms) {
-    Sound* s = platform().sound;
-    if (!s || ms < 0)
-        return;
-    flushScreen(true);
-    if (hz <= 18)
-        s->pause(ms);
-    else
-        s->tone(hz, ms);
-}
-
-void errorSound() {
-    Sound* s = platform().sound;
-    // Without a speaker the error still gets heard: the terminal bell rings once.
-    if (s && !s->canPlayTones() && options.errorFrequency > 18)
-        s->bell();
-    playTone(options.errorFrequency, options.errorLength);
-}
-
-int readKeyRaw() {
-    flushScreen(true);
-    return platform().terminal->readKey();
-}
-
-int readKeyWithPrompt() {
-    playTone(options.promptFrequency, options.promptLength);
-    return readKeyRaw();
-}
-
-bool printerReady(int) {
-    return false;
 }
 
 } // namespace velkor
