@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/keys.h"
+#include "base/text.h"
 #include "browse/details.h"
 #include "browse/list_print.h"
 #include "ui/frame.h"

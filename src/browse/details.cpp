@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "catalog/catalog.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
@@ -14,13 +15,6 @@ namespace {
 
 constexpr int keywordsRow = 13;
 constexpr int descriptionRow = 20;
-
-std::string rightAligned(long long value, std::size_t width) {
-    std::string s = std::to_string(value);
-    if (s.size() < width)
-        s.insert(0, width - s.size(), ' ');
-    return s;
-}
 
 void writeAt(int row, std::string_view text) {
     gotoXY(1, row);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "browse/browsed_entries.h"
 #include "browse/entry_header.h"
 #include "catalog/catalog.h"
@@ -14,19 +15,6 @@
 namespace velkor {
 
 namespace {
-
-std::string rightAligned(long long value, std::size_t width) {
-    std::string s = std::to_string(value);
-    if (s.size() < width)
-        s.insert(0, width - s.size(), ' ');
-    return s;
-}
-
-std::string fitted(std::string_view text, std::size_t width) {
-    std::string s(text.substr(0, width));
-    s.resize(width, ' ');
-    return s;
-}
 
 // The two code page 437 characters before a member's name, by the kind of its archive.
 std::string_view treeCharacters(int memberKind) {

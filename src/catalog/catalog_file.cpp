@@ -6,6 +6,7 @@
 
 #include "base/keys.h"
 #include "base/options.h"
+#include "base/text.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"

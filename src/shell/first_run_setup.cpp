@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/options.h"
+#include "base/text.h"
 #include "platform/display_adapter.h"
 #include "ui/colors.h"
 #include "ui/frame.h"

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "base/keys.h"
+#include "base/text.h"
 #include "ui/boxes.h"
 #include "ui/colors.h"
 #include "ui/input.h"
@@ -265,15 +266,6 @@ void justifyLeft(std::string& text) {
         return;
     text.erase(0, first);
     text.append(first, ' ');
-}
-
-void trimRight(std::string& text) {
-    std::size_t last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
-}
-
-std::string blanks(int n) {
-    return std::string(static_cast<std::size_t>(std::max(n, 0)), ' ');
 }
 
 void resetRecallBuffer() {

@@ -21,10 +21,6 @@ void editField(int x, int y, int flags, std::string& text, int& key);
 
 // Removes the leading blanks and appends as many blanks at the end.
 void justifyLeft(std::string& text);
-// Removes all trailing blanks.
-void trimRight(std::string& text);
-// n blanks.
-std::string blanks(int n);
 
 // The last edit that changed its field; empty at start-up.
 extern std::string recallBuffer;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archives/archive_test_support.h"
+#include "base/text.h"
 #include "support/option_file_writer.h"
 #include "support/program_steps.h"
 #include "support/tmux_session.h"

@@ -1,0 +1,42 @@
+// The text helpers every layer shares: padding, cutting, right-aligned numbers, trimming.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+// n blanks; none for n <= 0.
+inline std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(std::max(n, 0)), ' ');
+}
+
+// The text cut to width characters and padded on the right with blanks to exactly width.
+inline std::string fitted(std::string_view text, std::size_t width) {
+    std::string s(text.substr(0, width));
+    s.resize(width, ' ');
+    return s;
+}
+
+// The number in decimal, padded on the left with blanks to width; never cut.
+inline std::string rightAligned(long long value, std::size_t width) {
+    std::string s = std::to_string(value);
+    if (s.size() < width)
+        s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+// The text without its trailing blanks.
+inline std::string_view trimmedRight(std::string_view text) {
+    std::size_t last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// Removes the trailing blanks of text.
+inline void trimRight(std::string& text) {
+    text.resize(trimmedRight(text).size());
+}
+
+} // namespace velkor
