@@ -162,4 +162,19 @@ DecodedKey KeyDecoder::decodeCharacter(char32_t ch) {
     return plainKey(cp);
 }
 
+DecodedKey KeyDecoder::decodeAltCharacter(char32_t ch) {
+    // Second codes of Alt+A .. Alt+Z (the keys' scan codes), and of Alt+1 .. Alt+9, Alt+0.
+    static constexpr int letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    if (ch >= 'a' && ch <= 'z')
+        return extendedKey(letters[ch - 'a']);
+    if (ch >= 'A' && ch <= 'Z')
+        return extendedKey(letters[ch - 'A']);
+    if (ch >= '1' && ch <= '9')
+        return extendedKey(static_cast<int>(ch - '1') + 120);
+    if (ch == '0')
+        return extendedKey(129);
+    return {};
+}
+
 } // namespace velkor

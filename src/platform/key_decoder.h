@@ -49,6 +49,10 @@ class KeyDecoder {
     // A typed character: ASCII as is (DEL as Backspace, NUL as the extended key 3), others
     // as their code page 437 code; nothing for a character without one.
     static DecodedKey decodeCharacter(char32_t ch);
+    // A character that came at once after Esc, as terminals send Alt plus a key: a letter or
+    // digit is the extended key the PC keyboard gives for Alt with it; nothing otherwise.
+    // Never a lone Esc, so that Alt+U in a menu does not ask to quit.
+    static DecodedKey decodeAltCharacter(char32_t ch);
 
   private:
     std::unordered_map<int, DecodedKey> keys_;

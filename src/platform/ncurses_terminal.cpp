@@ -403,6 +403,7 @@ bool NcursesTerminal::fetchKeys(int waitMs) {
             continue;
         }
         DecodedKey key = r == KEY_CODE_YES ? decoder_.decodeKeyCode(static_cast<int>(ch))
+                         : ch == 27        ? escOrAltKey()
                                            : KeyDecoder::decodeCharacter(static_cast<char32_t>(ch));
         if (key.count == 0)
             continue;
@@ -410,6 +411,19 @@ bool NcursesTerminal::fetchKeys(int waitMs) {
             pending_.push_back(key.codes[static_cast<std::size_t>(i)]);
         return true;
     }
+}
+
+// ncurses hands an Esc alone once the escape delay passed without a known sequence; a
+// character already waiting behind it came with it, as Alt plus a key.
+DecodedKey NcursesTerminal::escOrAltKey() {
+    wtimeout(stdscr, 0);
+    wint_t next = 0;
+    int r = wget_wch(stdscr, &next);
+    if (r == ERR)
+        return plainKey(27);
+    if (r == KEY_CODE_YES)
+        return {}; // Alt with a function or cursor key: nothing the program offers
+    return KeyDecoder::decodeAltCharacter(static_cast<char32_t>(next));
 }
 
 int NcursesTerminal::readKey() {

@@ -55,6 +55,7 @@ class NcursesTerminal : public Terminal {
     bool handleResize();
     // Reads and decodes input into pending_; waitMs < 0 blocks. False when nothing came.
     bool fetchKeys(int waitMs);
+    DecodedKey escOrAltKey();
     // get_wch that notices an input at its end; waiting is false for a look without wait.
     int timedGetKey(wint_t& ch, bool waiting);
     // True when the screen can be drawn now (it fits, or its rows were accepted).

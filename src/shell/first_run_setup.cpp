@@ -36,7 +36,11 @@ void askSnowCheck() {
     showQuestion(shell.middleRow, "Is your screen flickering now");
     int key;
     do {
-        key = std::toupper(readKeyRaw());
+        key = readKeyRaw();
+        if (key == 0)
+            key = ExtendedKeyBase + readKeyRaw(); // an extended key is no letter
+        else
+            key = std::toupper(key);
     } while (key != 'Y' && key != 'N');
     options.snowCheck = key == 'Y';
 }

@@ -86,6 +86,9 @@ void startUp() {
     shell.lastDriveLetter = static_cast<char>(64 + std::min(drives, 26));
     applyTextMode();
     repairUnreadableColors();
+    // Setting the text mode cleared the screen: the warnings get their frame back first.
+    if (!driveMapWarnings().empty())
+        drawScreenFrame();
     for (const std::string& warning : driveMapWarnings())
         reportError(warning);
     showTitleScreen();

@@ -19,4 +19,10 @@ int readKeyWithPrompt() {
     return readKeyRaw();
 }
 
+int readWholeKey() {
+    // Each code read sounds the prompt, the second code of an extended key too.
+    int key = readKeyWithPrompt();
+    return key == 0 ? ExtendedKeyBase + readKeyWithPrompt() : key;
+}
+
 } // namespace velkor

@@ -16,7 +16,9 @@ namespace velkor {
 
 bool askYesNo() {
     for (;;) {
-        int key = std::toupper(readKeyWithPrompt());
+        int key = readWholeKey();
+        if (key < ExtendedKeyBase)
+            key = std::toupper(key);
         if (key == 'Y')
             return true;
         if (key == 'N')
@@ -55,7 +57,7 @@ static int waitFor(std::string_view status, bool escToo) {
     showStatus(status);
     int key;
     do {
-        key = readKeyWithPrompt();
+        key = readWholeKey();
     } while (key != KeyEnter && !(escToo && key == KeyEsc));
     setAttribute(color(NormalText));
     clearStatusLine();

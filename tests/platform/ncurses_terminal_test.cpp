@@ -165,9 +165,22 @@ TEST_F(NcursesTerminalTest, CtrlSpaceIsAnExtendedKeyAndTheNextKeyStaysItself) {
 }
 
 TEST_F(NcursesTerminalTest, EscFollowedLaterByAKeyIsTwoKeys) {
-    feed("\033");
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    EXPECT_EQ(keysFor("x"), (std::vector<int>{27, 'x'}));
+    EXPECT_EQ(keysFor("\033", 1), (std::vector<int>{27}));
+    EXPECT_EQ(keysFor("x", 1), (std::vector<int>{'x'}));
+}
+
+TEST_F(NcursesTerminalTest, EscFollowedAtOnceByAKeyIsOneAltKeyNeverEsc) {
+    struct Case {
+        std::string_view bytes;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"\033u", {0, 22}}, {"\033U", {0, 22}},  {"\033a", {0, 30}},
+        {"\033m", {0, 50}}, {"\0331", {0, 120}}, {"\0330", {0, 129}},
+        {"\033.", {}},      {"\033\033", {}},    {"\033[1;3A", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keysFor(c.bytes, c.codes.size()), c.codes) << c.bytes.substr(1);
 }
 
 TEST_F(NcursesTerminalTest, OnlyChangedCellsAreSent) {

@@ -12,6 +12,7 @@
 
 #include "support/option_file_writer.h"
 #include "support/tmux_session.h"
+#include "ui/boxes.h"
 
 namespace velkor {
 
@@ -60,6 +61,11 @@ class UpdateE2E : public ::testing::Test {
         if (!expectedWarning().empty()) {
             ASSERT_TRUE(session->waitForScreenText(expectedWarning())) << session->dump();
             ASSERT_TRUE(session->waitForScreenText("Press [ENTER] to continue"));
+            // In the working window of a full frame: the border on row 1, the warning on
+            // the window's row 2.
+            EXPECT_EQ(session->text(1, 2, 2), std::string(1, DoubleHorizontal)) << session->dump();
+            EXPECT_NE(session->row(3).find(expectedWarning()), std::string::npos)
+                << session->dump();
             session->sendKey("Enter");
             ASSERT_TRUE(session->waitUntil([&](const auto& rows) {
                 return joined(rows).find(expectedWarning()) == std::string::npos;
