@@ -1,4 +1,4 @@
-// The short names of a directory's long names, made unique the way VFAT makes them.
+// The short names of a directory's long names: stable, and unique within the directory.
 #include "platform/drive_short_names.h"
 
 #include <algorithm>
@@ -195,27 +195,22 @@ std::string joined(std::string_view base, std::string_view tail, std::string_vie
 
 const char hexDigits[] = "0123456789ABCDEF";
 
-// Tries "~1" to "~4" on the basis, then the hashed forms, until a name is free.
+// Up to 4 characters of the basis, 2 hex digits of a hash of the whole long name, "~1": a
+// name that stays when other names come and go. A collision takes "~2" and so on; a longer
+// number shortens the front so that the base keeps to 8 characters.
 std::string generatedName(std::string_view longName, const std::string& base,
                           const std::string& ext, NameSet& taken) {
-    for (int n = 1; n <= 4; ++n) {
-        std::string name = joined(std::string_view(base).substr(0, 6),
-                                  std::string{'~', static_cast<char>('0' + n)}, ext);
+    std::uint32_t h = fnv1a(longName);
+    auto h8 = static_cast<std::uint8_t>(h ^ (h >> 8) ^ (h >> 16) ^ (h >> 24));
+    std::string front = base.substr(0, 4);
+    front += hexDigits[h8 >> 4];
+    front += hexDigits[h8 & 15];
+    for (unsigned n = 1;; ++n) {
+        std::string tail(1, '~');
+        tail += std::to_string(n);
+        std::string name = joined(std::string_view(front).substr(0, 8 - tail.size()), tail, ext);
         if (taken.insert(name))
             return name;
-    }
-    std::uint32_t h = fnv1a(longName);
-    for (;; ++h) {
-        std::uint16_t h16 = static_cast<std::uint16_t>(h ^ (h >> 16));
-        std::string hex;
-        for (int shift = 12; shift >= 0; shift -= 4)
-            hex += hexDigits[(h16 >> shift) & 15];
-        for (int k = 1; k <= 9; ++k) {
-            std::string name = joined(std::string_view(base).substr(0, 2),
-                                      hex + '~' + static_cast<char>('0' + k), ext);
-            if (taken.insert(name))
-                return name;
-        }
     }
 }
 

@@ -9,12 +9,13 @@
 namespace velkor {
 
 // Gives every long name (host bytes, normally UTF-8) of one directory its short name in
-// shortNames, index for index: a valid 8.3 name upper-cased, any other name the way VFAT
-// makes one (basis of up to 6 characters and "~1" to "~4" in the byte order of the long
-// names, after that 2 characters, 4 hex digits of a hash of the long name and "~1"). The
-// short names are unique among the names given and depend only on the set of names, not on
-// their order. Text is code page 437; characters DOS forbids and bytes that have no CP437
-// character become "_". "." and ".." must not be among the names.
+// shortNames, index for index: a valid 8.3 name upper-cased, any other name up to 4
+// characters of its basis, 2 hex digits of a hash of the whole long name, "~1" and the
+// extension (the first 3 characters after the last dot). The form does not change when other
+// names come and go; only a collision takes "~2" and so on, in the byte order of the long
+// names. The short names are unique among the names given and do not depend on their order.
+// Text is code page 437; characters DOS forbids and bytes that have no CP437 character
+// become "_". "." and ".." must not be among the names.
 void makeShortNames(const std::vector<std::string_view>& longNames,
                     std::vector<ShortString<12>>& shortNames);
 

@@ -54,14 +54,14 @@ TEST_F(DrivesTest, ListsNamesAttributesDatesAndSizes) {
     EXPECT_EQ(readme.attributes, AttrArchive);
     EXPECT_EQ(readme.size, 123);
     EXPECT_EQ(readme.dateTime, packDateTime({1995, 6, 15, 10, 30, 20}));
-    EXPECT_EQ(root.at("PROFIL~1").attributes, AttrArchive | AttrHidden);
+    EXPECT_EQ(root.at("PROF51~1").attributes, AttrArchive | AttrHidden);
     EXPECT_EQ(root.at("LOCKED.DAT").attributes, AttrArchive | AttrReadOnly);
-    EXPECT_EQ(root.at("PROGRA~1").attributes, AttrDirectory);
-    EXPECT_EQ(root.at("PROGRA~1").size, 0);
-    EXPECT_EQ(root.at("CACHE~1").attributes, AttrDirectory | AttrHidden);
+    EXPECT_EQ(root.at("PROG6C~1").attributes, AttrDirectory);
+    EXPECT_EQ(root.at("PROG6C~1").size, 0);
+    EXPECT_EQ(root.at("CACH69~1").attributes, AttrDirectory | AttrHidden);
 
     tree.file("Program Files/app.exe", 3);
-    auto sub = listing("\\PROGRA~1\\");
+    auto sub = listing("\\PROG6C~1\\");
     EXPECT_EQ(sub.size(), 3u);
     EXPECT_EQ(sub.at(".").attributes, AttrDirectory);
     EXPECT_EQ(sub.at("..").attributes, AttrDirectory);
@@ -113,14 +113,14 @@ TEST_F(DrivesTest, NamesAreTheSameOnASecondReadAndFollowTheFilesBack) {
         ASSERT_TRUE(second.count(name)) << name;
         EXPECT_EQ(second.at(name).size, e.size) << name;
     }
-    EXPECT_EQ(first.at("QUARTE~1.DOC").size, 1);
-    EXPECT_EQ(first.at("QUARTE~2.DOC").size, 2);
-    EXPECT_EQ(first.at("QUARTE~3.DOC").size, 3);
+    EXPECT_EQ(first.at("QUAREC~1.DOC").size, 1);
+    EXPECT_EQ(first.at("QUAR9A~1.DOC").size, 2);
+    EXPECT_EQ(first.at("QUARAB~1.DOC").size, 3);
     EXPECT_EQ(first.at("README.TXT").size, 5);
-    EXPECT_EQ(first.at("README~1.TXT").size, 4);
+    EXPECT_EQ(first.at("READ71~1.TXT").size, 4);
 
-    EXPECT_EQ(hostPathOf('C', "\\", "README~1.TXT"), tree.path("readme.txt"));
-    EXPECT_EQ(hostPathOf('C', "\\SUBFOL~1\\", "INNERL~1.TEX  "),
+    EXPECT_EQ(hostPathOf('C', "\\", "READ71~1.TXT"), tree.path("readme.txt"));
+    EXPECT_EQ(hostPathOf('C', "\\SUBF0C~1\\", "INNEE6~1.TEX  "),
               tree.path("Sub Folder/Inner Long Name.text"));
     EXPECT_EQ(hostPathOf('C', "\\", "NOPE.TXT"), "");
     // After the directory changed the name is looked up on the disk again.
@@ -202,14 +202,14 @@ TEST_F(DrivesTest, HostNamesThatAreNotTextStillGetValidShortNames) {
     tree.file("caf\xC3\xA9 au lait.doc", 3);
     auto root = listing("\\");
     ASSERT_EQ(root.size(), 3u);
-    EXPECT_TRUE(root.count("BAD_NA~1.TXT"));
-    EXPECT_TRUE(root.count("CTL__~1.TXT"));
+    EXPECT_TRUE(root.count("BAD_8C~1.TXT"));
+    EXPECT_TRUE(root.count("CTL_46~1.TXT"));
     EXPECT_TRUE(root.count("CAF\x90"
-                           "AU~1.DOC"));
+                           "96~1.DOC"));
     for (const auto& [name, e] : root)
         for (unsigned char c : name)
             EXPECT_TRUE(c > 32 && c != 127) << "a control character or blank in " << name;
-    EXPECT_EQ(hostPathOf('C', "\\", "BAD_NA~1.TXT"), tree.path("bad\xFF name.txt"));
+    EXPECT_EQ(hostPathOf('C', "\\", "BAD_8C~1.TXT"), tree.path("bad\xFF name.txt"));
 }
 
 } // namespace velkor

@@ -1,4 +1,4 @@
-// Short names of host names: the 8.3 form, the VFAT numbering, uniqueness and stability.
+// Short names of host names: the 8.3 form, the stable generated form, uniqueness.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,51 +30,115 @@ struct Case {
 
 } // namespace
 
-TEST(ShortNames, FollowTheVfatRules) {
+// A generated name: the front (up to 4 characters), 2 upper-case hex digits, the tail.
+void expectGenerated(const std::string& s, const std::string& front, const std::string& tail) {
+    ASSERT_EQ(s.size(), front.size() + 2 + tail.size()) << s;
+    EXPECT_EQ(s.substr(0, front.size()), front) << s;
+    for (std::size_t i = front.size(); i < front.size() + 2; ++i)
+        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(s[i])) && !std::islower(s[i])) << s;
+    EXPECT_EQ(s.substr(front.size() + 2), tail) << s;
+}
+
+TEST(ShortNames, ValidNamesAreKeptUpperCased) {
     const std::vector<Case> cases = {
         {{"readme.txt"}, {"README.TXT"}},
         {{"Makefile"}, {"MAKEFILE"}},
         {{"A.B"}, {"A.B"}},
-        {{"longfilename.txt"}, {"LONGFI~1.TXT"}},
-        {{"longfilename2.txt", "longfilename1.txt"}, {"LONGFI~2.TXT", "LONGFI~1.TXT"}},
-        {{"readme.txt", "README.TXT"}, {"README~1.TXT", "README.TXT"}},
-        {{"my file.tar.gz"}, {"MYFILE~1.GZ"}},
-        {{"a b.c"}, {"AB~1.C"}},
-        {{"a..b"}, {"A~1.B"}},
-        {{".bashrc"}, {"BASHRC~1"}},
-        {{"archive.tar.gzip"}, {"ARCHIV~1.GZI"}},
-        {{"name."}, {"NAME~1"}},
         {{"caf\xC3\xA9.txt"}, {"CAF\x90.TXT"}},
-        {{"\xE6\x97\xA5\xE6\x9C\xAC.txt"}, {"__~1.TXT"}},
-        {{"a\xFF.txt"}, {"A_~1.TXT"}},
-        {{"a\x01"
-          "b"},
-         {"A_B~1"}},
-        {{"a+b.txt", "x[1].c"}, {"A_B~1.TXT", "X_1_~1.C"}},
-        {{"LONGFI~1.TXT", "longfilename.txt"}, {"LONGFI~1.TXT", "LONGFI~2.TXT"}},
-        {{"   "}, {"_~1"}},
+        {{"LONGFI~1.TXT"}, {"LONGFI~1.TXT"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shortNamesOf(c.longNames), c.shortNames) << "first name: " << c.longNames[0];
 }
 
-TEST(ShortNames, FifthNameOfABasisGetsTheHashedForm) {
-    std::vector<std::string> names;
-    for (int i = 1; i <= 6; ++i)
-        names.push_back("longname" + std::to_string(i) + ".doc");
-    auto shorts = shortNamesOf(names);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(shorts[static_cast<std::size_t>(i)], "LONGNA~" + std::to_string(i + 1) + ".DOC");
-    for (int i = 4; i < 6; ++i) {
-        const std::string& s = shorts[static_cast<std::size_t>(i)];
-        ASSERT_EQ(s.size(), 12u) << s;
-        EXPECT_EQ(s.substr(0, 2), "LO");
-        EXPECT_TRUE(std::all_of(s.begin() + 2, s.begin() + 6, [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c)) && !std::islower(c);
-        })) << s;
-        EXPECT_EQ(s.substr(6), "~1.DOC");
+TEST(ShortNames, OtherNamesGetFourCharactersAHashAndTheNumber) {
+    struct Generated {
+        std::string longName, front, tail;
+    };
+    const std::vector<Generated> cases = {
+        {"longfilename.txt", "LONG", "~1.TXT"},
+        {"my file.tar.gz", "MYFI", "~1.GZ"},
+        {"a b.c", "AB", "~1.C"},
+        {"a..b", "A", "~1.B"},
+        {".bashrc", "BASH", "~1"},
+        {"archive.tar.gzip", "ARCH", "~1.GZI"},
+        {"name.", "NAME", "~1"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__", "~1.TXT"},
+        {"a\xFF.txt", "A_", "~1.TXT"},
+        {"a\x01"
+         "b",
+         "A_B", "~1"},
+        {"a+b.txt", "A_B", "~1.TXT"},
+        {"x[1].c", "X_1_", "~1.C"},
+        {"   ", "_", "~1"},
+    };
+    for (const Generated& c : cases)
+        expectGenerated(shortNamesOf({c.longName})[0], c.front, c.tail);
+    // The hash is of the whole long name: names that share their first characters differ.
+    auto two = shortNamesOf({"longfilename1.txt", "longfilename2.txt"});
+    EXPECT_NE(two[0], two[1]);
+    EXPECT_EQ(two[0], shortNamesOf({"longfilename1.txt"})[0]);
+}
+
+TEST(ShortNames, AFileKeepsItsShortNameWhenOtherNamesComeAndGo) {
+    struct Change {
+        std::vector<std::string> before, after;
+    };
+    const std::vector<Change> changes = {
+        // The folder that moved descriptions onto other files.
+        {{"changelog.Debian.gz", "changelog.gz"},
+         {"changelog.Debian.gz", "changelog.gz", "changelog.Aaa.gz"}},
+        {{"readme.txt", "Readme.md", "notes.markdown"}, {"readme.txt", "notes.markdown"}},
+        {{"longfilename1.txt", "longfilename2.txt", "longfilename3.txt"},
+         {"longfilename0.txt", "longfilename2.txt", "longfilename3.txt"}},
+        {{"Report 2019.doc", "Report 2020.doc"}, {"Report 2020.doc", "report 2021.doc", "a.doc"}},
+    };
+    for (const Change& c : changes) {
+        auto before = shortNamesOf(c.before);
+        auto after = shortNamesOf(c.after);
+        for (std::size_t i = 0; i < c.before.size(); ++i) {
+            for (std::size_t j = 0; j < c.after.size(); ++j) {
+                if (c.before[i] == c.after[j]) {
+                    EXPECT_EQ(before[i], after[j]) << c.before[i];
+                }
+            }
+        }
     }
-    EXPECT_NE(shorts[4], shorts[5]);
+}
+
+TEST(ShortNames, ACollisionNumbersInTheByteOrderOfTheLongNames) {
+    // Two long names whose generated names are the same: same first 4 characters and the
+    // same 2 hex digits of their hashes.
+    std::string first = "collide0.longext", second;
+    std::string alone = shortNamesOf({first})[0];
+    for (int i = 1; i < 100000 && second.empty(); ++i) {
+        std::string name = "collide" + std::to_string(i) + ".longext";
+        if (shortNamesOf({name})[0] == alone)
+            second = name;
+    }
+    ASSERT_FALSE(second.empty());
+    auto both = shortNamesOf({second, first});
+    EXPECT_EQ(both[1], alone);
+    EXPECT_EQ(both[0], alone.substr(0, 6) + "~2.LON");
+    // A name that takes a generated name as its own valid 8.3 name keeps it.
+    auto taken = shortNamesOf({first, alone});
+    EXPECT_EQ(taken[1], alone);
+    EXPECT_EQ(taken[0], alone.substr(0, 6) + "~2.LON");
+}
+
+TEST(ShortNames, TenCollisionsShortenTheFront) {
+    std::vector<std::string> names;
+    std::string alone = shortNamesOf({"collide0.longext"})[0];
+    for (int i = 0; i < 200000 && names.size() < 10; ++i) {
+        std::string name = "collide" + std::to_string(i) + ".longext";
+        if (shortNamesOf({name})[0] == alone)
+            names.push_back(name);
+    }
+    ASSERT_EQ(names.size(), 10u);
+    auto shorts = shortNamesOf(names);
+    std::set<std::string> distinct(shorts.begin(), shorts.end());
+    EXPECT_EQ(distinct.size(), 10u);
+    EXPECT_EQ(distinct.count(alone.substr(0, 5) + "~10.LON"), 1u);
 }
 
 TEST(ShortNames, UniqueAndIndependentOfListingOrder) {

@@ -299,8 +299,8 @@ TEST_F(UpdateTest, HiddenAndReadOnlyFilesFollowTheOptions) {
     rules.clear();
     run();
     EXPECT_EQ(files(volume("WORK")->firstSubdir),
-              (std::vector<std::string>{"LOCKED.TXT 0", "PLAIN.TXT 0", "SECRET~1 0"}));
-    EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\HIDDEN~1\\"}));
+              (std::vector<std::string>{"LOCKED.TXT 0", "PLAIN.TXT 0", "SECR82~1 0"}));
+    EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\HIDD74~1\\"}));
 }
 
 TEST_F(UpdateTest, TheDriveQuestionTakesOnlyLettersUpToTheLastDrive) {
