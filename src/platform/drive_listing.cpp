@@ -23,12 +23,11 @@ struct Kept {
     struct stat st;
 };
 
-std::uint8_t attributesOf(std::string_view longName, const struct stat& st, bool directory) {
+// Permission bits are access rights, not attributes: a write-protected tree is no hidden one.
+std::uint8_t attributesOf(std::string_view longName, bool directory) {
     std::uint8_t a = directory ? AttrDirectory : AttrArchive;
     if (!longName.empty() && longName[0] == '.')
         a |= AttrHidden;
-    if ((st.st_mode & 0222) == 0)
-        a |= AttrReadOnly;
     return a;
 }
 
@@ -184,8 +183,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
         dir.names.append(longNames[i]);
         dir.names += '\0';
         const Kept& k = kept[i];
-        entries.push_back(
-            entryFor(shortNames[i], attributesOf(longNames[i], k.st, k.directory), k.st));
+        entries.push_back(entryFor(shortNames[i], attributesOf(longNames[i], k.directory), k.st));
     }
     return DriveNoMoreFiles;
 }

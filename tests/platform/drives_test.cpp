@@ -55,7 +55,8 @@ TEST_F(DrivesTest, ListsNamesAttributesDatesAndSizes) {
     EXPECT_EQ(readme.size, 123);
     EXPECT_EQ(readme.dateTime, packDateTime({1995, 6, 15, 10, 30, 20}));
     EXPECT_EQ(root.at("PROF51~1").attributes, AttrArchive | AttrHidden);
-    EXPECT_EQ(root.at("LOCKED.DAT").attributes, AttrArchive | AttrReadOnly);
+    // Write permission is an access right, not the read-only attribute.
+    EXPECT_EQ(root.at("LOCKED.DAT").attributes, AttrArchive);
     EXPECT_EQ(root.at("PROG6C~1").attributes, AttrDirectory);
     EXPECT_EQ(root.at("PROG6C~1").size, 0);
     EXPECT_EQ(root.at("CACH69~1").attributes, AttrDirectory | AttrHidden);

@@ -274,10 +274,13 @@ TEST_F(UpdateTest, PathsLongerThan67CharactersAreCountedNotEntered) {
         EXPECT_LE(p.size(), 67u) << p;
 }
 
-TEST_F(UpdateTest, HiddenAndReadOnlyFilesFollowTheOptions) {
+TEST_F(UpdateTest, HiddenFilesFollowTheOptionsAndAWriteProtectedTreeIsCatalogued) {
     tree.file("plain.txt");
     tree.file("locked.txt");
+    tree.file("locked dir/in.txt");
     chmod(tree.path("locked.txt").c_str(), 0444);
+    chmod(tree.path("locked dir/in.txt").c_str(), 0444);
+    chmod(tree.path("locked dir").c_str(), 0555);
     tree.file(".secret");
     tree.file(".hidden/in.txt");
     std::vector<std::string> notice;
@@ -286,13 +289,15 @@ TEST_F(UpdateTest, HiddenAndReadOnlyFilesFollowTheOptions) {
             notice = {windowRow(shell.middleRow + 5), windowRow(shell.middleRow + 6)};
     };
     run();
+    chmod(tree.path("locked dir").c_str(), 0755);
     ASSERT_EQ(notice.size(), 2u);
     EXPECT_EQ(notice[0].substr(0, 68),
-              "          2 files are Hidden and will not be cataloged -see options-");
+              "          1 files are Hidden and will not be cataloged -see options-");
     EXPECT_EQ(notice[1].substr(0, 77), "          1 Subdirectories are Hidden and will not be "
                                        "cataloged -see options-");
-    EXPECT_EQ(files(volume("WORK")->firstSubdir), (std::vector<std::string>{"PLAIN.TXT 0"}));
-    EXPECT_EQ(paths(volume("WORK")).size(), 1u);
+    EXPECT_EQ(files(volume("WORK")->firstSubdir),
+              (std::vector<std::string>{"LOCKED.TXT 0", "PLAIN.TXT 0"}));
+    EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\LOCK24~1\\"}));
 
     options.includeHiddenFiles = true;
     options.includeHiddenSubdirs = true;
@@ -300,7 +305,8 @@ TEST_F(UpdateTest, HiddenAndReadOnlyFilesFollowTheOptions) {
     run();
     EXPECT_EQ(files(volume("WORK")->firstSubdir),
               (std::vector<std::string>{"LOCKED.TXT 0", "PLAIN.TXT 0", "SECR82~1 0"}));
-    EXPECT_EQ(paths(volume("WORK")), (std::vector<std::string>{"\\", "\\HIDD74~1\\"}));
+    EXPECT_EQ(paths(volume("WORK")),
+              (std::vector<std::string>{"\\", "\\HIDD74~1\\", "\\LOCK24~1\\"}));
 }
 
 TEST_F(UpdateTest, TheDriveQuestionTakesOnlyLettersUpToTheLastDrive) {
