@@ -4,7 +4,6 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_stream.h"
-#include "ui/frame.h"
 
 namespace velkor {
 
@@ -13,6 +12,7 @@ namespace {
 // Where the records read so far have got to. A record only ever attaches below the
 // latest volume, subdirectory and file, so one that has nothing to attach to is skipped.
 struct ReadPosition {
+    const CatalogFileProgress* progress = nullptr; // where volumes and paths are reported
     VolumeRec* volume = nullptr;
     SubdirRec* subdir = nullptr; // latest subdirectory of the volume
     FileRec* file = nullptr;     // latest file of the subdirectory
@@ -73,8 +73,9 @@ bool readVolume(CatalogInput& in, ReadPosition& at) {
     volume->lastUpdated.value = updated;
     catalog.volumeTable.append(volume);
     catalog.currentVolume = volume;
-    showAtMiddle(1, volume->name.view());
-    at = ReadPosition{};
+    if (at.progress->volume)
+        at.progress->volume(volume->name.view());
+    at = ReadPosition{at.progress};
     at.volume = volume;
     at.describes(volume->description, volume->keywords);
     return true;
@@ -89,7 +90,8 @@ bool readSubdir(CatalogInput& in, ReadPosition& at) {
         return true;
     }
     ShortString<67> kept(path.view());
-    showAtMiddle(2, kept.view());
+    if (at.progress->subdir)
+        at.progress->subdir(kept.view());
     SubdirRec*& link = at.subdir ? at.subdir->next : at.volume->firstSubdir;
     createSubdir(link, kept.view());
     SubdirRec* subdir = catalog.currentSubdir;
@@ -218,18 +220,27 @@ bool readRecord(CatalogInput& in, ReadPosition& at, std::uint8_t tag) {
 
 } // namespace
 
-bool readCatalogRecords(int fd) {
+bool readCatalogRecords(int fd, const CatalogFileProgress& progress) {
     static CatalogInput in; // 64 KB: kept off the stack
     in.fd = fd;
     in.readFailed = false;
     in.atEnd = false;
     in.next = in.filled = 0;
-    ReadPosition at;
+    ReadPosition at{&progress};
     std::uint8_t tag;
     while (in.getByte(tag) && readRecord(in, at, tag)) {
     }
     finishVolume(at);
     return !in.readFailed;
+}
+
+void removeEveryVolume() {
+    for (int index = catalog.volumeTable.count(); index >= 1; --index)
+        deleteVolume(index);
+    // The scratch tables listed records that are gone now.
+    catalog.subdirTable.clear();
+    catalog.fileTable.clear();
+    catalog.memberTable.clear();
 }
 
 } // namespace velkor

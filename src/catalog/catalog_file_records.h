@@ -3,25 +3,39 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string_view>
 
 namespace velkor {
 
 // At most this many keywords go into one "T" record: 25 whole keywords of 10 characters.
 inline constexpr int keywordsPerRecord = 25;
 
+// What writeCatalogRecords and readCatalogRecords report as they go, for the caller to
+// show: each volume's name when its record is begun, and each subdirectory's path. Either
+// may be left empty.
+struct CatalogFileProgress {
+    std::function<void(std::string_view name)> volume;
+    std::function<void(std::string_view path)> subdir;
+};
+
 // Writes every volume of the VolumeTable, with everything below it, to the file fd in the
-// catalogue's order, through a buffer. Shows each volume's name on middleRow + 1 and each
-// subdirectory's path on middleRow + 2 while it is written. Reads the catalogue only; the
-// cursors are left alone. False when a write failed (the file is then incomplete).
-bool writeCatalogRecords(int fd);
+// catalogue's order, through a buffer, reporting each volume and each subdirectory to
+// progress before its record. Reads the catalogue only; the cursors are left alone. False
+// when a write failed (the file is then incomplete).
+bool writeCatalogRecords(int fd, const CatalogFileProgress& progress = {});
 
 // Reads records from the file fd until its end, appending the volumes read to the
-// VolumeTable (the caller has emptied it), every state Unchanged. Shows each volume's name
-// and each path as writeCatalogRecords does. A record cut short by the end of the file is
-// dropped; records out of order are skipped; a volume left without a subdirectory gets the
-// root "\". Leaves currentVolume, currentSubdir, currentFile and currentMember on the last
-// records read. False when reading failed before the end of the file; what was read until
-// then stays.
-bool readCatalogRecords(int fd);
+// VolumeTable (the caller has emptied it, see removeEveryVolume), every state Unchanged.
+// Reports each volume's name and each path read to progress. A record cut short by the end
+// of the file is dropped; records out of order are skipped; a volume left without a
+// subdirectory gets the root "\". Leaves currentVolume, currentSubdir, currentFile and
+// currentMember on the last records read. False when reading failed before the end of the
+// file; what was read until then stays.
+bool readCatalogRecords(int fd, const CatalogFileProgress& progress = {});
+
+// Deletes every volume with everything below it, and empties the scratch tables that
+// listed their records, so that a catalogue file can be read in their place.
+void removeEveryVolume();
 
 } // namespace velkor

@@ -1,9 +1,9 @@
 // The buffered catalogue file streams: whole-buffer writes and refilling reads.
 #include "catalog/catalog_file_stream.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "platform/whole_file.h"
 
 namespace velkor {
 
@@ -17,16 +17,8 @@ void CatalogOutput::putText(std::string_view text) {
 }
 
 bool CatalogOutput::flush() {
-    std::size_t done = 0;
-    while (!failed && done < used) {
-        ssize_t n = ::write(fd, buffer + done, used - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            failed = true;
-        else
-            done += static_cast<std::size_t>(n);
-    }
+    if (!failed && used > 0)
+        failed = !writeAll(fd, std::string_view(reinterpret_cast<const char*>(buffer), used));
     used = 0;
     return !failed;
 }
@@ -34,18 +26,14 @@ bool CatalogOutput::flush() {
 bool CatalogInput::refill() {
     if (atEnd || readFailed)
         return false;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, catalogStreamBufferSize);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            readFailed = true;
-        else if (n == 0)
-            atEnd = true;
-        next = 0;
-        filled = n > 0 ? static_cast<std::size_t>(n) : 0;
-        return n > 0;
-    }
+    long n = readSome(fd, buffer, catalogStreamBufferSize);
+    if (n < 0)
+        readFailed = true;
+    else if (n == 0)
+        atEnd = true;
+    next = 0;
+    filled = n > 0 ? static_cast<std::size_t>(n) : 0;
+    return n > 0;
 }
 
 bool CatalogInput::getText(ShortString<255>& text) {

@@ -5,7 +5,6 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_stream.h"
-#include "ui/frame.h"
 
 namespace velkor {
 
@@ -74,9 +73,10 @@ void putFile(CatalogOutput& out, const FileRec& file) {
     }
 }
 
-void putSubdir(CatalogOutput& out, const SubdirRec& subdir) {
+void putSubdir(CatalogOutput& out, const SubdirRec& subdir, const CatalogFileProgress& progress) {
     std::string path = fullPath(subdir);
-    showAtMiddle(2, path);
+    if (progress.subdir)
+        progress.subdir(path);
     out.putByte('S');
     out.putText(path);
     putChains(out, subdir.description, subdir.keywords);
@@ -84,8 +84,9 @@ void putSubdir(CatalogOutput& out, const SubdirRec& subdir) {
         putFile(out, *file);
 }
 
-void putVolume(CatalogOutput& out, const VolumeRec& volume) {
-    showAtMiddle(1, volume.name.view());
+void putVolume(CatalogOutput& out, const VolumeRec& volume, const CatalogFileProgress& progress) {
+    if (progress.volume)
+        progress.volume(volume.name.view());
     out.putByte('V');
     out.putText(withoutTrailingBlanks(volume.name.view()));
     out.putInt32(static_cast<std::uint32_t>(volume.usedBytes));
@@ -93,18 +94,18 @@ void putVolume(CatalogOutput& out, const VolumeRec& volume) {
     out.putInt32(volume.lastUpdated.value);
     putChains(out, volume.description, volume.keywords);
     for (const SubdirRec* subdir = volume.firstSubdir; subdir; subdir = subdir->next)
-        putSubdir(out, *subdir);
+        putSubdir(out, *subdir, progress);
 }
 
 } // namespace
 
-bool writeCatalogRecords(int fd) {
+bool writeCatalogRecords(int fd, const CatalogFileProgress& progress) {
     static CatalogOutput out; // 64 KB: kept off the stack
     out.fd = fd;
     out.failed = false;
     out.used = 0;
     for (const VolumeRec* volume : catalog.volumeTable) {
-        putVolume(out, *volume);
+        putVolume(out, *volume, progress);
         if (out.failed)
             return false;
     }

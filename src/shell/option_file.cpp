@@ -2,14 +2,12 @@
 #include "shell/option_file.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 #include "base/options.h"
-#include "catalog/catalog_file_host.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 #include "shell/first_run_setup.h"
 #include "shell/lifecycle.h"
 #include "ui/frame.h"
@@ -112,44 +110,6 @@ void mendScreenLines() {
         options.screenLines = 25;
 }
 
-enum class FileRead { Ok, CannotOpen, ReadError };
-
-FileRead readWholeFile(const std::string& hostPath, std::string& out) {
-    if (hostPath.empty())
-        return FileRead::CannotOpen;
-    int fd = openCatalogForReading(hostPath);
-    if (fd < 0)
-        return FileRead::CannotOpen;
-    out.clear();
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return FileRead::ReadError;
-        }
-        if (n == 0)
-            break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return FileRead::Ok;
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 std::string trimmed(const std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -236,8 +196,8 @@ std::string formatOptionFile() {
 void readOptionFile() {
     for (;;) {
         std::string text;
-        FileRead result = readWholeFile(resolveHostPath(shell.optionFileName.view()), text);
-        if (result == FileRead::CannotOpen) {
+        WholeFileRead result = readWholeFile(resolveHostPath(shell.optionFileName.view()), text);
+        if (result == WholeFileRead::CannotOpen) {
             if (warnAndAskEsc("Could not open " + shell.optionFileName.str() +
                               " - [ESC] to create default file.")) {
                 firstRunSetup();
@@ -247,7 +207,7 @@ void readOptionFile() {
             askOptionFileName();
             continue;
         }
-        bool ok = result == FileRead::Ok && parseOptionFile(text);
+        bool ok = result == WholeFileRead::Ok && parseOptionFile(text);
         if (!ok)
             fatalError("Error reading " + shell.optionFileName.str());
         return;
@@ -255,15 +215,7 @@ void readOptionFile() {
 }
 
 void writeOptionFile() {
-    CatalogReplacement r;
-    bool ok = beginCatalogReplacement(resolveHostPath(shell.optionFileName.view()), r);
-    if (ok && !writeAll(r.fd, formatOptionFile())) {
-        abandonCatalogReplacement(r);
-        ok = false;
-    } else if (ok) {
-        ok = commitCatalogReplacement(r);
-    }
-    if (!ok)
+    if (!writeWholeFile(resolveHostPath(shell.optionFileName.view()), formatOptionFile()))
         reportError("Could not write option file.");
 }
 

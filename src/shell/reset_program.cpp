@@ -3,9 +3,9 @@
 
 #include "archives/archive_frame.h"
 #include "catalog/catalog.h"
-#include "catalog/catalog_file.h"
 #include "find/find_results.h"
 #include "platform/drives.h"
+#include "shell/catalog_dialogue.h"
 #include "shell/options.h"
 #include "ui/line_editor.h"
 #include "ui/menus.h"

@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include "catalog/catalog.h"
-#include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
+#include "platform/replacement_file.h"
 #include "platform/test_platform.h"
+#include "platform/whole_file.h"
 #include "shell/reset_program.h"
 
 namespace velkor {
@@ -58,9 +59,8 @@ void buildCatalog() {
 }
 
 void saveToScratch() {
-    CatalogReplacement r;
-    if (!beginCatalogReplacement(scratchFile(), r) || !writeCatalogRecords(r.fd) ||
-        !commitCatalogReplacement(r))
+    ReplacementFile r;
+    if (!beginReplacement(scratchFile(), r) || !writeCatalogRecords(r.fd) || !commitReplacement(r))
         std::abort();
 }
 
@@ -79,7 +79,7 @@ void BM_ReadMillionFiles(benchmark::State& state) {
     saveToScratch();
     for (auto _ : state) {
         emptyCatalog();
-        int fd = openCatalogForReading(scratchFile());
+        int fd = openFileForReading(scratchFile());
         if (fd < 0 || !readCatalogRecords(fd))
             std::abort();
         ::close(fd);

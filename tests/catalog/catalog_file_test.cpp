@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
+#include "platform/whole_file.h"
 
 namespace velkor {
 
@@ -30,7 +30,7 @@ class CatalogRecordsTest : public CatalogFileTest {
         emptyCatalog();
         std::string file = path("in.cat");
         writeBytes(file, bytes);
-        int fd = openCatalogForReading(file);
+        int fd = openFileForReading(file);
         ASSERT_GE(fd, 0);
         EXPECT_TRUE(readCatalogRecords(fd));
         ::close(fd);
@@ -148,6 +148,45 @@ TEST_F(CatalogRecordsTest, AFileWithEveryRecordKindReadsAndSavesAgainToTheSameBy
     EXPECT_EQ(catalog.currentMember->name.str(), "NODOT       ");
 
     EXPECT_EQ(saved(), file);
+}
+
+// The reader and the writer leave the screen alone: they tell the caller each volume and
+// each path, in the order of the file.
+TEST_F(CatalogRecordsTest, ProgressReportsEveryVolumeAndPathAndNothingIsDrawn) {
+    std::string file = path("every.cat");
+    writeBytes(file, joined(everyRecordKind()));
+    auto screen = [] {
+        std::string rows;
+        for (int row = 1; row <= 25; ++row)
+            rows += screenRow(row) + "\n";
+        return rows;
+    };
+    std::string before = screen();
+    std::vector<std::string> reported;
+    CatalogFileProgress progress{
+        [&](std::string_view name) { reported.push_back("V:" + std::string(name)); },
+        [&](std::string_view p) { reported.push_back("S:" + std::string(p)); },
+    };
+    const std::vector<std::string> expected = {
+        "V:MY DISK    ", "S:\\", "S:\\PROJECTS\\VELKOR\\SOURCE\\CATALOG\\FILES\\X\\",
+        "V:WORK       ", "S:\\", "S:\\DOS\\",
+    };
+
+    emptyCatalog();
+    int in = openFileForReading(file);
+    ASSERT_GE(in, 0);
+    EXPECT_TRUE(readCatalogRecords(in, progress));
+    ::close(in);
+    EXPECT_EQ(reported, expected);
+
+    reported.clear();
+    int out = ::open(path("out.cat").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    EXPECT_TRUE(writeCatalogRecords(out, progress));
+    ::close(out);
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(readBytes(path("out.cat")), readBytes(file));
+    EXPECT_EQ(screen(), before);
 }
 
 // The catalogue read from a cut file, written out again.

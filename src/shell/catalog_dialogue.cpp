@@ -1,5 +1,5 @@
 // "Save this catalog", "Read a catalog" and the dialogue that names the catalogue file.
-#include "catalog/catalog_file.h"
+#include "shell/catalog_dialogue.h"
 
 #include <string>
 #include <unistd.h>
@@ -8,9 +8,10 @@
 #include "base/options.h"
 #include "base/text.h"
 #include "catalog/catalog.h"
-#include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/host_files.h"
+#include "platform/replacement_file.h"
+#include "platform/whole_file.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"
@@ -21,7 +22,7 @@ namespace {
 
 // The file askCatalogFile opened, until the save or the load that asked for it ends.
 std::string openName;
-CatalogReplacement saving;
+ReplacementFile saving;
 int readingFd = -1;
 
 void closeReading() {
@@ -31,23 +32,23 @@ void closeReading() {
 }
 
 bool openForSaving(const std::string& hostPath) {
-    abandonCatalogReplacement(saving);
-    return beginCatalogReplacement(hostPath, saving);
+    abandonReplacement(saving);
+    return beginReplacement(hostPath, saving);
 }
 
 bool openForLoading(const std::string& hostPath) {
     closeReading();
-    readingFd = openCatalogForReading(hostPath);
+    readingFd = openFileForReading(hostPath);
     return readingFd >= 0;
 }
 
-void removeEveryVolume() {
-    for (int index = catalog.volumeTable.count(); index >= 1; --index)
-        deleteVolume(index);
-    // The scratch tables listed records that are gone now.
-    catalog.subdirTable.clear();
-    catalog.fileTable.clear();
-    catalog.memberTable.clear();
+// Each volume's name and each path on the two rows below the progress line.
+const CatalogFileProgress& progressRows() {
+    static const CatalogFileProgress rows{
+        [](std::string_view name) { showAtMiddle(1, name); },
+        [](std::string_view path) { showAtMiddle(2, path); },
+    };
+    return rows;
 }
 
 } // namespace
@@ -87,9 +88,9 @@ void saveCatalog() {
         return;
     std::string name = openName;
     showScreenMessage("Writing " + name);
-    bool written = writeCatalogRecords(saving.fd) && commitCatalogReplacement(saving);
+    bool written = writeCatalogRecords(saving.fd, progressRows()) && commitReplacement(saving);
     if (!written) {
-        abandonCatalogReplacement(saving);
+        abandonReplacement(saving);
         reportError("Could not write " + name);
         return;
     }
@@ -106,14 +107,14 @@ void loadCatalog() {
     removeEveryVolume();
     shell.catalogChanged = false;
     showScreenMessage("Reading " + name);
-    bool complete = readCatalogRecords(readingFd);
+    bool complete = readCatalogRecords(readingFd, progressRows());
     closeReading();
     if (!complete)
         reportError("Could not read all of " + name);
 }
 
 void resetCatalogFile() {
-    abandonCatalogReplacement(saving);
+    abandonReplacement(saving);
     closeReading();
     openName.clear();
 }

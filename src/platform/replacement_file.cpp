@@ -1,5 +1,5 @@
-// Opening the catalogue file, and writing it so that a failed save never costs the old file.
-#include "catalog/catalog_file_host.h"
+// Replacing a host file through a temporary file, so that a failed write never costs the old one.
+#include "platform/replacement_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -45,23 +45,8 @@ void closeQuietly(int& fd) {
 
 } // namespace
 
-int openCatalogForReading(const std::string& hostPath) {
-    // Not blocking on a pipe without a writer; only a plain file is read, since a device
-    // such as /dev/zero would never end.
-    int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-bool beginCatalogReplacement(const std::string& hostPath, CatalogReplacement& out) {
-    out = CatalogReplacement{};
+bool beginReplacement(const std::string& hostPath, ReplacementFile& out) {
+    out = ReplacementFile{};
     if (hostPath.empty() || hostPath.back() == '/')
         return false;
     std::string target = followLinks(hostPath);
@@ -69,7 +54,7 @@ bool beginCatalogReplacement(const std::string& hostPath, CatalogReplacement& ou
     bool replacing = false;
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
-        // Only a plain file is replaced; a folder, device or pipe is not a catalogue file.
+        // Only a plain file is replaced; a folder, device or pipe is not a file of ours.
         if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)
             return false;
         mode = st.st_mode & 07777;
@@ -94,7 +79,7 @@ bool beginCatalogReplacement(const std::string& hostPath, CatalogReplacement& ou
     return false;
 }
 
-bool commitCatalogReplacement(CatalogReplacement& r) {
+bool commitReplacement(ReplacementFile& r) {
     if (r.fd < 0)
         return false;
     bool ok = ::fsync(r.fd) == 0;
@@ -104,8 +89,10 @@ bool commitCatalogReplacement(CatalogReplacement& r) {
         ok = ::rename(r.tempPath.c_str(), r.targetPath.c_str()) == 0;
     if (!ok) {
         ::unlink(r.tempPath.c_str());
+        r.tempPath.clear();
         return false;
     }
+    r.tempPath.clear(); // it is the target's name now: a later abandon must not remove it
     // Make the new name itself durable; a failure here no longer risks the old contents.
     int dir = ::open(folderOf(r.targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -115,7 +102,7 @@ bool commitCatalogReplacement(CatalogReplacement& r) {
     return true;
 }
 
-void abandonCatalogReplacement(CatalogReplacement& r) {
+void abandonReplacement(ReplacementFile& r) {
     closeQuietly(r.fd);
     if (!r.tempPath.empty())
         ::unlink(r.tempPath.c_str());

@@ -8,8 +8,8 @@
 
 #include "base/keys.h"
 #include "base/options.h"
-#include "catalog/catalog_file.h"
 #include "catalog/catalog_file_support.h"
+#include "shell/catalog_dialogue.h"
 #include "shell/lifecycle.h"
 #include "ui/frame.h"
 

@@ -1,4 +1,4 @@
-// Saving and reading the catalogue file, and the dialogue that names it.
+// Saving and reading the catalogue file: the dialogue that names it and the progress shown.
 #pragma once
 
 #include <string_view>

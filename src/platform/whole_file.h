@@ -1,0 +1,34 @@
+// Reading and writing host files: plain files opened for reading, reads and writes that
+// survive interrupted and short transfers, and whole files read or replaced at once.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+// Opens the host file for reading; -1 when it cannot be opened or is no plain file (a
+// pipe is not waited on, and a device such as /dev/zero, which never ends, is refused).
+int openFileForReading(const std::string& hostPath);
+
+// Reads up to size bytes from fd into buffer, again when a signal interrupted the read.
+// The number of bytes read, 0 at the end of the file, -1 when the read failed.
+long readSome(int fd, void* buffer, std::size_t size);
+
+// Writes every byte to fd, going on after interrupted and short writes. False when a write
+// failed or took nothing (a full disk); how much was written then is unknown.
+bool writeAll(int fd, std::string_view bytes);
+
+enum class WholeFileRead { Ok, CannotOpen, ReadError };
+
+// The whole contents of the plain file hostPath in out. CannotOpen (out untouched) when it
+// cannot be opened as openFileForReading tells; ReadError when a read failed part way.
+WholeFileRead readWholeFile(const std::string& hostPath, std::string& out);
+
+// Replaces the file hostPath with bytes through a replacement file: true once the new
+// contents are on the disk under that name; false with the old file (or its absence) kept
+// byte for byte and no temporary file left.
+bool writeWholeFile(const std::string& hostPath, std::string_view bytes);
+
+} // namespace velkor
