@@ -23,12 +23,26 @@ std::string_view withoutComment(std::string_view line) {
     return line;
 }
 
-std::string warningFor(std::string_view mapName, int number, std::string_view line) {
-    std::string w = std::string(mapName) + " line " + std::to_string(number) +
-                    " is not a drive and is ignored: " + std::string(line);
+std::string cutToRow(std::string w) {
     if (w.size() > 76)
         w.resize(76);
     return w;
+}
+
+std::string warningFor(std::string_view mapName, int number, std::string_view line) {
+    return cutToRow(std::string(mapName) + " line " + std::to_string(number) +
+                    " is not a drive and is ignored: " + std::string(line));
+}
+
+// A map of thousands of junk lines would otherwise ask for thousands of Enter presses.
+std::vector<std::string> summarized(std::vector<std::string> lineWarnings,
+                                    const std::vector<int>& badLines, std::string_view mapName) {
+    if (badLines.size() <= 5)
+        return lineWarnings;
+    std::string w = std::string(mapName) + " lines " + std::to_string(badLines[0]) + ", " +
+                    std::to_string(badLines[1]) + ", " + std::to_string(badLines[2]) + " and " +
+                    std::to_string(badLines.size() - 3) + " more are not drives and are ignored";
+    return {cutToRow(w)};
 }
 
 } // namespace
@@ -44,6 +58,8 @@ std::string driveMapFileName(std::string_view optionFileName) {
 DriveMap parseDriveMap(std::string_view text, std::string_view mapName,
                        std::string_view mapFolder) {
     DriveMap map;
+    std::vector<std::string> lineWarnings;
+    std::vector<int> badLines;
     int number = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
@@ -56,16 +72,32 @@ DriveMap parseDriveMap(std::string_view text, std::string_view mapName,
         char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
         std::string_view path =
             line.size() > 2 && line[1] == ':' ? trimmed(line.substr(2)) : std::string_view();
-        if (letter < 'A' || letter > 'Z' || path.empty() ||
-            (line.size() > 2 && !std::isspace(static_cast<unsigned char>(line[2])))) {
-            map.warnings.push_back(warningFor(mapName, number, trimmed(raw)));
+        std::string_view label;
+        if (std::size_t eq = path.find(" = "); eq != std::string_view::npos) {
+            label = trimmed(path.substr(eq + 3));
+            path = trimmed(path.substr(0, eq));
+        }
+        if (letter < 'A' || letter > 'Z' || path.empty()) {
+            lineWarnings.push_back(warningFor(mapName, number, trimmed(raw)));
+            badLines.push_back(number);
+            continue;
+        }
+        auto at = static_cast<std::size_t>(letter - 'A');
+        if (map.lines[at] != 0) {
+            lineWarnings.push_back(cutToRow(std::string(mapName) + " line " +
+                                            std::to_string(number) + " gives " + letter +
+                                            ": again and is ignored"));
+            badLines.push_back(number);
             continue;
         }
         std::string root(path);
         if (root.front() != '/' && !mapFolder.empty())
             root = std::string(mapFolder) + "/" + root;
-        map.roots[static_cast<std::size_t>(letter - 'A')] = root;
+        map.roots[at] = root;
+        map.labels[at] = std::string(label);
+        map.lines[at] = number;
     }
+    map.warnings = summarized(std::move(lineWarnings), badLines, mapName);
     return map;
 }
 

@@ -1,17 +1,17 @@
 // Drive letters of this machine: the drive map file or the default map, labels and space.
 #include "platform/mapped_drives.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "base/options.h"
 #include "platform/drive_map.h"
 #include "platform/drive_mounts.h"
 #include "platform/host_drives.h"
 #include "platform/host_files.h"
+#include "platform/whole_file.h"
 
 namespace velkor {
 
@@ -33,6 +33,12 @@ class MappedDrives : public HostDrives {
         label.clear();
         if (rootReady(letter) != DriveOk)
             return DriveNotReady;
+        // A folder has no label of its own: the map may give one.
+        if (const std::string& given = map_.labels[static_cast<std::size_t>(letter - 'A')];
+            !given.empty()) {
+            label = listedVolumeLabel(given);
+            return DriveOk;
+        }
         std::string host = hostFilesystemLabel(driveRoot(letter));
         if (host.empty())
             return DriveNoMoreFiles;
@@ -76,16 +82,36 @@ class MappedDrives : public HostDrives {
         // Resolved while the default map stands, so a name with a drive letter still works.
         std::string name = driveMapFileName(shell.optionFileName.view());
         std::string path = resolveHostPath(name);
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0)
             return;
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text;
+        // A pipe would block the start for good and a device never end: only a plain file
+        // of a sensible size is a map.
+        if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(LargestDriveMap) ||
+            readWholeFile(path, text) != WholeFileRead::Ok || text.size() > LargestDriveMap) {
+            map_.warnings.push_back(name + " is not a drive map file and is ignored");
+            return;
+        }
         std::size_t slash = path.rfind('/');
         std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
         if (slash == 0)
             folder.assign(1, '/');
-        map_ = parseDriveMap(text.str(), name, folder);
+        map_ = parseDriveMap(text, name, folder);
+        warnAboutMissingPaths(name);
+    }
+
+    void warnAboutMissingPaths(const std::string& name) {
+        for (std::size_t i = 0; i < map_.roots.size(); ++i) {
+            struct stat st {};
+            if (map_.roots[i].empty() || stat(map_.roots[i].c_str(), &st) == 0)
+                continue;
+            std::string w = name + " line " + std::to_string(map_.lines[i]) + ": " +
+                            static_cast<char>('A' + i) + ": does not exist: " + map_.roots[i];
+            if (w.size() > 76)
+                w.resize(76);
+            map_.warnings.push_back(w);
+        }
     }
 
     bool loaded_ = false;

@@ -1,6 +1,9 @@
 // The process-wide registry of the platform seams: set once by main, or by a test.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace velkor {
 
 class Terminal;
@@ -19,7 +22,8 @@ struct Platform {
 
 Platform& platform();
 
-// Installs the real implementations (ncurses terminal, console speaker, local clock...).
-void installRealPlatform(int argc, char** argv);
+// Installs the real implementations (console speaker, local clock, drives...) with the
+// program's arguments; the ncurses terminal too, and started, when withTerminal is set.
+void installRealPlatform(std::vector<std::string> arguments, bool withTerminal);
 
 } // namespace velkor

@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -27,10 +30,7 @@ class LocalClock : public Clock {
 
 class ProcessEnvironment : public Environment {
   public:
-    ProcessEnvironment(int argc, char** argv) {
-        for (int i = 1; i < argc; ++i)
-            args_.emplace_back(argv[i]);
-    }
+    explicit ProcessEnvironment(std::vector<std::string> args) : args_(std::move(args)) {}
     const std::vector<std::string>& arguments() override { return args_; }
     std::string variable(const std::string& name) override {
         const char* v = std::getenv(name.c_str());
@@ -44,14 +44,16 @@ class ProcessEnvironment : public Environment {
 
 } // namespace
 
-void installRealPlatform(int argc, char** argv) {
+void installRealPlatform(std::vector<std::string> arguments, bool withTerminal) {
     static LocalClock clock;
-    static ProcessEnvironment environment(argc, argv);
+    static ProcessEnvironment environment(std::move(arguments));
     Platform& p = platform();
     p.clock = &clock;
     p.environment = &environment;
     p.drives = &mappedDrives();
     p.sound = &consoleSound();
+    if (!withTerminal)
+        return;
     p.terminal = &ncursesTerminal();
     p.terminal->begin();
 }
