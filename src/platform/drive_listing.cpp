@@ -54,11 +54,10 @@ bool lookAt(int fd, const char* name, unsigned char type, Kept& k, int& code) {
         return true;
     }
     if (fstatat(fd, name, &k.st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == EACCES || errno == EPERM)
-            code = DriveAccessDenied;
-        else if (errno != ENOENT)
-            code = DriveGeneralFailure;
-        return false; // vanished since the names were read
+        // Gone since the names were read (in /proc a process that ended gives ESRCH).
+        if (driveCodeOf(errno) != DrivePathNotFound)
+            code = driveCodeOf(errno);
+        return false;
     }
     if (S_ISLNK(k.st.st_mode)) {
         if (fstatat(fd, name, &k.st, 0) != 0 || !S_ISREG(k.st.st_mode))
@@ -75,6 +74,7 @@ bool lookAt(int fd, const char* name, unsigned char type, Kept& k, int& code) {
 int driveCodeOf(int error) {
     switch (error) {
     case ENOENT:
+    case ESRCH: // a /proc entry of a process that ended
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
