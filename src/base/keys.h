@@ -34,6 +34,10 @@ enum KeyCode : int {
     KeyDel = 83,
     KeyCtrlEnd = 117,
     KeyCtrlHome = 119,
+    // No key of the keyboard: the terminal took fewer rows while a key was awaited, so that
+    // a list on the screen takes its new geometry at once. Where it is not offered it is
+    // ignored, as every extended key is.
+    KeyResized = 250,
 };
 
 } // namespace velkor

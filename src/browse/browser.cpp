@@ -187,6 +187,18 @@ bool keepOnPage(Page& pg, int index) {
     return false;
 }
 
+// The screen took fewer rows (a terminal made smaller): the page height follows, and the
+// page is the one that holds the cursor's entry.
+bool fitToScreen(Page& pg, int index) {
+    int rows = std::max(screenLines() - 6, 1);
+    if (rows == pg.rows)
+        return false;
+    pg.rows = rows;
+    pg.pageSize = pg.rows * pg.columns;
+    setPageOf(pg, index);
+    return true;
+}
+
 const char* levelWord(int flags) {
     if (flags & ClosestMatch)
         return "closest match";
@@ -254,6 +266,7 @@ void selectEntry(int& index, int flags, int columns, int count, std::string_view
             drawEntry(pg, drawLine, index, NormalText);
             bool redraw = moveCursor(pg, flags, code, index);
             redraw = keepOnPage(pg, index) || redraw;
+            redraw = fitToScreen(pg, index) || redraw;
             if (redraw)
                 drawPage(pg, flags, prompt, drawLine, index);
         }

@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <string_view>
 
+#include "base/keys.h"
 #include "platform/cp437.h"
 #include "platform/real_platform.h"
 #include "platform/size_notice.h"
@@ -215,6 +216,7 @@ int NcursesTerminal::terminalRows() {
 int NcursesTerminal::acceptedRows() {
     int rows = rowsToApply_;
     rowsToApply_ = 0;
+    announcedRows_ = 0;
     return rows;
 }
 
@@ -390,6 +392,8 @@ bool NcursesTerminal::fetchKeys(int waitMs) {
         // A resize while waiting for a key redraws from the last image at once.
         if (handleResize() && haveImage_ && waitUntilItFits())
             paint();
+        if (announceNewRows())
+            return true;
         wtimeout(stdscr, waitMs < 0 ? resizePollMs : waitMs);
         wint_t ch = 0;
         int r = timedGetKey(ch, waitMs < 0);
@@ -411,6 +415,17 @@ bool NcursesTerminal::fetchKeys(int waitMs) {
             pending_.push_back(key.codes[static_cast<std::size_t>(i)]);
         return true;
     }
+}
+
+// Rows taken at the size notice reach the screen at the next flush; the key that tells of
+// them makes a waiting list redraw in its new geometry at once.
+bool NcursesTerminal::announceNewRows() {
+    if (rowsToApply_ == 0 || announcedRows_ == rowsToApply_)
+        return false;
+    announcedRows_ = rowsToApply_;
+    pending_.push_back(0);
+    pending_.push_back(KeyResized);
+    return true;
 }
 
 // ncurses hands an Esc alone once the escape delay passed without a known sequence; a

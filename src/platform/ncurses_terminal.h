@@ -56,6 +56,7 @@ class NcursesTerminal : public Terminal {
     // Reads and decodes input into pending_; waitMs < 0 blocks. False when nothing came.
     bool fetchKeys(int waitMs);
     DecodedKey escOrAltKey();
+    bool announceNewRows();
     // get_wch that notices an input at its end; waiting is false for a look without wait.
     int timedGetKey(wint_t& ch, bool waiting);
     // True when the screen can be drawn now (it fits, or its rows were accepted).
@@ -99,6 +100,7 @@ class NcursesTerminal : public Terminal {
     int acceptedColumns_ = 0;
     int acceptedTerminalRows_ = 0;
     int rowsToApply_ = 0;
+    int announcedRows_ = 0; // rowsToApply_ as told with KeyResized
     bool showingNotice_ = false;
 };
 

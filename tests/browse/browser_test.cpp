@@ -104,6 +104,36 @@ TEST_F(BrowserTest, RowsFollowTheScreenLinesAndPgDnTurnsOnePage) {
     }
 }
 
+TEST_F(BrowserTest, AScreenMadeShorterWhileTheListIsOpenGetsTheNewGeometryAtOnce) {
+    // 3 columns of 19 rows on 25 lines; the cursor on entry 50 (column 3, row 12).
+    std::vector<std::string> rows;
+    term().beforeKey = [&](int n) {
+        if (n == 0)
+            term().acceptRows = 22; // Esc at the size notice of a terminal of 22 rows
+        if (n == 2) {
+            for (int r = 1; r <= screen.rows; ++r)
+                rows.push_back(screenRow(r));
+        }
+    };
+    term().extended(KeyResized);
+    term().key(KeyEsc);
+    int index = 50;
+    run(index, AllowPrint, 3, 120);
+    term().beforeKey = nullptr;
+    ASSERT_EQ(rows.size(), 22u);
+    // 16 rows a column now: page 2 holds entries 49 to 96 and the cursor stays on 50.
+    EXPECT_EQ(index, 50);
+    EXPECT_EQ(rows[4].substr(1, 8), label(49));
+    EXPECT_EQ(rows[5].substr(1, 8), label(50));
+    EXPECT_EQ(rows[19].substr(1, 8), label(64));
+    EXPECT_EQ(rows[20].substr(1, 8), "        ");
+    EXPECT_EQ(rows[4].substr(27, 8), label(65));
+    EXPECT_EQ(highlighted(), 50);
+    EXPECT_EQ(rows[20].substr(56, 15), "     50/120  2/");
+    EXPECT_NE(rows[21].find("[ESC]exit"), std::string::npos);
+    EXPECT_EQ(rows[21][1], DoubleHorizontal);
+}
+
 TEST_F(BrowserTest, LastPageIsPartlyFilledAndItsEmptySlotsStayBlank) {
     term().extended(KeyCtrlEnd);
     term().key(KeyEsc);
