@@ -21,6 +21,7 @@
 #include "platform/environment.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
+#include "shell/first_run_setup.h"
 #include "shell/option_file.h"
 #include "shell/options.h"
 #include "shell/title_screen.h"
@@ -123,7 +124,7 @@ void runMainMenu() {
             findFiles();
             break;
         case 'O':
-            runOptions();
+            runOptions({.screenSetup = askScreenSetup, .writeOptionFile = writeOptionFile});
             break;
         case 'R':
             loadCatalog();
