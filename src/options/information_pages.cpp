@@ -104,8 +104,11 @@ void showSettingsPage() {
     writeRow(22, "File   line format " + options.fileLineFormat.str());
 }
 
+// Number and text written apart: a nine-digit number needs no heap, so the walk allocates
+// nothing however many volumes and subdirectories it shows.
 void writeCount(int row, long long count, std::string_view text = {}) {
-    writeRow(row, rightAligned(count, 9) + std::string(text));
+    writeRow(row, rightAligned(count, 9));
+    writeText(text);
 }
 
 // The rows a volume's walk fills in, in the order they are rewritten after each volume.
