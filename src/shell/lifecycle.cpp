@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "shell/catalog_dialogue.h"
+#include "shell/first_run_setup.h"
 #include "shell/option_file.h"
 #include "shell/options.h"
 #include "shell/title_screen.h"
@@ -126,7 +127,7 @@ void runMainMenu() {
             findFiles();
             break;
         case 'O':
-            runOptions();
+            runOptions({.screenSetup = askScreenSetup, .writeOptionFile = writeOptionFile});
             break;
         case 'R':
             loadCatalog();

@@ -112,9 +112,10 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
         char key;
         bool sets;
         const char* answers = ""; // what the operation itself reads
-    } cases[] = {{'U', true, "\x1b"}, {'M', true},  {'D', true},  {'A', true},
-                 {'L', false},        {'F', false}, {'O', false}, {'R', false, "\x1b"},
-                 {'S', false, "\r"},  {'I', false}};
+    } cases[] = {{'U', true, "\x1b"},   {'M', true},          {'D', true},
+                 {'A', true},           {'L', false},         {'F', false},
+                 {'O', false, "\x1bN"}, {'R', false, "\x1b"}, {'S', false, "\r"},
+                 {'I', false, "\x1b"}};
     for (const Case& c : cases) {
         shell.catalogChanged = false;
         term().keys.clear();
