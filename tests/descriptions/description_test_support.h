@@ -25,8 +25,14 @@ namespace desc {
 // One record: base (8), extension (3), six characters, date YYMMDD, text, CR LF.
 inline std::string record(std::string_view base, std::string_view extension, std::string_view text,
                           std::string_view six = "      ", std::string_view date = "930214") {
-    return fitted(base, 8) + fitted(extension, 3) + fitted(six, 6) + fitted(date, 6) +
-           std::string(text) + "\r\n";
+    // Built by appending: a chain of + trips a false overlap warning of GCC 12.
+    std::string s = fitted(base, 8);
+    s += fitted(extension, 3);
+    s += fitted(six, 6);
+    s += fitted(date, 6);
+    s += text;
+    s += "\r\n";
+    return s;
 }
 
 inline std::string readBytes(const std::string& path) {

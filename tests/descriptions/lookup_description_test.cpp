@@ -188,7 +188,7 @@ TEST_F(CloseMatchTest, AnExactRecordNeedsNoChoiceAfterOthersWithTheBase) {
 TEST_F(LookupTest, MoreThan22CloseMatchesKeepTheFirst21AndTheLast) {
     std::string bytes;
     for (int i = 0; i < 30; ++i)
-        bytes += record("MANY", "E" + std::to_string(10 + i), "text " + std::to_string(i));
+        bytes += record("MANY", std::to_string(100 + i), "text " + std::to_string(i));
     open(bytes);
     run.selectCloseMatches = true;
     std::string counter;
