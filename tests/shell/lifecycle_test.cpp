@@ -112,7 +112,7 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
         char key;
         bool sets;
         const char* answers = ""; // what the operation itself reads
-    } cases[] = {{'U', true, "\x1b"}, {'M', true},  {'D', true},  {'A', true},
+    } cases[] = {{'U', true, "\x1b"}, {'M', true},  {'D', true},  {'A', true, "\x1b"},
                  {'L', false},        {'F', false}, {'O', false}, {'R', false, "\x1b"},
                  {'S', false, "\r"},  {'I', false}};
     for (const Case& c : cases) {
