@@ -41,7 +41,7 @@ std::string shownName(std::string_view record) {
 
 } // namespace
 
-RecordProblem checkDescriptionRecords(std::string_view bytes) {
+RecordProblem checkDescriptionRecords(std::string_view bytes, bool inOrder) {
     if (bytes.size() > 0xFFFFFFFFull)
         return {1, "the file is larger than 4 GiB, which the index cannot address"};
     std::string_view previous;
@@ -53,7 +53,7 @@ RecordProblem checkDescriptionRecords(std::string_view bytes) {
         if (record.size() - 2 < minimumRecord)
             return {line, "the record is shorter than its 23 characters of name, six "
                           "characters and date"};
-        if (!previous.empty() && compareRecordNames(previous, record) > 0)
+        if (inOrder && !previous.empty() && compareRecordNames(previous, record) > 0)
             return {line, "the record " + shownName(record) + " is out of order: it comes after " +
                               shownName(previous)};
         previous = record;

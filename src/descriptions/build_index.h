@@ -19,8 +19,9 @@ struct RecordProblem {
 
 // Checks that every record holds its 23 bytes of name, six characters and date, ends with
 // CR LF, and that the records are in ascending byte order of their 11 name bytes (equal
-// names may follow each other). A file over 4 GiB cannot be indexed at all (line 1).
-RecordProblem checkDescriptionRecords(std::string_view bytes);
+// names may follow each other; the order only when inOrder). A file over 4 GiB cannot be
+// indexed at all (line 1).
+RecordProblem checkDescriptionRecords(std::string_view bytes, bool inOrder = true);
 
 // The records (each up to and including its LF) ordered by their 11 name bytes, in byte
 // order; records with equal names keep their order. The bytes after the last LF, if any,

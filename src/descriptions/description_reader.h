@@ -20,6 +20,11 @@ struct DescriptionReader {
     std::size_t filled = 0;
     std::vector<char> buffer;
 
+    DescriptionReader() = default;
+    DescriptionReader(const DescriptionReader&) = delete;
+    DescriptionReader& operator=(const DescriptionReader&) = delete;
+    ~DescriptionReader() { close(); }
+
     // Opens a plain file for reading at position 0; false (nothing open) for a missing or
     // unreadable file or anything that is not a plain file.
     bool open(const std::string& hostPath);

@@ -109,15 +109,18 @@ bool writeWholeFile(const std::string& name, const std::string& bytes, std::ostr
     return true;
 }
 
+int refuse(const std::string& name, const RecordProblem& problem, std::ostream& err) {
+    err << "devezur: " << name << ": line " << problem.line << ": " << problem.message
+        << "\ndevezur: nothing was written\n";
+    return DevezurRefused;
+}
+
 // Checks the records and writes the index beside the file.
 int indexRecords(const std::string& name, const std::string& bytes, std::ostream& out,
                  std::ostream& err) {
     RecordProblem problem = checkDescriptionRecords(bytes);
-    if (problem.line != 0) {
-        err << "devezur: " << name << ": line " << problem.line << ": " << problem.message
-            << "\ndevezur: nothing was written\n";
-        return DevezurRefused;
-    }
+    if (problem.line != 0)
+        return refuse(name, problem, err);
     std::string indexName = indexFileNameFor(name);
     if (!writeWholeFile(indexName, indexFileBytes(indexPositions(bytes)), err))
         return DevezurFileError;
@@ -130,10 +133,11 @@ int indexFile(const std::string& name, bool sortFirst, std::ostream& out, std::o
     if (!readWholeFile(name, bytes, nullptr, err))
         return DevezurFileError;
     if (sortFirst) {
-        std::string sorted = sortedDescriptionRecords(bytes);
-        RecordProblem problem = checkDescriptionRecords(sorted);
+        // Malformed records are named by their lines in the file as it is, before sorting.
+        RecordProblem problem = checkDescriptionRecords(bytes, false);
         if (problem.line != 0)
-            return indexRecords(name, sorted, out, err); // reports it; the file stays as it was
+            return refuse(name, problem, err);
+        std::string sorted = sortedDescriptionRecords(bytes);
         if (sorted != bytes && !writeWholeFile(name, sorted, err))
             return DevezurFileError;
         bytes = std::move(sorted);
@@ -161,9 +165,6 @@ int importList(const std::string& listName, const std::string& name, std::ostrea
         err << "devezur: " << listName << ": line " << line
             << ": not a file name followed by a description; skipped\n";
     std::string sorted = sortedDescriptionRecords(imported.records);
-    RecordProblem problem = checkDescriptionRecords(sorted);
-    if (problem.line != 0)
-        return indexRecords(name, sorted, out, err);
     if (!writeWholeFile(name, sorted, err))
         return DevezurFileError;
     out << "devezur: " << name << " made from " << listName << " with " << imported.recordCount

@@ -130,6 +130,17 @@ TEST_F(DevezurTest, SortOrdersAShuffledFileStablyAndIndexesIt) {
     EXPECT_EQ(left, (std::vector<std::string>{"MIXED.DSC", "MIXED.NDX"})) << "no temporary file";
 }
 
+TEST_F(DevezurTest, SortNamesAMalformedRecordByItsLineBeforeSortingAndChangesNothing) {
+    std::string bytes = record("ZZZ", "TXT", "z") + record("AAA", "TXT", "a") +
+                        "BBB     TXT      930101no cr\n" + record("CCC", "TXT", "c");
+    writeBytes(path("S.DSC"), bytes);
+    DevezurResult r = devezur({"--sort", "S.DSC"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 3: the record does not end with CR LF"), std::string::npos) << r.err;
+    EXPECT_EQ(readBytes(path("S.DSC")), bytes);
+    EXPECT_FALSE(std::filesystem::exists(path("S.NDX")));
+}
+
 TEST_F(DevezurTest, ImportsAListWithContinuationsAndReportsTheBadLines) {
     std::string list = "readme.txt   Read this first\r\n"
                        "GAME.ZIP     A game of moons\n"
