@@ -1,7 +1,6 @@
 // One reset for every global record of the program.
 #include "shell/reset_program.h"
 
-#include "archives/archive_frame.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file.h"
 #include "find/find_results.h"
@@ -24,7 +23,6 @@ void resetProgram() {
     resetCatalogFile();
     emptyCatalog();
     resetFindResults();
-    resetArchiveReading();
     resetRecallBuffer();
     resetDrives();
     resetUpdateState();

@@ -7,9 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "archives/archive_frame.h"
+#include "archives/host_file_source.h"
 #include "base/keys.h"
 #include "ui/frame.h"
+#include "update/archive_members.h"
 
 namespace velkor {
 
@@ -56,6 +57,12 @@ std::string describeDateTime(PackedDateTime d) {
     return text;
 }
 
+std::size_t CountingSource::readAt(std::int64_t position, void* buffer, std::size_t n) {
+    std::size_t got = inner_.readAt(position, buffer, n);
+    delivered += static_cast<std::int64_t>(got);
+    return got;
+}
+
 void ArchiveTest::TearDown() {
     for (FileRec* archive : archives_)
         freeFile(archive);
@@ -97,9 +104,12 @@ FileRec& ArchiveTest::readHost(const std::string& path, std::string_view catalog
     std::error_code failed;
     auto size = std::filesystem::file_size(path, failed);
     FileRec& file = newArchiveRec(catalogName, failed ? 0 : static_cast<std::int32_t>(size));
+    HostFileSource source;
+    EXPECT_TRUE(source.open(path)) << path;
     armErrorPause();
-    readArchiveMembersFromHost(file, path);
+    readArchive(file, source);
     collectErrorPause();
+    bytesRead = source.bytesRead();
     return file;
 }
 
@@ -110,9 +120,12 @@ FileRec& ArchiveTest::readBytes(std::string_view bytes, std::string_view catalog
 FileRec& ArchiveTest::readBytes(std::string_view bytes, std::string_view catalogName,
                                 std::int32_t size) {
     FileRec& file = newArchiveRec(catalogName, size);
+    MemoryByteSource memory(bytes);
+    CountingSource source(memory);
     armErrorPause();
-    readArchiveMembersFromBytes(file, bytes);
+    readArchive(file, source);
     collectErrorPause();
+    bytesRead = source.delivered;
     return file;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/options.h"
+#include "browse/display_directory.h"
 #include "catalog/catalog.h"
 #include "platform/temp_tree.h"
 #include "support/program_test.h"
@@ -50,7 +51,7 @@ class UpdateTest : public ProgramTest {
         on("include sub-directory", {"Y"});
         on("Will there be any more", {"Y"});
         on("[U]pdate, [R]eplace", {"U"});
-        updateEntries();
+        updateEntries(displayDirectory);
     }
     void on(std::string text, std::vector<std::string> answers) {
         rules.push_back(Rule{std::move(text), std::move(answers)});
