@@ -46,16 +46,10 @@ std::int64_t HostFileSource::size() const {
     return size_;
 }
 
-std::int64_t HostFileSource::bytesRead() const {
-    return bytesRead_;
-}
-
 std::size_t HostFileSource::readFromFile(std::int64_t position, void* buffer, std::size_t n) {
     if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0)
         return 0;
-    std::size_t got = std::fread(buffer, 1, n, file_);
-    bytesRead_ += static_cast<std::int64_t>(got);
-    return got;
+    return std::fread(buffer, 1, n, file_);
 }
 
 std::size_t HostFileSource::readThroughWindow(std::int64_t position, void* buffer, std::size_t n) {

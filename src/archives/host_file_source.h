@@ -22,8 +22,6 @@ class HostFileSource final : public ByteSource {
     bool open(const std::string& path);
     std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) override;
     std::int64_t size() const override;
-    // The bytes taken from the file so far, those read ahead included.
-    std::int64_t bytesRead() const;
 
   private:
     std::size_t readFromFile(std::int64_t position, void* buffer, std::size_t n);
@@ -41,7 +39,6 @@ class HostFileSource final : public ByteSource {
 
     std::FILE* file_ = nullptr;
     std::int64_t size_ = 0;
-    std::int64_t bytesRead_ = 0;
     ReadAhead ahead_;
 };
 

@@ -40,6 +40,16 @@ void writeFile(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::int64_t bytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::int64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    return -1;
+}
+
 bool haveTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -107,9 +117,10 @@ FileRec& ArchiveTest::readHost(const std::string& path, std::string_view catalog
     HostFileSource source;
     EXPECT_TRUE(source.open(path)) << path;
     armErrorPause();
+    std::int64_t before = bytesReadByProcess();
     readArchive(file, source);
+    bytesRead = before < 0 ? -1 : bytesReadByProcess() - before;
     collectErrorPause();
-    bytesRead = source.bytesRead();
     return file;
 }
 

@@ -21,6 +21,9 @@ std::string fixturePath(std::string_view relative);
 std::string fileBytes(const std::string& path);
 // Writes bytes to a host file.
 void writeFile(const std::string& path, std::string_view bytes);
+// The bytes this process has read from files so far (reads of directories not counted), or
+// -1 when the system does not tell.
+std::int64_t bytesReadByProcess();
 // True when a program of that name is on the PATH.
 bool haveTool(const std::string& name);
 // Runs a shell command in dir; true for exit code 0.

@@ -264,6 +264,7 @@ TEST_F(ToolArchivesTest, LargeArchivesAreReadOnlyAsFarAsTheirDirectories) {
         ASSERT_TRUE(runIn(dir, c.command));
         FileRec& archive = readHost(dir + "/" + file, c.file);
         std::int64_t read = bytesRead;
+        ASSERT_GT(read, 0) << "the bytes read from files are not told";
         EXPECT_EQ(error, "");
         EXPECT_EQ(members(archive).size(), 6u);
         EXPECT_GT(archive.size, 12 << 20);

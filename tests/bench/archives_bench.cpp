@@ -125,7 +125,7 @@ void BM_ReadThousandArchivesOfHundredMembers(benchmark::State& state) {
     std::int64_t members = 0;
     std::int64_t bytesRead = 0;
     for (auto _ : state) {
-        bytesRead = 0;
+        std::int64_t before = bytesReadByProcess();
         for (const auto& [path, name] : d.files) {
             FileRec* file = newFileRec();
             file->name = padded<12>(name);
@@ -133,11 +133,11 @@ void BM_ReadThousandArchivesOfHundredMembers(benchmark::State& state) {
             HostFileSource source;
             if (source.open(path))
                 readArchive(*file, source);
-            bytesRead += source.bytesRead();
             for (FileRec* m = file->firstMember; m; m = m->next)
                 ++members;
             freeFile(file);
         }
+        bytesRead = bytesReadByProcess() - before;
     }
     state.counters["archives"] = 1000;
     state.counters["members"] =
