@@ -9,7 +9,6 @@
 #include "ui/line_editor.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
-#include "update/update_entries.h"
 
 namespace velkor {
 
@@ -25,7 +24,6 @@ void resetProgram() {
     resetFindResults();
     resetRecallBuffer();
     resetDrives();
-    resetUpdateState();
 }
 
 } // namespace velkor

@@ -65,7 +65,8 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
         readArchiveOnDrive(file, position);
     };
     VolumeRec* volume = catalog.currentVolume;
-    buildSubdirIndex();
+    SubdirIndex subdirs;
+    buildSubdirIndex(subdirs);
     while (!pending.empty()) {
         catalog.currentVolume = volume; // the browser between directories may move it
         std::string path = std::move(pending.back());
@@ -82,13 +83,13 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
             continue;
         switch (readDirectory(position, fresh, pending)) {
         case DirectoryRead::Read:
-            mergeDirectory(path, fresh, readMembers);
+            mergeDirectory(path, fresh, subdirs, readMembers);
             if (options.showFilesWhileReading)
                 display();
             purgeDirectory();
             break;
         case DirectoryRead::Denied:
-            if (SubdirRec* kept = findSubdirByPath(path))
+            if (SubdirRec* kept = findSubdirByPath(subdirs, path))
                 kept->state = Unchanged;
             unread.insert(path);
             break;
@@ -98,7 +99,6 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
     }
     catalog.currentVolume = volume;
     endPass(unread, display);
-    forgetSubdirIndex();
 }
 
 } // namespace velkor

@@ -122,8 +122,9 @@ void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
 }
 
 // Steps 4 and 5: a directory the catalogue does not hold yet.
-void newSubdirectory(const std::string& path, FileTable& table, const MemberReader& readMembers) {
-    SubdirRec* tail = lastSubdir();
+void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& subdirs,
+                     const MemberReader& readMembers) {
+    SubdirRec* tail = lastSubdir(subdirs);
     SubdirRec* subdir;
     if (tail && fullPath(*tail) == volumeMarker) {
         subdir = tail;
@@ -141,12 +142,12 @@ void newSubdirectory(const std::string& path, FileTable& table, const MemberRead
         subdir->next = nullptr;
         subdir->state = Added;
         setSubdirPath(path);
-        subdirRenamed(subdir, volumeMarker);
+        subdirRenamed(subdirs, subdir, volumeMarker);
     } else {
         SubdirRec*& link = tail ? tail->next : catalog.currentVolume->firstSubdir;
         createSubdir(link, path);
         subdir = catalog.currentSubdir;
-        subdirAppended(subdir);
+        subdirAppended(subdirs, subdir);
     }
     const int n = table.count();
     subdir->firstFile = n ? table[1] : nullptr;
@@ -159,13 +160,14 @@ void newSubdirectory(const std::string& path, FileTable& table, const MemberRead
 
 } // namespace
 
-void mergeDirectory(const std::string& path, FileTable& table, const MemberReader& readMembers) {
+void mergeDirectory(const std::string& path, FileTable& table, SubdirIndex& subdirs,
+                    const MemberReader& readMembers) {
     showAtMiddle(2, "Sorting");
     sortTable(table, 1, table.count());
     showAtMiddle(2, "Merging");
-    SubdirRec* subdir = findSubdirByPath(path);
+    SubdirRec* subdir = findSubdirByPath(subdirs, path);
     if (!subdir) {
-        newSubdirectory(path, table, readMembers);
+        newSubdirectory(path, table, subdirs, readMembers);
         table.clear(); // its records now belong to the chain
         return;
     }

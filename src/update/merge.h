@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/tables.h"
+#include "update/subdir_index.h"
 
 namespace velkor {
 
@@ -16,12 +17,13 @@ struct FileRec;
 using MemberReader = std::function<void(FileRec&)>;
 
 // Sorts fresh (the new records of the directory at path, state Added, no members) and merges
-// it into the subdirectory of currentVolume with that path, creating it (or letting the root
-// take over "New-volume-marker") when there is none. Marks every file and member Added,
-// Deleted, Modified or Unchanged and the subdirectory Added, Modified or Unchanged; new and
-// changed files get their members read by readMembers. fresh ends empty: its records are in
+// it into the subdirectory of currentVolume with that path, found through subdirs, creating
+// it (or letting the root take over "New-volume-marker") when there is none. Marks every file and
+// member Added, Deleted, Modified or Unchanged and the subdirectory Added, Modified or Unchanged;
+// new and changed files get their members read by readMembers. fresh ends empty: its records are in
 // the chain or freed. Leaves currentSubdir on the subdirectory.
-void mergeDirectory(const std::string& path, FileTable& fresh, const MemberReader& readMembers);
+void mergeDirectory(const std::string& path, FileTable& fresh, SubdirIndex& subdirs,
+                    const MemberReader& readMembers);
 
 // Frees the files and members of currentSubdir marked Deleted and sets every other file and
 // member back to Unchanged.

@@ -16,7 +16,6 @@
 #include "ui/questions.h"
 #include "ui/screen.h"
 #include "update/drive_walk.h"
-#include "update/subdir_index.h"
 
 namespace velkor {
 
@@ -142,10 +141,6 @@ void updateEntries(const DirectoryDisplay& display) {
             updateVolume(drive, display);
         sortVolumes();
     }
-}
-
-void resetUpdateState() {
-    forgetSubdirIndex();
 }
 
 } // namespace velkor

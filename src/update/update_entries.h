@@ -12,7 +12,4 @@ namespace velkor {
 // subdirectory chain and the VolumeTable sorted.
 void updateEntries(const DirectoryDisplay& display);
 
-// Forgets the subdirectory index, as before any update.
-void resetUpdateState();
-
 } // namespace velkor

@@ -38,9 +38,12 @@ class MergeMembersTest : public ArchiveTest {
         FileTable fresh;
         fresh.append(f);
         const ScanPosition root{'C', "\\"};
-        mergeDirectory(root.path, fresh, [&](FileRec& file) { readArchiveOnDrive(file, root); });
+        mergeDirectory(root.path, fresh, subdirs,
+                       [&](FileRec& file) { readArchiveOnDrive(file, root); });
         return catalog.currentSubdir->firstFile;
     }
+
+    SubdirIndex subdirs;
 
     static std::vector<std::string> memberStates(const FileRec& archive) {
         std::vector<std::string> out;

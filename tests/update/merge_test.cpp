@@ -107,11 +107,12 @@ class MergeTest : public ProgramTest {
         return out;
     }
     // The scanned records merged into the directory at path, the members read by the fake.
-    void merge() { mergeDirectory(path, fresh, fakeArchiveReader); }
+    void merge() { mergeDirectory(path, fresh, subdirs, fakeArchiveReader); }
 
     SubdirRec* root = nullptr;
     std::string path = "\\";
     FileTable fresh;
+    SubdirIndex subdirs;
 };
 
 using Names = std::vector<std::string>;
