@@ -52,7 +52,7 @@ void reportLeftOut(const LeftOut& left) {
 
 DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                             std::vector<std::string>& pending) {
-    static std::vector<DirEntry> entries;
+    std::vector<DirEntry> entries;
     const std::string& path = position.path;
     showScreenMessage(path);
     showAtMiddle(-1, catalog.currentVolume->name.view());
