@@ -13,40 +13,40 @@ constexpr std::size_t headerSize = 29;
 constexpr std::size_t extensionSize = 8;
 
 // The member of entry number n (1 = the first header), or null when there are fewer.
-FileRec* nthMember(unsigned n) {
-    FileRec* member = archiveReading.archive->firstMember;
+FileRec* nthMember(ArchiveReading& in, unsigned n) {
+    FileRec* member = in.archive().firstMember;
     while (member && --n > 0)
         member = member->next;
     return member;
 }
 
 // The comment records after the end mark; position is that of the end mark.
-void readPakComments(std::int64_t position) {
+void readPakComments(ArchiveReading& in, std::int64_t position) {
     position += 2;
     for (bool first = true;; first = false) {
         unsigned char r[extensionSize];
-        seekArchive(position);
-        std::size_t got = readAvailable(r, sizeof r);
+        in.seekArchive(position);
+        std::size_t got = in.readAvailable(r, sizeof r);
         if (got < 2) {
             if (!first)
-                archiveReadError();
+                in.archiveReadError();
             return;
         }
         if (r[0] != 0xFE || r[1] == 0)
             return;
         if (got < sizeof r) {
-            archiveReadError();
+            in.archiveReadError();
             return;
         }
         std::uint32_t length = longAt(r + 4);
         if (r[1] == 1) {
             unsigned entry = wordAt(r + 2);
-            FileRec* target = entry == 0 ? archiveReading.archive : nthMember(entry);
+            FileRec* target = entry == 0 ? &in.archive() : nthMember(in, entry);
             if (!target) {
-                archiveReadError();
+                in.archiveReadError();
                 return;
             }
-            if (!readComment(position + extensionSize, length & 0xFFFF, *target))
+            if (!in.readComment(position + extensionSize, length & 0xFFFF, *target))
                 return;
         }
         position += static_cast<std::int64_t>(extensionSize) + length;
@@ -55,11 +55,10 @@ void readPakComments(std::int64_t position) {
 
 } // namespace
 
-void readArcDirectory(MemberKind kind) {
-    openArchive();
+void readArcDirectory(ArchiveReading& in, MemberKind kind) {
     std::int64_t position = 0;
     unsigned char h[headerSize];
-    if (!readExact(h, sizeof h))
+    if (!in.readExact(h, sizeof h))
         return;
     std::size_t got = sizeof h;
     for (;;) {
@@ -68,10 +67,10 @@ void readArcDirectory(MemberKind kind) {
         if ((got >= 2 && h[1] == 0) || (got >= 1 && h[0] != 0x1A))
             break;
         if (got < sizeof h) {
-            archiveReadError();
+            in.archiveReadError();
             return;
         }
-        FileRec* member = newMember();
+        FileRec* member = in.newMember();
         if (!member)
             return;
         member->memberKind = kind;
@@ -79,16 +78,15 @@ void readArcDirectory(MemberKind kind) {
         member->dateTime.value = dosDateTime(wordAt(h + 19), wordAt(h + 21));
         member->size = memberSize(longAt(h + 25));
         position += static_cast<std::int64_t>(headerSize) + longAt(h + 15);
-        if (position >= archiveEnd()) {
-            archiveReadError();
+        if (position >= in.archiveEnd()) {
+            in.archiveReadError();
             return;
         }
-        seekArchive(position);
-        got = readAvailable(h, sizeof h);
+        in.seekArchive(position);
+        got = in.readAvailable(h, sizeof h);
     }
     if (kind == PakMember && options.readArchiveDescriptions)
-        readPakComments(position);
-    closeArchive();
+        readPakComments(in, position);
 }
 
 } // namespace velkor

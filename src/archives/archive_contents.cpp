@@ -2,13 +2,11 @@
 #include "archives/archive_contents.h"
 
 #include <array>
-#include <string_view>
 
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
-#include "ui/frame.h"
 
 namespace velkor {
 
@@ -39,39 +37,38 @@ const ArchiveKind* kindOf(std::string_view name) {
     return nullptr;
 }
 
-void runReader(Reader reader) {
+void runReader(Reader reader, ArchiveReading& in) {
     switch (reader) {
     case Reader::Zip:
-        return readZipDirectory();
+        return readZipDirectory(in);
     case Reader::Arc:
-        return readArcDirectory(ArcMember);
+        return readArcDirectory(in, ArcMember);
     case Reader::Pak:
-        return readArcDirectory(PakMember);
+        return readArcDirectory(in, PakMember);
     case Reader::Zoo:
-        return readZooDirectory();
+        return readZooDirectory(in);
     case Reader::Lzh:
-        return readLzhDirectory();
+        return readLzhDirectory(in);
     case Reader::Lbr:
-        return readLbrDirectory();
+        return readLbrDirectory(in);
     }
 }
 
 } // namespace
 
-void readArchiveMembers(FileRec& file) {
+bool isListedArchive(std::string_view name) {
+    return kindOf(name) != nullptr;
+}
+
+ArchiveStatus readArchiveMembers(FileRec& file, ByteSource& source) {
     const ArchiveKind* kind = kindOf(file.name.view());
     if (!kind)
-        return;
-    archiveReading.archiveName = file.name;
-    archiveReading.archiveSize = file.size;
-    archiveReading.archive = &file;
-    runReader(kind->reader);
-    closeArchive();
-    archiveReading.archive = nullptr;
-    if (!file.firstMember)
-        return;
-    showAtMiddle(2, "Merging");
-    sortMembers(file);
+        return ArchiveStatus::NotListed;
+    ArchiveReading in(source, file);
+    runReader(kind->reader, in);
+    if (file.firstMember)
+        sortMembers(file);
+    return in.failed() ? ArchiveStatus::Damaged : ArchiveStatus::Read;
 }
 
 } // namespace velkor

@@ -1,14 +1,29 @@
 // Reading the members of archive files into the catalogue.
 #pragma once
 
+#include <string_view>
+
 namespace velkor {
 
+class ByteSource;
 struct FileRec;
 
+// How a reading of an archive's members ended.
+enum class ArchiveStatus {
+    NotListed, // the name shows no archive kind whose listing is on: nothing was read
+    Read,      // the archive's directory was read to its end
+    Damaged,   // the reading stopped at bytes that cannot be right, or at the member limit;
+               // the members read before it stay
+};
+
+// True when name shows an archive kind whose listing is on, so readArchiveMembers reads it.
+bool isListedArchive(std::string_view name);
+
 // Given the record of a file just listed from the directory being read (name and size set,
-// memberKind 0, no members, no description): when its name shows an archive kind whose
-// listing is on, fills its member chain in name order (and, with readArchiveDescriptions,
-// perhaps its description). Reports read errors itself.
-void readArchiveMembers(FileRec& file);
+// memberKind 0, no members, no description) and the bytes of that file: when its name shows
+// an archive kind whose listing is on, fills its member chain in name order (and, with
+// readArchiveDescriptions, perhaps its description). Shows nothing: the caller reports a
+// damaged archive.
+ArchiveStatus readArchiveMembers(FileRec& file, ByteSource& source);
 
 } // namespace velkor

@@ -37,8 +37,8 @@ ShortString<12> entryName(const unsigned char* e) {
 }
 
 // A member for the entry e; false when none may be added.
-bool takeEntry(const unsigned char* e) {
-    FileRec* member = newMember();
+bool takeEntry(ArchiveReading& in, const unsigned char* e) {
+    FileRec* member = in.newMember();
     if (!member)
         return false;
     member->memberKind = LbrMember;
@@ -56,19 +56,17 @@ bool takeEntry(const unsigned char* e) {
 
 } // namespace
 
-void readLbrDirectory() {
-    openArchive();
+void readLbrDirectory(ArchiveReading& in) {
     unsigned char e[entrySize];
-    if (!readExact(e, sizeof e))
+    if (!in.readExact(e, sizeof e))
         return;
     int count = static_cast<std::int16_t>(wordAt(e + 14) * 4 - 1);
     for (int i = 0; i < count; ++i) {
-        if (!readExact(e, sizeof e))
+        if (!in.readExact(e, sizeof e))
             return;
-        if (e[0] == 0 && !takeEntry(e))
+        if (e[0] == 0 && !takeEntry(in, e))
             return;
     }
-    closeArchive();
 }
 
 } // namespace velkor

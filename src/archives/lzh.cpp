@@ -38,24 +38,24 @@ struct ExtendedNames {
 // Walks the extended headers whose first size field stands at sizeAt; each header ends with
 // the size of the next, and the chain must stay before end. sizeWidth is the width of the
 // size fields (2, or 4 for level 3). False when the reading has stopped.
-bool readExtendedHeaders(std::int64_t sizeAt, std::int64_t end, std::size_t sizeWidth,
-                         ExtendedNames& names) {
+bool readExtendedHeaders(ArchiveReading& in, std::int64_t sizeAt, std::int64_t end,
+                         std::size_t sizeWidth, ExtendedNames& names) {
     unsigned char field[4] = {};
-    seekArchive(sizeAt);
-    if (!readExact(field, sizeWidth))
+    in.seekArchive(sizeAt);
+    if (!in.readExact(field, sizeWidth))
         return false;
     std::int64_t size = sizeWidth == 2 ? wordAt(field) : longAt(field);
     std::int64_t at = sizeAt + static_cast<std::int64_t>(sizeWidth);
     while (size != 0) {
         if (size < static_cast<std::int64_t>(1 + sizeWidth) || at + size > end) {
-            archiveReadError();
+            in.archiveReadError();
             return false;
         }
         unsigned char head[13];
         std::size_t dataLength = static_cast<std::size_t>(size) - 1 - sizeWidth;
         std::size_t keep = std::min(dataLength, sizeof head - 1);
-        seekArchive(at);
-        if (!readExact(head, 1 + keep))
+        in.seekArchive(at);
+        if (!in.readExact(head, 1 + keep))
             return false;
         std::string data(reinterpret_cast<const char*>(head + 1), keep);
         if (head[0] == 0x01) {
@@ -64,8 +64,8 @@ bool readExtendedHeaders(std::int64_t sizeAt, std::int64_t end, std::size_t size
         } else if (head[0] == 0x02) {
             names.directory = data;
         }
-        seekArchive(at + size - static_cast<std::int64_t>(sizeWidth));
-        if (!readExact(field, sizeWidth))
+        in.seekArchive(at + size - static_cast<std::int64_t>(sizeWidth));
+        if (!in.readExact(field, sizeWidth))
             return false;
         at += size;
         size = sizeWidth == 2 ? wordAt(field) : longAt(field);
@@ -86,25 +86,25 @@ std::string directoryName(std::string directory) {
 
 // Levels 2 and 3: the total header size at offset 0 (level 3: a long at offset 24), the
 // name in the extended headers, the time a Unix time.
-std::int64_t takeLevel2Header(FileRec& member, const unsigned char* h, std::int64_t position,
-                              int level) {
+std::int64_t takeLevel2Header(ArchiveReading& in, FileRec& member, const unsigned char* h,
+                              std::int64_t position, int level) {
     std::size_t sizeWidth = level == 2 ? 2 : 4;
     std::int64_t headerSize = wordAt(h);
     if (level == 3) {
         unsigned char total[4];
-        seekArchive(position + 24);
-        if (!readExact(total, sizeof total))
+        in.seekArchive(position + 24);
+        if (!in.readExact(total, sizeof total))
             return -1;
         headerSize = longAt(total);
     }
     std::int64_t firstSizeAt = level == 2 ? 24 : 28;
     if (headerSize < firstSizeAt + static_cast<std::int64_t>(sizeWidth)) {
-        archiveReadError();
+        in.archiveReadError();
         return -1;
     }
     member.dateTime.value = packedLocalTime(longAt(h + 15));
     ExtendedNames names;
-    if (!readExtendedHeaders(position + firstSizeAt, position + headerSize, sizeWidth, names))
+    if (!readExtendedHeaders(in, position + firstSizeAt, position + headerSize, sizeWidth, names))
         return -1;
     std::string name = names.fileName.empty() ? directoryName(names.directory) : names.fileName;
     member.name = memberNameFromCounted(name.data(), name.size());
@@ -112,11 +112,11 @@ std::int64_t takeLevel2Header(FileRec& member, const unsigned char* h, std::int6
 }
 
 // Levels 0 and 1: the name in the fixed part, the time a DOS time.
-std::int64_t takeLevel0Header(FileRec& member, const unsigned char* h, std::int64_t position,
-                              int level) {
+std::int64_t takeLevel0Header(ArchiveReading& in, FileRec& member, const unsigned char* h,
+                              std::int64_t position, int level) {
     std::size_t nameLength = h[21];
     unsigned char name[255];
-    if (!readExact(name, nameLength))
+    if (!in.readExact(name, nameLength))
         return -1;
     member.name = memberNameFromCounted(name, nameLength);
     member.dateTime.value = dosDateTime(wordAt(h + 17), wordAt(h + 15));
@@ -132,7 +132,7 @@ std::int64_t takeLevel0Header(FileRec& member, const unsigned char* h, std::int6
     std::int64_t next = position + h[0] + 2 + compressed;
     if (nameLength == 0) {
         ExtendedNames names;
-        if (!readExtendedHeaders(position + h[0], next, 2, names))
+        if (!readExtendedHeaders(in, position + h[0], next, 2, names))
             return -1;
         std::string dir = directoryName(names.directory);
         member.name = memberNameFromCounted(dir.data(), dir.size());
@@ -142,25 +142,24 @@ std::int64_t takeLevel0Header(FileRec& member, const unsigned char* h, std::int6
 
 // The member of the header h at position; returns where the next header starts, or -1 when
 // the reading has stopped.
-std::int64_t takeHeader(const unsigned char* h, std::int64_t position) {
-    FileRec* member = newMember();
+std::int64_t takeHeader(ArchiveReading& in, const unsigned char* h, std::int64_t position) {
+    FileRec* member = in.newMember();
     if (!member)
         return -1;
     member->memberKind = LzhMember;
     member->size = memberSize(longAt(h + 11));
     int level = h[20];
     if (level == 2 || level == 3)
-        return takeLevel2Header(*member, h, position, level);
-    return takeLevel0Header(*member, h, position, level);
+        return takeLevel2Header(in, *member, h, position, level);
+    return takeLevel0Header(in, *member, h, position, level);
 }
 
 } // namespace
 
-void readLzhDirectory() {
-    openArchive();
+void readLzhDirectory(ArchiveReading& in) {
     std::int64_t position = 0;
     unsigned char h[fixedSize];
-    if (!readExact(h, sizeof h))
+    if (!in.readExact(h, sizeof h))
         return;
     std::size_t got = sizeof h;
     for (;;) {
@@ -172,21 +171,20 @@ void readLzhDirectory() {
         if (got >= 1 && h[0] == 0 && !(got == sizeof h && h[20] == 2 && wordAt(h) != 0))
             break;
         if (got < sizeof h) {
-            archiveReadError();
+            in.archiveReadError();
             return;
         }
-        std::int64_t next = takeHeader(h, position);
+        std::int64_t next = takeHeader(in, h, position);
         if (next < 0)
             return;
-        if (next <= position || next >= archiveEnd()) {
-            archiveReadError();
+        if (next <= position || next >= in.archiveEnd()) {
+            in.archiveReadError();
             return;
         }
         position = next;
-        seekArchive(position);
-        got = readAvailable(h, sizeof h);
+        in.seekArchive(position);
+        got = in.readAvailable(h, sizeof h);
     }
-    closeArchive();
 }
 
 } // namespace velkor

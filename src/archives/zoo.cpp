@@ -13,8 +13,8 @@ constexpr std::size_t headerSize = 43;
 constexpr std::size_t entrySize = 56;
 
 // A member for the entry e; null when none may be added.
-FileRec* takeEntry(const unsigned char* e) {
-    FileRec* member = newMember();
+FileRec* takeEntry(ArchiveReading& in, const unsigned char* e) {
+    FileRec* member = in.newMember();
     if (!member)
         return nullptr;
     member->memberKind = ZooMember;
@@ -30,22 +30,21 @@ FileRec* takeEntry(const unsigned char* e) {
 
 } // namespace
 
-void readZooDirectory() {
-    openArchive();
+void readZooDirectory(ArchiveReading& in) {
     unsigned char h[headerSize];
-    if (!readExact(h, sizeof h))
+    if (!in.readExact(h, sizeof h))
         return;
     if (longAt(h + 20) != zooTag) {
-        archiveReadError();
+        in.archiveReadError();
         return;
     }
     if (options.readArchiveDescriptions && wordAt(h + 39) > 0 &&
-        !readComment(longAt(h + 35), wordAt(h + 39), *archiveReading.archive))
+        !in.readComment(longAt(h + 35), wordAt(h + 39), in.archive()))
         return;
     std::int64_t position = longAt(h + 24);
     unsigned char e[entrySize];
-    seekArchive(position);
-    if (!readExact(e, sizeof e))
+    in.seekArchive(position);
+    if (!in.readExact(e, sizeof e))
         return;
     while (longAt(e) == zooTag) {
         std::int64_t next = longAt(e + 6);
@@ -53,24 +52,23 @@ void readZooDirectory() {
         if (next == 0)
             break;
         if (e[30] == 0 && e[4] == 2) {
-            FileRec* member = takeEntry(e);
+            FileRec* member = takeEntry(in, e);
             if (!member)
                 return;
             if (options.readArchiveDescriptions && wordAt(e + 36) > 0 &&
-                !readComment(longAt(e + 32), wordAt(e + 36), *member))
+                !in.readComment(longAt(e + 32), wordAt(e + 36), *member))
                 return;
         }
         // Entries follow each other forwards: a chain that points back would never end.
         if (next <= position) {
-            archiveReadError();
+            in.archiveReadError();
             return;
         }
         position = next;
-        seekArchive(position);
-        if (!readExact(e, sizeof e))
+        in.seekArchive(position);
+        if (!in.readExact(e, sizeof e))
             return;
     }
-    closeArchive();
 }
 
 } // namespace velkor

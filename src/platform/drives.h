@@ -13,6 +13,7 @@ namespace velkor {
 
 // The result codes of the drive operations, as DOS numbers them.
 inline constexpr int DriveOk = 0;
+inline constexpr int DriveFileNotFound = 2;
 inline constexpr int DrivePathNotFound = 3;
 inline constexpr int DriveAccessDenied = 5;
 inline constexpr int DriveNoMoreFiles = 18;

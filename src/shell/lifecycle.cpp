@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/keys.h"
+#include "browse/display_directory.h"
 #include "browse/list_print.h"
 #include "catalog/catalog.h"
 #include "descriptions/add_descriptions.h"
@@ -106,7 +107,7 @@ void runMainMenu() {
         switch (key) {
         case 'U':
             shell.catalogChanged = true;
-            updateEntries();
+            updateEntries(displayDirectory);
             break;
         case 'M':
             shell.catalogChanged = true;

@@ -1,7 +1,6 @@
 // One reset for every global record of the program.
 #include "shell/reset_program.h"
 
-#include "archives/archive_frame.h"
 #include "catalog/catalog.h"
 #include "find/find_results.h"
 #include "platform/drives.h"
@@ -10,7 +9,6 @@
 #include "ui/line_editor.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
-#include "update/update_entries.h"
 
 namespace velkor {
 
@@ -24,10 +22,8 @@ void resetProgram() {
     resetCatalogFile();
     emptyCatalog();
     resetFindResults();
-    resetArchiveReading();
     resetRecallBuffer();
     resetDrives();
-    resetUpdateState();
 }
 
 } // namespace velkor

@@ -7,10 +7,11 @@
 
 #include "base/options.h"
 #include "catalog/catalog.h"
+#include "catalog/tables.h"
 #include "ui/questions.h"
+#include "update/archive_members.h"
 #include "update/merge.h"
 #include "update/read_directory.h"
-#include "update/scan_position.h"
 #include "update/subdir_index.h"
 
 namespace velkor {
@@ -28,7 +29,7 @@ bool keptUnread(const std::string& path, const std::unordered_set<std::string>& 
     return false;
 }
 
-void endPass(const std::unordered_set<std::string>& unread) {
+void endPass(const std::unordered_set<std::string>& unread, const DirectoryDisplay& display) {
     SubdirRec* first = catalog.currentVolume->firstSubdir;
     first->state = Unchanged;
     SubdirRec* previous = first;
@@ -40,7 +41,7 @@ void endPass(const std::unordered_set<std::string>& unread) {
         } else {
             catalog.currentSubdir = s;
             markAllDeleted();
-            displayDirectory();
+            display();
             catalog.currentSubdir = s;
             purgeDirectory();
             previous->next = next;
@@ -53,18 +54,24 @@ void endPass(const std::unordered_set<std::string>& unread) {
 
 } // namespace
 
-void walkDrive(char drive) {
+void walkDrive(char drive, const DirectoryDisplay& display) {
     std::vector<std::string> pending{"\\"};
     std::unordered_set<std::string> unread;
     bool askAboutMore = true;
     bool includeDir = true;
+    ScanPosition position{drive, "\\"};
+    FileTable fresh; // the scan's own: the browser keeps the catalogue's FileTable
+    const MemberReader readMembers = [&position](FileRec& file) {
+        readArchiveOnDrive(file, position);
+    };
     VolumeRec* volume = catalog.currentVolume;
-    buildSubdirIndex();
+    SubdirIndex subdirs;
+    buildSubdirIndex(subdirs);
     while (!pending.empty()) {
         catalog.currentVolume = volume; // the browser between directories may move it
         std::string path = std::move(pending.back());
         pending.pop_back();
-        setScanPosition(drive, path);
+        position.path = path;
         if (askAboutMore && path != "\\") {
             includeDir = askDoYouWantTo("include sub-directory " + path);
             if (includeDir) {
@@ -74,15 +81,15 @@ void walkDrive(char drive) {
         }
         if (!includeDir)
             continue;
-        switch (readDirectory(pending)) {
+        switch (readDirectory(position, fresh, pending)) {
         case DirectoryRead::Read:
-            mergeDirectory();
+            mergeDirectory(path, fresh, subdirs, readMembers);
             if (options.showFilesWhileReading)
-                displayDirectory();
+                display();
             purgeDirectory();
             break;
         case DirectoryRead::Denied:
-            if (SubdirRec* kept = findSubdirByPath(path))
+            if (SubdirRec* kept = findSubdirByPath(subdirs, path))
                 kept->state = Unchanged;
             unread.insert(path);
             break;
@@ -91,8 +98,7 @@ void walkDrive(char drive) {
         }
     }
     catalog.currentVolume = volume;
-    endPass(unread);
-    forgetSubdirIndex();
+    endPass(unread, display);
 }
 
 } // namespace velkor

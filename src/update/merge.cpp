@@ -1,11 +1,9 @@
 // Pairing the files just read with the stored ones by name, and the purge that follows.
 #include "update/merge.h"
 
-#include "archives/archive_contents.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "ui/frame.h"
-#include "update/scan_position.h"
 #include "update/subdir_index.h"
 
 namespace velkor {
@@ -14,8 +12,6 @@ namespace {
 
 constexpr std::string_view volumeMarker = "New-volume-marker";
 
-ArchiveReader archiveReader = readArchiveMembers;
-
 void markWithMembers(FileRec* rec, ChangeState state) {
     rec->state = state;
     for (FileRec* m = rec->firstMember; m; m = m->next)
@@ -23,9 +19,9 @@ void markWithMembers(FileRec* rec, ChangeState state) {
 }
 
 // A record new to the chain: a file gets its members read; all of it is Added.
-void markAdded(FileRec* rec) {
+void markAdded(FileRec* rec, const MemberReader& readMembers) {
     if (rec->memberKind == NotMember)
-        archiveReader(*rec);
+        readMembers(*rec);
     markWithMembers(rec, Added);
 }
 
@@ -42,22 +38,25 @@ bool anyMemberChanged(const FileRec* file) {
     return false;
 }
 
-void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir);
+void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
+                 const MemberReader& readMembers);
 
 // The members of an old archive file merged with those read again into the new record.
-void readArchiveAgain(FileRec* old, FileRec* fresh, SubdirRec& subdir) {
-    archiveReader(*fresh);
+void readArchiveAgain(FileRec* old, FileRec* fresh, SubdirRec& subdir,
+                      const MemberReader& readMembers) {
+    readMembers(*fresh);
     FileRec* members = fresh->firstMember;
     fresh->firstMember = nullptr;
-    mergeChains(old->firstMember, members, subdir);
+    mergeChains(old->firstMember, members, subdir, readMembers);
 }
 
 // One merge step on a pair of equal names. The new record is consumed and discarded.
-void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir) {
+void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir,
+                   const MemberReader& readMembers) {
     bool sameEntry = old->dateTime == fresh->dateTime && old->size == fresh->size &&
                      !(fresh->description && !old->description);
     if (sameEntry && options.alwaysUpdateArchiveContents && old->firstMember) {
-        readArchiveAgain(old, fresh, subdir);
+        readArchiveAgain(old, fresh, subdir, readMembers);
         old->state = anyMemberChanged(old) ? Modified : Unchanged;
         if (old->state != Unchanged)
             subdir.state = Modified;
@@ -68,7 +67,7 @@ void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir) {
         old->dateTime = fresh->dateTime;
         old->size = fresh->size;
         if (old->memberKind == NotMember)
-            readArchiveAgain(old, fresh, subdir);
+            readArchiveAgain(old, fresh, subdir, readMembers);
         if (!old->description) {
             old->description = fresh->description;
             fresh->description = nullptr;
@@ -80,7 +79,8 @@ void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir) {
 
 // Merges the sorted chain newSide into the stored chain at head, which ends as the merged
 // chain; records only in the stored chain stay, marked Deleted, until the purge.
-void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir) {
+void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
+                 const MemberReader& readMembers) {
     FileRec* old = head;
     FileRec* fresh = newSide;
     FileRec* last = nullptr;
@@ -99,7 +99,7 @@ void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir) {
             FileRec* rec = fresh;
             fresh = fresh->next;
             rec->next = nullptr;
-            markAdded(rec);
+            markAdded(rec, readMembers);
             append(rec);
             subdir.state = Modified;
         } else if (!fresh || order < 0) { // deleted: kept until the purge
@@ -113,7 +113,7 @@ void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir) {
             FileRec* pair = fresh;
             old = old->next;
             fresh = fresh->next;
-            mergeSameName(rec, pair, subdir);
+            mergeSameName(rec, pair, subdir, readMembers);
             append(rec);
         }
     }
@@ -122,8 +122,9 @@ void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir) {
 }
 
 // Steps 4 and 5: a directory the catalogue does not hold yet.
-void newSubdirectory(const std::string& path, FileTable& table) {
-    SubdirRec* tail = lastSubdir();
+void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& subdirs,
+                     const MemberReader& readMembers) {
+    SubdirRec* tail = lastSubdir(subdirs);
     SubdirRec* subdir;
     if (tail && fullPath(*tail) == volumeMarker) {
         subdir = tail;
@@ -141,33 +142,32 @@ void newSubdirectory(const std::string& path, FileTable& table) {
         subdir->next = nullptr;
         subdir->state = Added;
         setSubdirPath(path);
-        subdirRenamed(subdir, volumeMarker);
+        subdirRenamed(subdirs, subdir, volumeMarker);
     } else {
         SubdirRec*& link = tail ? tail->next : catalog.currentVolume->firstSubdir;
         createSubdir(link, path);
         subdir = catalog.currentSubdir;
-        subdirAppended(subdir);
+        subdirAppended(subdirs, subdir);
     }
     const int n = table.count();
     subdir->firstFile = n ? table[1] : nullptr;
     for (int i = 1; i <= n; ++i) {
         FileRec* rec = table[i];
         rec->next = i < n ? table[i + 1] : nullptr;
-        markAdded(rec);
+        markAdded(rec, readMembers);
     }
 }
 
 } // namespace
 
-void mergeDirectory() {
-    FileTable& table = catalog.fileTable;
+void mergeDirectory(const std::string& path, FileTable& table, SubdirIndex& subdirs,
+                    const MemberReader& readMembers) {
     showAtMiddle(2, "Sorting");
     sortTable(table, 1, table.count());
     showAtMiddle(2, "Merging");
-    const std::string& path = scanPath();
-    SubdirRec* subdir = findSubdirByPath(path);
+    SubdirRec* subdir = findSubdirByPath(subdirs, path);
     if (!subdir) {
-        newSubdirectory(path, table);
+        newSubdirectory(path, table, subdirs, readMembers);
         table.clear(); // its records now belong to the chain
         return;
     }
@@ -176,7 +176,7 @@ void mergeDirectory() {
     const int n = table.count();
     for (int i = 1; i <= n; ++i)
         table[i]->next = i < n ? table[i + 1] : nullptr;
-    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir);
+    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir, readMembers);
     table.clear(); // its records now belong to the chain or were freed
     catalog.currentSubdir = subdir;
 }
@@ -213,10 +213,6 @@ void markAllDeleted() {
         return;
     for (FileRec* f = catalog.currentSubdir->firstFile; f; f = f->next)
         markWithMembers(f, Deleted);
-}
-
-void setArchiveReader(ArchiveReader reader) {
-    archiveReader = reader ? reader : readArchiveMembers;
 }
 
 } // namespace velkor

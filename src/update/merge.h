@@ -1,30 +1,33 @@
-// Merging the directory just read into the catalogue, showing it, and clearing the marks.
+// Merging the directory just read into the catalogue, and clearing the marks after it.
 #pragma once
+
+#include <functional>
+#include <string>
+
+#include "catalog/tables.h"
+#include "update/subdir_index.h"
 
 namespace velkor {
 
 struct FileRec;
 
-// Sorts the FileTable (the new records of the directory at scanPath(), state Added, no
-// members) and merges it into the subdirectory of currentVolume with that path, creating it
-// (or letting the root take over "New-volume-marker") when there is none. Marks every file
-// and member Added, Deleted, Modified or Unchanged and the subdirectory Added, Modified or
-// Unchanged; new and changed archive files get their members read. The FileTable ends
-// empty: its records are in the chain or freed. Leaves currentSubdir on the subdirectory.
-void mergeDirectory();
+// Reads the members of a file the merge adds or finds changed (a file just listed: name and
+// size set, memberKind 0, no members): fills its member chain in name order and perhaps its
+// description; a file that is no archive is left as it is.
+using MemberReader = std::function<void(FileRec&)>;
 
-// Shows the files of currentSubdir in the file browser in their state colours until it is
-// left with ESC; then resortFiles when namesNeedResort is set.
-void displayDirectory();
+// Sorts fresh (the new records of the directory at path, state Added, no members) and merges
+// it into the subdirectory of currentVolume with that path, found through subdirs, creating
+// it (or letting the root take over "New-volume-marker") when there is none. Marks every file and
+// member Added, Deleted, Modified or Unchanged and the subdirectory Added, Modified or Unchanged;
+// new and changed files get their members read by readMembers. fresh ends empty: its records are in
+// the chain or freed. Leaves currentSubdir on the subdirectory.
+void mergeDirectory(const std::string& path, FileTable& fresh, SubdirIndex& subdirs,
+                    const MemberReader& readMembers);
 
 // Frees the files and members of currentSubdir marked Deleted and sets every other file and
 // member back to Unchanged.
 void purgeDirectory();
-
-// The reader of archive members the merge calls: readArchiveMembers unless a test puts a
-// stand-in of its own (nullptr puts readArchiveMembers back).
-using ArchiveReader = void (*)(FileRec&);
-void setArchiveReader(ArchiveReader reader);
 
 // Marks every file of currentSubdir and every member Deleted.
 void markAllDeleted();

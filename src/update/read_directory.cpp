@@ -8,7 +8,6 @@
 #include "ui/frame.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
-#include "update/scan_position.h"
 
 namespace velkor {
 
@@ -22,14 +21,14 @@ struct LeftOut {
     int tooDeep = 0;
 };
 
-void addFile(const DirEntry& e) {
+void addFile(const DirEntry& e, FileTable& fresh) {
     FileRec* rec = newFileRec();
     rec->name = padded<12>(e.name.view());
     rec->dateTime = e.dateTime;
     rec->size = e.size;
     rec->state = Added;
     rec->memberKind = NotMember;
-    catalog.fileTable.append(rec);
+    fresh.append(rec);
     catalog.currentFile = rec;
 }
 
@@ -51,15 +50,16 @@ void reportLeftOut(const LeftOut& left) {
 
 } // namespace
 
-DirectoryRead readDirectory(std::vector<std::string>& pending) {
-    static std::vector<DirEntry> entries;
-    const std::string& path = scanPath();
+DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
+                            std::vector<std::string>& pending) {
+    std::vector<DirEntry> entries;
+    const std::string& path = position.path;
     showScreenMessage(path);
     showAtMiddle(-1, catalog.currentVolume->name.view());
     showAtMiddle(2, "Reading");
-    catalog.fileTable.clear();
+    fresh.clear();
 
-    int code = listDirectory(scanDrive(), path, entries);
+    int code = listDirectory(position.drive, path, entries);
     if (code == DriveAccessDenied) {
         reportError("Access denied: " + path + " was not read; its entries are kept");
         return DirectoryRead::Denied;
@@ -71,18 +71,22 @@ DirectoryRead readDirectory(std::vector<std::string>& pending) {
 
     LeftOut left;
     for (const DirEntry& e : entries) {
-        int kind = e.attributes % 32;
+        // The archive bit and those above it say nothing of what an entry is; a volume label
+        // is never catalogued, and read-only, hidden or system makes an entry count as hidden.
+        const int kind = e.attributes &
+                         (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
+        const int what = kind & (AttrDirectory | AttrVolumeLabel);
         if (kind == 0) {
-            addFile(e);
-        } else if (kind <= 7) {
+            addFile(e, fresh);
+        } else if (what == 0) {
             if (options.includeHiddenFiles)
-                addFile(e);
+                addFile(e, fresh);
             else
                 ++left.files;
-        } else if (kind >= 16 && kind <= 23) {
+        } else if (what == AttrDirectory) {
             if (!e.name.empty() && e.name[0] == '.')
                 continue;
-            if (kind != 16 && !options.includeHiddenSubdirs) {
+            if (kind != AttrDirectory && !options.includeHiddenSubdirs) {
                 ++left.subdirs;
                 continue;
             }

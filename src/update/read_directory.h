@@ -1,21 +1,31 @@
-// Reading one directory of the drive into the FileTable.
+// Reading one directory of the drive into the scan's table of new files.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "catalog/tables.h"
+
 namespace velkor {
 
+// Where the drive scan is: the drive letter ('C') and the DOS path of the directory ("\",
+// "\DOS\").
+struct ScanPosition {
+    char drive = 'C';
+    std::string path = "\\";
+};
+
 enum class DirectoryRead {
-    Read,     // the FileTable holds its files
+    Read,     // the table holds its files
     Denied,   // no permission: reported, and the catalogue keeps what it holds for it
     Vanished, // it is no longer on the disk
 };
 
-// Lists the directory at the current scan position into the FileTable as new records (state
-// Added), pushes its subdirectories onto pending in listing order, counts what the options
-// leave out (hidden files and subdirectories) and what is nested too deeply, and reports the
-// counts. A failure it cannot interpret ends the program through fatalError.
-DirectoryRead readDirectory(std::vector<std::string>& pending);
+// Lists the directory at position into fresh (emptied first) as new records (state Added),
+// pushes its subdirectories onto pending in listing order, counts what the options leave out
+// (hidden files and subdirectories) and what is nested too deeply, and reports the counts. A
+// failure it cannot interpret ends the program through fatalError.
+DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
+                            std::vector<std::string>& pending);
 
 } // namespace velkor

@@ -1,8 +1,5 @@
-// A path pathIndex over one volume's subdirectories, kept up to date by the merge.
+// A path index over one volume's subdirectories, kept up to date by the merge.
 #include "update/subdir_index.h"
-
-#include <string>
-#include <unordered_map>
 
 #include "catalog/catalog.h"
 
@@ -10,69 +7,56 @@ namespace velkor {
 
 namespace {
 
-struct SubdirIndex {
-    VolumeRec* volume = nullptr;
-    SubdirRec* first = nullptr;
-    SubdirRec* last = nullptr;
-    std::unordered_map<std::string, SubdirRec*> byPath;
-};
-
-SubdirIndex pathIndex;
-
-bool current() {
+bool current(const SubdirIndex& index) {
     VolumeRec* v = catalog.currentVolume;
-    return v && pathIndex.volume == v && pathIndex.first == v->firstSubdir;
+    return v && index.volume == v && index.first == v->firstSubdir;
 }
 
-void ensureBuilt() {
-    if (!current())
-        buildSubdirIndex();
+void ensureBuilt(SubdirIndex& index) {
+    if (!current(index))
+        buildSubdirIndex(index);
 }
 
 } // namespace
 
-void buildSubdirIndex() {
-    pathIndex.byPath.clear();
-    pathIndex.volume = catalog.currentVolume;
-    pathIndex.first = pathIndex.last = nullptr;
-    if (!pathIndex.volume)
+void buildSubdirIndex(SubdirIndex& index) {
+    index.byPath.clear();
+    index.volume = catalog.currentVolume;
+    index.first = index.last = nullptr;
+    if (!index.volume)
         return;
-    pathIndex.first = pathIndex.volume->firstSubdir;
-    for (SubdirRec* s = pathIndex.first; s; s = s->next) {
-        pathIndex.byPath.emplace(fullPath(*s), s); // keeps the first of equal paths
-        pathIndex.last = s;
+    index.first = index.volume->firstSubdir;
+    for (SubdirRec* s = index.first; s; s = s->next) {
+        index.byPath.emplace(fullPath(*s), s); // keeps the first of equal paths
+        index.last = s;
     }
 }
 
-SubdirRec* findSubdirByPath(std::string_view path) {
-    ensureBuilt();
-    auto it = pathIndex.byPath.find(std::string(path));
-    return it == pathIndex.byPath.end() ? nullptr : it->second;
+SubdirRec* findSubdirByPath(SubdirIndex& index, std::string_view path) {
+    ensureBuilt(index);
+    auto it = index.byPath.find(std::string(path));
+    return it == index.byPath.end() ? nullptr : it->second;
 }
 
-SubdirRec* lastSubdir() {
-    ensureBuilt();
-    while (pathIndex.last && pathIndex.last->next)
-        pathIndex.last = pathIndex.last->next; // someone appended without telling
-    return pathIndex.last;
+SubdirRec* lastSubdir(SubdirIndex& index) {
+    ensureBuilt(index);
+    while (index.last && index.last->next)
+        index.last = index.last->next; // someone appended without telling
+    return index.last;
 }
 
-void subdirAppended(SubdirRec* subdir) {
-    ensureBuilt();
-    pathIndex.byPath.emplace(fullPath(*subdir), subdir);
-    pathIndex.last = subdir;
+void subdirAppended(SubdirIndex& index, SubdirRec* subdir) {
+    ensureBuilt(index);
+    index.byPath.emplace(fullPath(*subdir), subdir);
+    index.last = subdir;
 }
 
-void subdirRenamed(SubdirRec* subdir, std::string_view oldPath) {
-    ensureBuilt();
-    auto it = pathIndex.byPath.find(std::string(oldPath));
-    if (it != pathIndex.byPath.end() && it->second == subdir)
-        pathIndex.byPath.erase(it);
-    pathIndex.byPath.emplace(fullPath(*subdir), subdir);
-}
-
-void forgetSubdirIndex() {
-    pathIndex = SubdirIndex();
+void subdirRenamed(SubdirIndex& index, SubdirRec* subdir, std::string_view oldPath) {
+    ensureBuilt(index);
+    auto it = index.byPath.find(std::string(oldPath));
+    if (it != index.byPath.end() && it->second == subdir)
+        index.byPath.erase(it);
+    index.byPath.emplace(fullPath(*subdir), subdir);
 }
 
 } // namespace velkor

@@ -16,9 +16,6 @@
 #include "ui/questions.h"
 #include "ui/screen.h"
 #include "update/drive_walk.h"
-#include "update/merge.h"
-#include "update/scan_position.h"
-#include "update/subdir_index.h"
 
 namespace velkor {
 
@@ -47,6 +44,11 @@ std::string editedLabel(int x, int y, std::string label) {
     return padded<11>(label).str();
 }
 
+// The codes from "file not found" to "no more files": the disk answered, with no label.
+bool labelNotFound(int code) {
+    return code >= DriveFileNotFound && code <= DriveNoMoreFiles;
+}
+
 // The label of the disk in the drive, 11 characters; all blanks ends the update.
 std::string volumeLabel(char drive) {
     for (;;) {
@@ -63,7 +65,7 @@ std::string volumeLabel(char drive) {
                 return label;
             return editedLabel(x, y, label);
         }
-        if (code >= 2 && code <= 18) {
+        if (labelNotFound(code)) {
             showScreenMessage("Volume label was not found");
             showAtMiddle(2, "Volume label = ");
             return editedLabel(whereX(), whereY(), blankLabel);
@@ -106,7 +108,7 @@ std::int32_t heldToLimit(std::int64_t bytes) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(bytes, 0, LargestSize));
 }
 
-void updateVolume(char drive) {
+void updateVolume(char drive, const DirectoryDisplay& display) {
     VolumeRec* volume = catalog.currentVolume;
     std::int64_t free = diskFree(drive);
     volume->freeBytes = heldToLimit(free);
@@ -114,14 +116,14 @@ void updateVolume(char drive) {
     volume->lastUpdated = nowPacked();
     for (SubdirRec* s = volume->firstSubdir->next; s; s = s->next)
         s->state = Deleted; // not seen yet
-    walkDrive(drive);
+    walkDrive(drive, display);
     catalog.currentVolume = volume;
     sortSubdirs();
 }
 
 } // namespace
 
-void updateEntries() {
+void updateEntries(const DirectoryDisplay& display) {
     for (;;) {
         char drive = askDrive();
         if (!drive)
@@ -136,15 +138,9 @@ void updateEntries() {
         else
             createVolume(label);
         if (update)
-            updateVolume(drive);
+            updateVolume(drive, display);
         sortVolumes();
     }
-}
-
-void resetUpdateState() {
-    resetScanPosition();
-    forgetSubdirIndex();
-    setArchiveReader(nullptr);
 }
 
 } // namespace velkor

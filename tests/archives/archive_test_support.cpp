@@ -7,9 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "archives/archive_frame.h"
+#include "archives/host_file_source.h"
 #include "base/keys.h"
 #include "ui/frame.h"
+#include "update/archive_members.h"
 
 namespace velkor {
 
@@ -39,6 +40,16 @@ void writeFile(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::int64_t bytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::int64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    return -1;
+}
+
 bool haveTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -54,6 +65,12 @@ std::string describeDateTime(PackedDateTime d) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day,
                   p.hour, p.minute, p.second);
     return text;
+}
+
+std::size_t CountingSource::readAt(std::int64_t position, void* buffer, std::size_t n) {
+    std::size_t got = inner_.readAt(position, buffer, n);
+    delivered += static_cast<std::int64_t>(got);
+    return got;
 }
 
 void ArchiveTest::TearDown() {
@@ -97,8 +114,12 @@ FileRec& ArchiveTest::readHost(const std::string& path, std::string_view catalog
     std::error_code failed;
     auto size = std::filesystem::file_size(path, failed);
     FileRec& file = newArchiveRec(catalogName, failed ? 0 : static_cast<std::int32_t>(size));
+    HostFileSource source;
+    EXPECT_TRUE(source.open(path)) << path;
     armErrorPause();
-    readArchiveMembersFromHost(file, path);
+    std::int64_t before = bytesReadByProcess();
+    readArchive(file, source);
+    bytesRead = before < 0 ? -1 : bytesReadByProcess() - before;
     collectErrorPause();
     return file;
 }
@@ -110,9 +131,12 @@ FileRec& ArchiveTest::readBytes(std::string_view bytes, std::string_view catalog
 FileRec& ArchiveTest::readBytes(std::string_view bytes, std::string_view catalogName,
                                 std::int32_t size) {
     FileRec& file = newArchiveRec(catalogName, size);
+    MemoryByteSource memory(bytes);
+    CountingSource source(memory);
     armErrorPause();
-    readArchiveMembersFromBytes(file, bytes);
+    readArchive(file, source);
     collectErrorPause();
+    bytesRead = source.delivered;
     return file;
 }
 

@@ -1,5 +1,5 @@
 // Reading archives in tests: the fixtures, archives made by the real tools, and the members
-// that came out, with the message the reading showed.
+// that came out, with the message the reading showed and the bytes it took.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archives/byte_source.h"
 #include "catalog/catalog.h"
 #include "support/program_test.h"
 
@@ -20,6 +21,9 @@ std::string fixturePath(std::string_view relative);
 std::string fileBytes(const std::string& path);
 // Writes bytes to a host file.
 void writeFile(const std::string& path, std::string_view bytes);
+// The bytes this process has read from files so far (reads of directories not counted), or
+// -1 when the system does not tell.
+std::int64_t bytesReadByProcess();
 // True when a program of that name is on the PATH.
 bool haveTool(const std::string& name);
 // Runs a shell command in dir; true for exit code 0.
@@ -36,13 +40,29 @@ struct ExpectedMember {
 // The packed date and time of a member as a readable text, for failure messages.
 std::string describeDateTime(PackedDateTime d);
 
+// A byte source that counts the bytes it hands on from another.
+class CountingSource final : public ByteSource {
+  public:
+    explicit CountingSource(ByteSource& inner) : inner_(inner) {}
+    std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) override;
+    std::int64_t size() const override { return inner_.size(); }
+    std::int64_t delivered = 0;
+
+  private:
+    ByteSource& inner_;
+};
+
+// Reading archives the way the drive scan reads them: readArchive (update/archive_members.h)
+// over a byte source.
 class ArchiveTest : public ProgramTest {
   protected:
     void TearDown() override;
     // Reads the host file as the archive named catalogName (its size from the file); the
-    // warning shown (row 2 when the Enter of the error pause was read) ends up in error.
+    // warning shown (row 2 when the Enter of the error pause was read) ends up in error, the
+    // bytes taken from the file (read ahead included) in bytesRead.
     FileRec& readHost(const std::string& path, std::string_view catalogName);
-    // The same for bytes in memory, with size the directory's size of the file.
+    // The same for bytes in memory, with size the directory's size of the file; bytesRead
+    // counts the bytes the readers took.
     FileRec& readBytes(std::string_view bytes, std::string_view catalogName);
     FileRec& readBytes(std::string_view bytes, std::string_view catalogName, std::int32_t size);
     // The members of the archive in chain order.
@@ -57,6 +77,7 @@ class ArchiveTest : public ProgramTest {
 
     std::string error; // the warning row of the last reading's error, or empty
     bool errorShown = false;
+    std::int64_t bytesRead = 0; // by the last reading
 
   private:
     FileRec& newArchiveRec(std::string_view catalogName, std::int32_t size);

@@ -4,7 +4,10 @@
 #include "archives/archive_builders.h"
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
+#include "archives/host_file_source.h"
 #include "base/options.h"
+#include "update/archive_members.h"
+#include "update/read_directory.h"
 
 namespace velkor {
 
@@ -411,9 +414,12 @@ TEST_F(FormatsTest, AnArchiveOfMoreMembersThanTheLimitKeepsTheFirstOnes) {
 TEST_F(FormatsTest, AnArchiveThatIsNoPlainFileCannotBeOpened) {
     std::string pipe = tempDir() + "/PIPE.ZIP";
     ASSERT_TRUE(runIn(tempDir(), "mkfifo PIPE.ZIP"));
+    HostFileSource source;
+    EXPECT_FALSE(source.open(pipe));
+    tp->drives.roots['C'] = tempDir();
     FileRec* file = newFileRec();
     file->name = padded<12>("PIPE.ZIP");
-    EXPECT_THROW(readArchiveMembersFromHost(*file, pipe), ProgramEnded);
+    EXPECT_THROW(readArchiveOnDrive(*file, ScanPosition{'C', "\\"}), ProgramEnded);
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);
 }
@@ -445,9 +451,8 @@ TEST_F(FormatsTest, EveryReaderStepsOverTheMemberData) {
     options.readArchiveDescriptions = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::int64_t before = archiveBytesRead();
         FileRec& archive = readBytes(c.bytes, c.name);
-        std::int64_t read = archiveBytesRead() - before;
+        std::int64_t read = bytesRead;
         EXPECT_EQ(error, "");
         EXPECT_EQ(members(archive).size(), 3u);
         EXPECT_LT(read, 1024) << read << " bytes read of " << c.bytes.size();

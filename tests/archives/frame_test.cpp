@@ -1,11 +1,14 @@
 // The archive frame: which files are read, the progress texts, the errors, comments turned
 // into descriptions, member names and the order of the members.
 #include "archives/archive_builders.h"
+#include <filesystem>
+
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
 #include "base/options.h"
 #include "ui/frame.h"
-#include "update/scan_position.h"
+#include "update/archive_members.h"
+#include "update/read_directory.h"
 
 namespace velkor {
 
@@ -50,10 +53,9 @@ TEST_F(FrameTest, EachKindIsReadOnlyWhenItsOptionIsOn) {
 
         options.*c.option = false;
         drawScreenFrame();
-        std::int64_t before = archiveBytesRead();
         FileRec& off = readBytes(c.bytes, c.name);
         EXPECT_EQ(off.firstMember, nullptr);
-        EXPECT_EQ(archiveBytesRead(), before);
+        EXPECT_EQ(bytesRead, 0);
         EXPECT_EQ(windowRow(14).find("Reading"), std::string::npos);
         options.*c.option = true;
     }
@@ -144,7 +146,10 @@ TEST_F(FrameTest, ProgressShowsTheNameAndReadingThenMergingWhenThereAreMembers) 
     EXPECT_EQ(windowRow(14).find("Reading"), std::string::npos);
 }
 
+// The file went between the listing and the reading of the archive.
 TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsFatal) {
+    std::filesystem::create_directory(tempDir() + "/SUB");
+    tp->drives.roots['C'] = tempDir();
     FileRec* file = newFileRec();
     file->name = padded<12>("GONE.ZIP");
     std::string middle;
@@ -152,9 +157,9 @@ TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsFatal) {
         if (hz == options.errorFrequency)
             middle = windowRow(shell.middleRow);
     };
-    EXPECT_THROW(readArchiveMembersFromHost(*file, "/nonexistent/velkor/GONE.ZIP"), ProgramEnded);
+    EXPECT_THROW(readArchiveOnDrive(*file, ScanPosition{'C', "\\SUB\\"}), ProgramEnded);
     sound().beforeTone = nullptr;
-    std::string message = "ERROR -- reading " + scanPath() + "GONE.ZIP";
+    std::string message = "ERROR -- reading \\SUB\\GONE.ZIP";
     EXPECT_NE(middle.find(message), std::string::npos) << middle;
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);

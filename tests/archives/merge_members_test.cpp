@@ -2,22 +2,15 @@
 // members merged, and a member still there keeps its description.
 #include <filesystem>
 
-#include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
 #include "base/options.h"
+#include "update/archive_members.h"
 #include "update/merge.h"
-#include "update/scan_position.h"
+#include "update/read_directory.h"
 
 namespace velkor {
 
 namespace {
-
-// Where the archive of the current scan lies on the host.
-std::string currentArchivePath;
-
-void readFromHost(FileRec& file) {
-    readArchiveMembersFromHost(file, currentArchivePath);
-}
 
 class MergeMembersTest : public ArchiveTest {
   protected:
@@ -25,29 +18,32 @@ class MergeMembersTest : public ArchiveTest {
         ArchiveTest::SetUp();
         if (!std::filesystem::is_directory(fixturePath("archives")))
             GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
-        setArchiveReader(readFromHost);
+        tp->drives.roots['C'] = tempDir();
         createVolume("WORK");
         setSubdirPath("\\");
-        setScanPosition('C', "\\");
         options.readArchiveDescriptions = true;
     }
-    void TearDown() override {
-        setArchiveReader(nullptr);
-        ArchiveTest::TearDown();
-    }
 
-    // One scan of the root holding TEST.ZIP with the bytes of the sample, merged and purged.
+    // One scan of the root of C: holding TEST.ZIP with the bytes of the sample, merged with
+    // the members read as the drive scan reads them.
     FileRec* scanWith(const std::string& sample, std::uint32_t date) {
-        currentArchivePath = fixturePath("archives/zip/" + sample);
+        std::string path = tempDir() + "/TEST.ZIP";
+        std::filesystem::copy_file(fixturePath("archives/zip/" + sample), path,
+                                   std::filesystem::copy_options::overwrite_existing);
         FileRec* f = newFileRec();
         f->name = padded<12>("TEST.ZIP");
-        f->size = static_cast<std::int32_t>(std::filesystem::file_size(currentArchivePath));
+        f->size = static_cast<std::int32_t>(std::filesystem::file_size(path));
         f->dateTime = PackedDateTime{date};
         f->state = Added;
-        catalog.fileTable.append(f);
-        mergeDirectory();
+        FileTable fresh;
+        fresh.append(f);
+        const ScanPosition root{'C', "\\"};
+        mergeDirectory(root.path, fresh, subdirs,
+                       [&](FileRec& file) { readArchiveOnDrive(file, root); });
         return catalog.currentSubdir->firstFile;
     }
+
+    SubdirIndex subdirs;
 
     static std::vector<std::string> memberStates(const FileRec& archive) {
         std::vector<std::string> out;

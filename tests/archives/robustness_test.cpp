@@ -10,6 +10,7 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "ui/frame.h"
+#include "update/archive_members.h"
 
 namespace velkor {
 
@@ -49,7 +50,8 @@ class RobustnessTest : public ArchiveTest {
         file->size = static_cast<std::int32_t>(bytes.size());
         term().keys.clear();
         term().key(KeyEnter);
-        readArchiveMembersFromBytes(*file, bytes);
+        MemoryByteSource source(bytes);
+        readArchive(*file, source);
         term().keys.clear();
         sound().tones.clear();
         checkDescription(*file, what);

@@ -262,9 +262,9 @@ TEST_F(ToolArchivesTest, LargeArchivesAreReadOnlyAsFarAsTheirDirectories) {
         for (char& ch : file)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         ASSERT_TRUE(runIn(dir, c.command));
-        std::int64_t before = archiveBytesRead();
         FileRec& archive = readHost(dir + "/" + file, c.file);
-        std::int64_t read = archiveBytesRead() - before;
+        std::int64_t read = bytesRead;
+        ASSERT_GT(read, 0) << "the bytes read from files are not told";
         EXPECT_EQ(error, "");
         EXPECT_EQ(members(archive).size(), 6u);
         EXPECT_GT(archive.size, 12 << 20);

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "archives/archive_frame.h"
+#include "archives/host_file_source.h"
 #include "base/keys.h"
 #include "base/options.h"
+#include "browse/display_directory.h"
 #include "catalog/catalog.h"
 #include "platform/test_drives.h"
 #include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "update/archive_members.h"
 #include "update/update_entries.h"
 
 namespace velkor {
@@ -77,6 +79,17 @@ std::string lzhArchive(const std::string& data) {
     return bytes + std::string(1, '\0');
 }
 
+// The bytes this process has read from files so far (reads of directories not counted).
+std::int64_t bytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::int64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    return 0;
+}
+
 struct ArchiveDirectory {
     std::string dir;
     std::vector<std::pair<std::string, std::string>> files; // host path, catalogued name
@@ -112,17 +125,19 @@ void BM_ReadThousandArchivesOfHundredMembers(benchmark::State& state) {
     std::int64_t members = 0;
     std::int64_t bytesRead = 0;
     for (auto _ : state) {
-        std::int64_t before = archiveBytesRead();
+        std::int64_t before = bytesReadByProcess();
         for (const auto& [path, name] : d.files) {
             FileRec* file = newFileRec();
             file->name = padded<12>(name);
             file->size = static_cast<std::int32_t>(std::filesystem::file_size(path));
-            readArchiveMembersFromHost(*file, path);
+            HostFileSource source;
+            if (source.open(path))
+                readArchive(*file, source);
             for (FileRec* m = file->firstMember; m; m = m->next)
                 ++members;
             freeFile(file);
         }
-        bytesRead = archiveBytesRead() - before;
+        bytesRead = bytesReadByProcess() - before;
     }
     state.counters["archives"] = 1000;
     state.counters["members"] =
@@ -150,10 +165,10 @@ void BM_UpdateDriveOfThousandArchives(benchmark::State& state) {
         tp.terminal.keys.clear();
         tp.terminal.type("CN");
         tp.terminal.key(KeyEsc);
-        std::int64_t before = archiveBytesRead();
+        std::int64_t before = bytesReadByProcess();
         state.ResumeTiming();
-        updateEntries();
-        bytesRead = archiveBytesRead() - before;
+        updateEntries(displayDirectory);
+        bytesRead = bytesReadByProcess() - before;
     }
     for (FileRec* f = catalog.volumeTable[1]->firstSubdir->firstFile; f; f = f->next)
         for (FileRec* m = f->firstMember; m; m = m->next)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/options.h"
+#include "browse/display_directory.h"
 #include "catalog/catalog.h"
 #include "platform/test_platform.h"
 #include "shell/reset_program.h"
@@ -77,7 +78,7 @@ void BM_UpdateEntriesOfATree(benchmark::State& state) {
         state.ResumeTiming();
 
         auto start = std::chrono::steady_clock::now();
-        updateEntries();
+        updateEntries(displayDirectory);
         readTotal +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -7,7 +7,6 @@
 #include "catalog/catalog.h"
 #include "support/program_test.h"
 #include "update/merge.h"
-#include "update/scan_position.h"
 #include "update/subdir_index.h"
 
 namespace velkor {
@@ -61,12 +60,10 @@ class MergeTest : public ProgramTest {
         archiveMembers.clear();
         archivesOpened.clear();
         archiveNotes.clear();
-        setArchiveReader(fakeArchiveReader);
         createVolume("WORK");
         setSubdirPath("\\");
         root = catalog.currentSubdir;
         root->state = Unchanged;
-        setScanPosition('C', "\\");
     }
 
     // A stored file appended to the subdirectory's chain, Unchanged.
@@ -93,14 +90,14 @@ class MergeTest : public ProgramTest {
         *link = m;
         return m;
     }
-    // A record as the drive scan makes it, in the FileTable.
+    // A record as the drive scan makes it, in the scan's table.
     void scanned(std::string_view name, int size = 100, std::uint32_t date = 1000) {
         FileRec* f = newFileRec();
         f->name = padded<12>(name);
         f->size = size;
         f->dateTime = PackedDateTime{date};
         f->state = Added;
-        catalog.fileTable.append(f);
+        fresh.append(f);
     }
     // "NAME:state" for each record of a chain.
     static std::vector<std::string> chain(const FileRec* first) {
@@ -109,7 +106,13 @@ class MergeTest : public ProgramTest {
             out.push_back(trimmed(f->name.view()) + ":" + std::to_string(f->state));
         return out;
     }
+    // The scanned records merged into the directory at path, the members read by the fake.
+    void merge() { mergeDirectory(path, fresh, subdirs, fakeArchiveReader); }
+
     SubdirRec* root = nullptr;
+    std::string path = "\\";
+    FileTable fresh;
+    SubdirIndex subdirs;
 };
 
 using Names = std::vector<std::string>;
@@ -123,7 +126,7 @@ TEST_F(MergeTest, StoredAandCAgainstScannedBCDMarksAndPurges) {
     scanned("D");
     scanned("C");
     scanned("B");
-    mergeDirectory();
+    merge();
     EXPECT_EQ(catalog.currentSubdir, root);
     EXPECT_EQ(chain(root->firstFile), (Names{"A:3", "B:2", "C:0", "D:2"}));
     EXPECT_EQ(root->state, Modified);
@@ -143,7 +146,7 @@ TEST_F(MergeTest, ChangedSizeKeepsDescriptionKeywordsAndMergesMembersAnew) {
     storedMember(zip, "OLD.TXT", 20);
     archiveMembers["WORK.ZIP"] = {{"KEEP.TXT", 10}, {"NEW.TXT", 30}};
     scanned("WORK.ZIP", 600, 9);
-    mergeDirectory();
+    merge();
     EXPECT_EQ(root->firstFile, zip);
     EXPECT_EQ(zip->state, Modified);
     EXPECT_EQ(zip->size, 600);
@@ -165,7 +168,7 @@ TEST_F(MergeTest, TheRootOfANewVolumeTakesOverTheMarker) {
     archiveMembers["PACK.ZIP"] = {{"IN.TXT", 1}};
     scanned("PACK.ZIP");
     scanned("A.TXT");
-    mergeDirectory();
+    merge();
     EXPECT_EQ(catalog.currentVolume->firstSubdir, marker);
     EXPECT_EQ(marker->next, nullptr);
     EXPECT_EQ(fullPath(*marker), "\\");
@@ -180,7 +183,7 @@ TEST_F(MergeTest, UnchangedDirectoryStaysUnchangedAndOpensNoArchive) {
     stored(root, "B.TXT");
     scanned("B.TXT");
     scanned("A.ZIP");
-    mergeDirectory();
+    merge();
     EXPECT_TRUE(archivesOpened.empty());
     EXPECT_EQ(chain(root->firstFile), (Names{"A.ZIP:0", "B.TXT:0"}));
     EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:0"}));
@@ -198,7 +201,7 @@ TEST_F(MergeTest, AlwaysUpdatingArchivesReadsUnchangedOnesAgain) {
     archiveMembers["TWO.ZIP"] = {{"M.TXT", 5}, {"N.TXT", 6}};
     scanned("SAME.ZIP");
     scanned("TWO.ZIP");
-    mergeDirectory();
+    merge();
     EXPECT_EQ(archivesOpened, (Names{"SAME.ZIP", "TWO.ZIP"}));
     EXPECT_EQ(same->state, Unchanged);
     EXPECT_EQ(grew->state, Modified);
@@ -211,7 +214,7 @@ TEST_F(MergeTest, AnArchiveNoLongerReadLosesItsMembers) {
     storedMember(zip, "M.TXT", 5);
     storedMember(zip, "N.TXT", 5);
     scanned("A.ZIP", 11);
-    mergeDirectory();
+    merge();
     EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:3", "N.TXT:3"}));
     purgeDirectory();
     EXPECT_EQ(zip->firstMember, nullptr);
@@ -223,9 +226,9 @@ TEST_F(MergeTest, ANewDirectoryIsAddedAtTheEndWithItsArchivesRead) {
     createSubdir(root->next, "\\ZZ\\");
     other = catalog.currentSubdir;
     archiveMembers["X.ZIP"] = {{"A.TXT", 1}, {"B.TXT", 2}};
-    setScanPosition('C', "\\AA\\");
+    path = "\\AA\\";
     scanned("X.ZIP");
-    mergeDirectory();
+    merge();
     SubdirRec* added = catalog.currentSubdir;
     EXPECT_EQ(other->next, added);
     EXPECT_EQ(fullPath(*added), "\\AA\\");
@@ -235,7 +238,7 @@ TEST_F(MergeTest, ANewDirectoryIsAddedAtTheEndWithItsArchivesRead) {
 
     // Read again in the same walk: found at the end of the unsorted chain.
     scanned("X.ZIP");
-    mergeDirectory();
+    merge();
     EXPECT_EQ(catalog.currentSubdir, added);
     EXPECT_EQ(added->next, nullptr);
 }
@@ -244,9 +247,9 @@ TEST_F(MergeTest, EqualPathsFindTheFirstInChainOrder) {
     createSubdir(root->next, "\\DUP\\");
     SubdirRec* first = catalog.currentSubdir;
     createSubdir(first->next, "\\DUP\\");
-    setScanPosition('C', "\\DUP\\");
+    path = "\\DUP\\";
     scanned("F.TXT");
-    mergeDirectory();
+    merge();
     EXPECT_EQ(catalog.currentSubdir, first);
     EXPECT_EQ(chain(first->firstFile), (Names{"F.TXT:2"}));
 }
@@ -255,7 +258,7 @@ TEST_F(MergeTest, AnEmptyScanMarksEverythingDeletedAndThePurgeEmptiesIt) {
     FileRec* zip = stored(root, "A.ZIP");
     storedMember(zip, "M.TXT", 5);
     stored(root, "B.TXT");
-    mergeDirectory();
+    merge();
     EXPECT_EQ(chain(root->firstFile), (Names{"A.ZIP:3", "B.TXT:3"}));
     EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:3"}));
     purgeDirectory();
@@ -274,7 +277,7 @@ TEST_F(MergeTest, AFileIsModifiedWhenItsDateOrItsSizeDiffers) {
         FileRec* f = stored(root, "F.TXT");
         root->state = Unchanged;
         scanned("F.TXT", c.size, c.date);
-        mergeDirectory();
+        merge();
         EXPECT_EQ(root->firstFile, f);
         EXPECT_EQ(f->state, c.state) << c.size << " " << c.date;
         EXPECT_EQ(f->size, c.size);
@@ -294,7 +297,7 @@ TEST_F(MergeTest, DescriptionsFromInsideAnArchiveFillOnlyWhatHasNone) {
     archiveNotes["OWN.ZIP"] = "comment of own";
     scanned("BARE.ZIP", 11);
     scanned("OWN.ZIP", 11);
-    mergeDirectory();
+    merge();
     ASSERT_TRUE(bare->description);
     EXPECT_EQ(bare->description->text.view(), "comment of bare");
     EXPECT_EQ(described->description->text.view(), "my own words");
@@ -313,7 +316,7 @@ TEST_F(MergeTest, AMemberThatGainsADescriptionIsModified) {
     archiveNotes["A.ZIP/BARE.TXT"] = "note for bare";
     archiveNotes["A.ZIP/OWN.TXT"] = "note for own";
     scanned("A.ZIP");
-    mergeDirectory();
+    merge();
     EXPECT_EQ(chain(zip->firstMember), (Names{"BARE.TXT:1", "OWN.TXT:0"}));
     ASSERT_TRUE(bare->description);
     EXPECT_EQ(bare->description->text.view(), "note for bare");

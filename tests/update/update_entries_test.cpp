@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "base/text.h"
 #include "platform/test_platform.h"
 #include "update/update_test_support.h"
 
@@ -124,6 +125,45 @@ TEST_F(UpdateTest, ASecondUpdateShowsAddedModifiedAndDeletedAndRemovesAVanishedD
               (std::vector<std::string>{"AAA.TXT 1", "B.TXT 20", "D.TXT 4"}));
     EXPECT_EQ(b->description->text.view(), "kept through the update");
     EXPECT_TRUE(allUnchanged());
+}
+
+// The update shows each directory through the display it is given, and keeps its new records
+// in a table of its own: the browser's list stays as the browser left it.
+TEST_F(UpdateTest, DirectoriesGoToTheDisplayGivenAndTheBrowsersListIsLeftAlone) {
+    tree.file("a.txt", 1);
+    tree.file("sub/x.txt", 2);
+    tree.file("gone/y.txt", 3);
+    run();
+    VolumeRec* v = volume("WORK");
+    ASSERT_TRUE(v);
+    FileRec* a = subdir(v, "\\")->firstFile;
+    catalog.fileTable.clear();
+    catalog.fileTable.append(a);
+
+    tree.remove("gone");
+    tree.file("sub/new.txt", 4);
+    options.showFilesWhileReading = true;
+    std::vector<std::string> shown;
+    auto record = [&] {
+        std::string line = fullPath(*catalog.currentSubdir);
+        for (const FileRec* f = catalog.currentSubdir->firstFile; f; f = f->next) {
+            line += ' ';
+            line += trimmedRight(f->name.view());
+            line += ':';
+            line += std::to_string(f->state);
+        }
+        shown.push_back(line);
+    };
+    rules.clear();
+    run({"C", "\x1b"}, record);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.back(), "\\GONE\\ Y.TXT:3") << "the end pass comes last";
+    std::sort(shown.begin(), shown.end() - 1);
+    EXPECT_EQ(shown[0], "\\ A.TXT:0");
+    EXPECT_EQ(shown[1], "\\SUB\\ NEW.TXT:2 X.TXT:0");
+    ASSERT_EQ(catalog.fileTable.count(), 1);
+    EXPECT_EQ(catalog.fileTable[1], a);
+    EXPECT_EQ(paths(v), (std::vector<std::string>{"\\", "\\SUB\\"}));
 }
 
 TEST_F(UpdateTest, TheFilesOfANewVolumeAreShownAdded) {

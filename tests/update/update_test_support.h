@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/options.h"
+#include "browse/display_directory.h"
 #include "catalog/catalog.h"
 #include "platform/temp_tree.h"
 #include "support/program_test.h"
@@ -40,8 +41,10 @@ class UpdateTest : public ProgramTest {
             ADD_FAILURE() << "no answer for the screen:\n" << unanswered;
     }
 
-    // The rules every update needs, after the test's own (added with on()).
-    void run(std::vector<std::string> drives = {"C", "\x1b"}) {
+    // The rules every update needs, after the test's own (added with on()); the directories
+    // are shown by display, the browser's unless the test gives its own.
+    void run(std::vector<std::string> drives = {"C", "\x1b"},
+             const DirectoryDisplay& display = displayDirectory) {
         on("Press [ENTER] to continue - [ESC] to quit", {"\x1b"});
         on("Press [ENTER] to continue", {"\r"});
         on("[ESC]exit", {"\x1b"});
@@ -50,7 +53,7 @@ class UpdateTest : public ProgramTest {
         on("include sub-directory", {"Y"});
         on("Will there be any more", {"Y"});
         on("[U]pdate, [R]eplace", {"U"});
-        updateEntries();
+        updateEntries(display);
     }
     void on(std::string text, std::vector<std::string> answers) {
         rules.push_back(Rule{std::move(text), std::move(answers)});
