@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "archives/byte_source.h"
 #include "catalog/catalog.h"
+#include "platform/byte_source.h"
 
 namespace velkor {
 

@@ -2,11 +2,11 @@
 #include "update/archive_members.h"
 
 #include "archives/archive_contents.h"
-#include "archives/host_file_source.h"
 #include "base/fatal_error.h"
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
+#include "platform/host_file_source.h"
 #include "ui/frame.h"
 #include "ui/questions.h"
 #include "update/read_directory.h"

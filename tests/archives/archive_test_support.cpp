@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "archives/host_file_source.h"
 #include "base/keys.h"
+#include "platform/host_file_source.h"
 #include "ui/frame.h"
 #include "update/archive_members.h"
 

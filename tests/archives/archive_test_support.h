@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "archives/byte_source.h"
 #include "catalog/catalog.h"
+#include "platform/byte_source.h"
 #include "support/program_test.h"
 
 namespace velkor {

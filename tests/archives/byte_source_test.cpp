@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "archives/archive_test_support.h"
-#include "archives/host_file_source.h"
 #include "base/options.h"
+#include "platform/host_file_source.h"
 #include "update/archive_members.h"
 #include "update/read_directory.h"
 

@@ -4,8 +4,8 @@
 #include "archives/archive_builders.h"
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
-#include "archives/host_file_source.h"
 #include "base/options.h"
+#include "platform/host_file_source.h"
 #include "update/archive_members.h"
 #include "update/read_directory.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "archives/host_file_source.h"
 #include "base/keys.h"
 #include "base/options.h"
 #include "browse/display_directory.h"
 #include "catalog/catalog.h"
+#include "platform/host_file_source.h"
 #include "platform/test_drives.h"
 #include "platform/test_platform.h"
 #include "shell/reset_program.h"

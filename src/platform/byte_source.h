@@ -1,4 +1,4 @@
-// Where the bytes of an archive come from: a file on the host, bytes in memory, and later a
+// Where the bytes of a file come from: a file on the host, bytes in memory, and later a
 // file inside a disk image.
 #pragma once
 

@@ -1,5 +1,5 @@
 // A host file read as an archive: plain files only, unbuffered, through a read-ahead window.
-#include "archives/host_file_source.h"
+#include "platform/host_file_source.h"
 
 #include <algorithm>
 #include <cstring>

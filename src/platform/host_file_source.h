@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "archives/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace velkor {
 

@@ -1,5 +1,5 @@
 // Bytes in memory read as an archive.
-#include "archives/byte_source.h"
+#include "platform/byte_source.h"
 
 #include <algorithm>
 #include <cstring>
