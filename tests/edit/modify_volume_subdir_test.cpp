@@ -15,24 +15,6 @@ namespace {
 
 const PackedDateTime longAgo = packDateTime({1990, 2, 3, 4, 5, 6});
 
-// The volumes in table order with their subdirectories and files: "NAME[\A\:F1|F2;\B\:]",
-// a subdirectory's state after its path ("\A\!1:") unless left out: a catalogue read back
-// has every state Unchanged.
-std::string volumesText(bool states = true) {
-    std::string s;
-    for (const VolumeRec* v : catalog.volumeTable) {
-        s += (s.empty() ? "" : " ") + std::string(trimmedRight(v->name.view())) + "[";
-        for (const SubdirRec* d = v->firstSubdir; d; d = d->next) {
-            s += fullPath(*d);
-            if (states && d->state != Unchanged)
-                s += "!" + std::to_string(static_cast<int>(d->state));
-            s += ":" + filesText(d) + (d->next ? ";" : "");
-        }
-        s += "]";
-    }
-    return s;
-}
-
 class ModifyVolumeTest : public EditTest {
   protected:
     void SetUp() override {
