@@ -11,6 +11,7 @@ class Sound;
 class Clock;
 class Environment;
 class Drives;
+class Process;
 
 struct Platform {
     Terminal* terminal = nullptr;
@@ -18,6 +19,7 @@ struct Platform {
     Clock* clock = nullptr;
     Environment* environment = nullptr;
     Drives* drives = nullptr;
+    Process* process = nullptr;
 };
 
 Platform& platform();

@@ -112,7 +112,7 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
         char key;
         bool sets;
         const char* answers = ""; // what the operation itself reads
-    } cases[] = {{'U', true, "\x1b"},   {'M', true},          {'D', true},
+    } cases[] = {{'U', true, "\x1b"},   {'M', true, "\x1b"},  {'D', true, "\r"},
                  {'A', true, "\x1b"},   {'L', false},         {'F', false},
                  {'O', false, "\x1bN"}, {'R', false, "\x1b"}, {'S', false, "\r"},
                  {'I', false, "\x1b"}};
@@ -134,6 +134,7 @@ TEST_F(LifecycleTest, QuitQuestionAcceptsOnlyYOrNAndNKeepsTheEntry) {
     term().key(KeyEsc);    // leave on "Delete entries"
     term().type("x\x1bN"); // neither x nor Esc answers
     term().key(KeyEnter);  // reopened on entry 3: runs Delete, then the menu comes back
+    term().key(KeyEnter);  // after "No entries found"
     term().key(KeyEsc);
     term().type("Y");
     std::string question;
