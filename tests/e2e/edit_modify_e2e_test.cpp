@@ -11,9 +11,9 @@
 #include <string>
 
 #include "catalog/catalog.h"
-#include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/test_platform.h"
+#include "platform/whole_file.h"
 #include "shell/reset_program.h"
 #include "support/option_file_writer.h"
 #include "support/program_steps.h"
@@ -84,7 +84,7 @@ TEST_F(EditModifyE2E, KeywordAndDescriptionGivenWithF8AreSavedInTheCatalogue) {
     // The saved catalogue, read by the program's own reader.
     installTestPlatform();
     resetProgram();
-    int fd = openCatalogForReading((s.folder() / "VELK.CAT").string());
+    int fd = openFileForReading((s.folder() / "VELK.CAT").string());
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(readCatalogRecords(fd));
     ::close(fd);

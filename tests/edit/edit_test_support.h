@@ -12,9 +12,9 @@
 #include "base/keys.h"
 #include "base/text.h"
 #include "browse/browse_catalog.h"
-#include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
+#include "platform/whole_file.h"
 
 namespace velkor {
 
@@ -61,7 +61,7 @@ class EditTest : public catfile::CatalogFileTest {
         EXPECT_TRUE(writeCatalogRecords(fd));
         ::close(fd);
         emptyCatalog();
-        fd = openCatalogForReading(file);
+        fd = openFileForReading(file);
         EXPECT_GE(fd, 0);
         EXPECT_TRUE(readCatalogRecords(fd));
         ::close(fd);
@@ -122,8 +122,11 @@ inline std::string entryText(const FileRec& f) {
 // The entries of a subdirectory's file chain, "|" between them.
 inline std::string filesText(const SubdirRec* subdir) {
     std::string s;
-    for (const FileRec* f = subdir ? subdir->firstFile : nullptr; f; f = f->next)
-        s += (s.empty() ? "" : "|") + entryText(*f);
+    for (const FileRec* f = subdir ? subdir->firstFile : nullptr; f; f = f->next) {
+        if (!s.empty())
+            s += '|';
+        s += entryText(*f);
+    }
     return s;
 }
 
@@ -133,12 +136,20 @@ inline std::string filesText(const SubdirRec* subdir) {
 inline std::string volumesText(bool states = true) {
     std::string s;
     for (const VolumeRec* v : catalog.volumeTable) {
-        s += (s.empty() ? "" : " ") + std::string(trimmedRight(v->name.view())) + "[";
+        if (!s.empty())
+            s += ' ';
+        s += trimmedRight(v->name.view());
+        s += '[';
         for (const SubdirRec* d = v->firstSubdir; d; d = d->next) {
             s += fullPath(*d);
-            if (states && d->state != Unchanged)
-                s += "!" + std::to_string(static_cast<int>(d->state));
-            s += ":" + filesText(d) + (d->next ? ";" : "");
+            if (states && d->state != Unchanged) {
+                s += '!';
+                s += std::to_string(static_cast<int>(d->state));
+            }
+            s += ':';
+            s += filesText(d);
+            if (d->next)
+                s += ';';
         }
         s += "]";
     }

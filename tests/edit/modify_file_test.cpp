@@ -49,8 +49,11 @@ std::string letters(int n) {
 
 std::string inLines(const std::string& text) {
     std::string s;
-    for (std::size_t at = 0; at < text.size(); at += 40)
-        s += (at ? "/" : "") + text.substr(at, 40);
+    for (std::size_t at = 0; at < text.size(); at += 40) {
+        if (at)
+            s += '/';
+        s += text.substr(at, 40);
+    }
     return s;
 }
 
@@ -177,9 +180,13 @@ TEST_F(ModifyFileTest, NoSlotIsOfferedAfterTwentyFiveKeywords) {
     freeKeywords(*link);
     *link = nullptr;
     for (int i = 1; i <= 25; ++i) {
-        *link = keywordChain({"K" + std::to_string(i)});
+        std::string word(1, 'K');
+        word += std::to_string(i);
+        *link = keywordChain({word});
         link = &(*link)->next;
-        words += (i > 1 ? "," : "") + ("K" + std::to_string(i));
+        if (i > 1)
+            words += ',';
+        words += word;
     }
     browseFilesOf(w.root);
     catalog.currentVolume = w.volume;
