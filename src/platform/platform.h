@@ -8,6 +8,7 @@ class Sound;
 class Clock;
 class Environment;
 class Drives;
+class Printer;
 
 struct Platform {
     Terminal* terminal = nullptr;
@@ -15,6 +16,7 @@ struct Platform {
     Clock* clock = nullptr;
     Environment* environment = nullptr;
     Drives* drives = nullptr;
+    Printer* printer = nullptr;
 };
 
 Platform& platform();

@@ -8,6 +8,7 @@
 #include "platform/environment.h"
 #include "platform/mapped_drives.h"
 #include "platform/platform.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 
 namespace velkor {
@@ -51,6 +52,7 @@ void installRealPlatform(int argc, char** argv) {
     p.clock = &clock;
     p.environment = &environment;
     p.drives = &mappedDrives();
+    p.printer = &pipePrinter();
     p.sound = &consoleSound();
     p.terminal = &ncursesTerminal();
     p.terminal->begin();
