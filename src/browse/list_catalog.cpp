@@ -146,7 +146,8 @@ void listCatalog(ListOutput& out) {
     putListText(out, "\f");
     putLineEnd(out);
     if (!closeListOutput(out))
-        reportError(toPrinter ? std::string("Could not write to printer") : "Could not write " + name);
+        reportError(toPrinter ? std::string("Could not write to printer")
+                              : "Could not write " + name);
 }
 
 } // namespace velkor

@@ -147,13 +147,13 @@ void printEntryLine(ListOutput& out, std::string_view format, const VolumeRec* v
         case 'K':
             if (!keywordsDone)
                 putKeywords(out, chainOf(&VolumeRec::keywords, &SubdirRec::keywords,
-                                           &FileRec::keywords, volume, subdir, file));
+                                         &FileRec::keywords, volume, subdir, file));
             keywordsDone = true;
             break;
         case 'D':
             if (!descriptionDone)
                 putDescription(out, chainOf(&VolumeRec::description, &SubdirRec::description,
-                                              &FileRec::description, volume, subdir, file));
+                                            &FileRec::description, volume, subdir, file));
             descriptionDone = true;
             break;
         default:

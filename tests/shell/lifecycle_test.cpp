@@ -113,7 +113,7 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
         bool sets;
         const char* answers = ""; // what the operation itself reads
     } cases[] = {{'U', true, "\x1b"}, {'M', true},  {'D', true},  {'A', true},
-                 {'L', false},        {'F', false}, {'O', false}, {'R', false, "\x1b"},
+                 {'L', false, "\r"},  {'F', false}, {'O', false}, {'R', false, "\x1b"},
                  {'S', false, "\r"},  {'I', false}};
     for (const Case& c : cases) {
         shell.catalogChanged = false;
