@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/temp_tree.h"
 #include "support/program_test.h"
+#include "ui/frame.h"
 
 namespace velkor {
 
@@ -45,6 +46,7 @@ class ListingTest : public ProgramTest {
         options.subdirLineFormat = "V S";
         options.fileLineFormat = "Fs d L V T";
         shell.printFileName = "";
+        drawScreenFrame(); // as the main menu leaves it
     }
     void TearDown() override {
         term().beforeKey = nullptr;
