@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "browse/list_catalog.h"
 #include "browse/list_print.h"
 #include "find/find_results.h"
 #include "list_support.h"
@@ -122,6 +123,20 @@ TEST_F(ListCatalogTest, FormatsOfEveryKind) {
     printToFile("LIST", 'N');
     printToMenu();
     EXPECT_EQ(readWholeFile(dir.path("LIST.PRN")), expected);
+}
+
+TEST_F(ListCatalogTest, TheScreenNamesTheFileAndCountsDownToNoughtUnderIt) {
+    for (char separately : {'N', 'Y'}) {
+        SCOPED_TRACE(separately);
+        ListOutput out;
+        shell.printFileName = "LIST.PRN";
+        out.fd = ::open(dir.path("LIST.PRN").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        term().key(separately);
+        listCatalog(out);
+        EXPECT_EQ(out.fd, -1);
+        EXPECT_EQ(windowRow(shell.middleRow), pad(pad("", 31) + "Creating LIST.PRN", 80));
+        EXPECT_EQ(windowRow(13), pad(pad("", 39) + "  0 ", 80));
+    }
 }
 
 // The file lines of each page of a listing of 130 files in one subdirectory.

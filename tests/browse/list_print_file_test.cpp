@@ -133,6 +133,22 @@ TEST_F(PrintFileTest, AFileThatCannotBeOpenedIsNamedAndTheMenuComesBack) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path("LOCKED")));
 }
 
+TEST_F(PrintFileTest, AFullDiskIsReportedOnceAndTheMenuComesBack) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full to stand for a full disk";
+    dir.link("/dev/full", "FULL.PRN");
+    int warnings = 0;
+    term().beforeKey = [&](int) {
+        if (windowRow(2).find("Could not write FULL.PRN") != std::string::npos)
+            ++warnings;
+    };
+    term().type("FFULL\rYN"); // overwrite, together
+    term().type("\r\x1b");    // Enter after the warning, Esc from the menu that came back
+    printToMenu();
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_EQ(warnings, 1);
+}
+
 } // namespace
 
 } // namespace velkor
