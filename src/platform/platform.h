@@ -12,6 +12,7 @@ class Clock;
 class Environment;
 class Drives;
 class Process;
+class Printer;
 
 struct Platform {
     Terminal* terminal = nullptr;
@@ -20,6 +21,7 @@ struct Platform {
     Environment* environment = nullptr;
     Drives* drives = nullptr;
     Process* process = nullptr;
+    Printer* printer = nullptr;
 };
 
 Platform& platform();

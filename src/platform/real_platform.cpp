@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/mapped_drives.h"
 #include "platform/platform.h"
+#include "platform/printer.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -53,6 +54,7 @@ void installRealPlatform(std::vector<std::string> arguments, bool withTerminal) 
     p.environment = &environment;
     p.drives = &mappedDrives();
     p.process = &posixProcess();
+    p.printer = &pipePrinter();
     p.sound = &consoleSound();
     if (!withTerminal)
         return;

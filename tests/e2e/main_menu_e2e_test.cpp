@@ -126,6 +126,8 @@ TEST_F(MainMenuE2E, SelectionByFirstLetterInEitherCase) {
     EXPECT_TRUE(waitSelected(16)) << s.dump();
 
     s.sendText("L"); // List/Print catalog, in upper case
+    ASSERT_TRUE(s.waitForScreenText("No entries found")) << s.dump(); // the catalogue is empty
+    s.sendKey("Enter");
     backToMainMenu();
     EXPECT_TRUE(waitSelected(11)) << s.dump();
 
