@@ -223,7 +223,7 @@ TEST_F(CatalogDialogueTest, TheFatalPathSavesWhatWasCatalogued) {
     term().type("Y");
     term().key(KeyEnter);
     EXPECT_THROW(fatalError("Not enough memory available"), ProgramEnded);
-    EXPECT_EQ(readBytes(path("RESCUE.CAT")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(readBytes(path("RESCUE.SAV")).substr(0, 6), "V\x04WORK");
 }
 
 // A write that fails part way, as on a full disk: the file size limit makes the
