@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -24,7 +25,9 @@ volatile std::sig_atomic_t restoring = 0;
 volatile std::sig_atomic_t soundingFd = -1;
 // SIGTERM or SIGHUP noted for the main flow to end on, 0 for none.
 volatile std::sig_atomic_t endingSignalNoted = 0;
-void (*endingSignalHandler)(int) = nullptr;
+// Read by the signal handler: lock-free, so safe to read there.
+std::atomic<void (*)(int)> endingSignalHandler{nullptr};
+static_assert(std::atomic<void (*)(int)>::is_always_lock_free);
 
 // A stack of its own, so that even a stack overflow gets the terminal back.
 alignas(16) char alternateStack[64 * 1024];
@@ -141,10 +144,11 @@ bool endingSignalPending() {
 void runEndingSignalHandler() {
     static bool running = false;
     int sig = endingSignalNoted;
-    if (sig == 0 || !endingSignalHandler || running)
+    void (*handler)(int) = endingSignalHandler;
+    if (sig == 0 || !handler || running)
         return; // the handler's own screen output must not run it again
     running = true;
-    endingSignalHandler(sig);
+    handler(sig);
     endBySignal(sig); // the handler should not return; if it does, the end still comes
 }
 

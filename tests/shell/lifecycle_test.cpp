@@ -348,16 +348,17 @@ TEST_F(LifecycleTest, EscAtTheQuitSaveGoesBackToTheMainMenu) {
     writeBytes(folder / "VELK.CAT", workCatalogue());
     term().key(KeyEnter); // the title
     term().key(KeyEnter); // the catalogue read at start
-    term().type("D");     // Delete entries: the catalogue counts as changed
-    term().key(KeyEsc);
-    term().type("YY");  // quit, and save
-    term().key(KeyEsc); // at the file name of the save
-    const int backAtTheMenu = term().keysRead + 7;
+    term().key(KeyEsc);   // at the main menu, with the catalogue changed
+    term().type("YY");    // quit, and save
+    term().key(KeyEsc);   // at the file name of the save
+    const int backAtTheMenu = 6;
     term().key(KeyEsc);
     term().type("YY");
     term().key(KeyEnter);
     std::string menu;
     term().beforeKey = [&](int n) {
+        if (n == 2)
+            shell.catalogChanged = true; // as an edit of the catalogue leaves it
         if (n == backAtTheMenu)
             for (int row = 1; row <= 25; ++row)
                 menu += screenRow(row) + "\n";
