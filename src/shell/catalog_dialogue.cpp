@@ -148,6 +148,7 @@ void removeAbandonedCatalogFiles() {
 void loadCatalog() {
     if (shell.catalogChanged && catalogHoldsVolumes() && askDoYouWantTo("save the last catalog"))
         saveCatalog();
+    const std::string previousName = options.catalogFileName.str();
     if (!askCatalogFile("loading"))
         return;
     std::string name = openName;
@@ -173,6 +174,10 @@ void loadCatalog() {
         reportError(name + " is not a catalog file");
         break;
     }
+    // Nothing came from a file that was not read: the next save must not offer its name,
+    // which would write the catalogue over it.
+    if (read == CatalogFileRead::NotCatalog || read == CatalogFileRead::Unreadable)
+        options.catalogFileName = previousName;
 }
 
 void resetCatalogFile() {

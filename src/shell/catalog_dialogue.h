@@ -16,9 +16,9 @@ bool saveCatalog(std::string_view defaultName = {});
 
 // "Read a catalog": offers to save a changed catalogue that holds volumes first, then asks
 // for the file name. Esc there leaves the catalogue untouched; so does a file that is not
-// a catalogue file (name + " is not a catalog file") or one that could not be read at all.
-// Otherwise every volume is removed and the file's records are read in their place,
-// catalogChanged cleared.
+// a catalogue file (name + " is not a catalog file") or one that could not be read at all,
+// and catalogFileName keeps the name it had. Otherwise every volume is removed and the file's
+// records are read in their place, catalogChanged cleared.
 void loadCatalog();
 
 // Asks for the catalogue file name (the default is defaultName when given, else

@@ -292,17 +292,21 @@ TEST_F(CatalogDialogueTest, AZipReadAsACatalogueIsNamedAndTheCatalogueKept) {
     std::string zip = fixtureFile("archives/zip/normal.zip");
     ASSERT_FALSE(zip.empty()) << "the fixture normal.zip is missing";
     writeBytes(path("NORMAL.ZIP"), zip);
-    options.catalogFileName = "NORMAL.ZIP";
+    options.catalogFileName = "WORK.CAT";
     std::map<int, std::string> seen;
     watchRows(seen);
-    term().type("N");     // not saving the last catalog
-    term().key(KeyEnter); // the name
+    term().type("N");          // not saving the last catalog
+    term().type("NORMAL.ZIP"); // in place of the name offered
+    term().key(KeyEnter);
     term().key(KeyEnter); // after the message
     loadCatalog();
     EXPECT_TRUE(term().keys.empty());
-    EXPECT_TRUE(shows(seen[2], "NORMAL.ZIP is not a catalog file")) << seen[2];
+    const int atMessage = term().keysRead - 1;
+    EXPECT_TRUE(shows(seen[atMessage], "NORMAL.ZIP is not a catalog file")) << seen[atMessage];
     EXPECT_EQ(dumpCatalog(), before);
     EXPECT_TRUE(shell.catalogChanged) << "the catalogue in memory is still the changed one";
+    EXPECT_EQ(options.catalogFileName.str(), "WORK.CAT") << "a save must not go over the ZIP";
+    EXPECT_EQ(readBytes(path("NORMAL.ZIP")), zip);
 }
 
 TEST_F(CatalogDialogueTest, RecoveryNamesNeverNameTheCatalogueFile) {
