@@ -377,6 +377,43 @@ TEST_F(LifecycleTest, EscAtTheQuitSaveGoesBackToTheMainMenu) {
     EXPECT_EQ(readBytes(folder / "VELK.CAT"), workCatalogue());
 }
 
+// The program may end only when nothing of the changes is lost, or the user said so.
+TEST_F(LifecycleTest, TheExitSequenceLetsTheProgramEndOnlyWhenTheChangesAreSavedOrDropped) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        bool fileSizeLimit;
+        bool ends;
+    } cases[] = {
+        {"declined", {'N'}, false, true},
+        {"saved", {'Y', KeyEnter}, false, true},
+        {"Esc at the name", {'Y', KeyEsc}, false, false},
+        {"the write failed", {'Y', KeyEnter, KeyEnter}, true, false},
+    };
+    for (const Case& c : cases) {
+        emptyCatalog();
+        createVolume("WORK");
+        setSubdirPath("\\");
+        shell.catalogChanged = true;
+        options.catalogFileName = "WORK.CAT";
+        term().keys.clear();
+        for (int key : c.keys)
+            term().key(key);
+        struct rlimit saved;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit small = saved;
+        small.rlim_cur = 16;
+        if (c.fileSizeLimit) {
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        bool ends = exitSequence();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(ends, c.ends) << c.what;
+        EXPECT_TRUE(term().keys.empty()) << c.what;
+    }
+}
+
 // A save beyond the file-size limit fails as on a full disk instead of ending the process
 // by SIGXFSZ (this test would die by it).
 TEST_F(LifecycleTest, ASaveBeyondTheFileSizeLimitIsCouldNotWrite) {
