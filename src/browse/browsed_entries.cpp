@@ -2,7 +2,7 @@
 #include "browse/browsed_entries.h"
 
 #include "catalog/catalog.h"
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 
 namespace velkor {
 

@@ -4,7 +4,7 @@
 #include "archives/archive_frame.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file.h"
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 #include "platform/drives.h"
 #include "shell/options.h"
 #include "ui/line_editor.h"

@@ -112,8 +112,8 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
         char key;
         bool sets;
         const char* answers = ""; // what the operation itself reads
-    } cases[] = {{'U', true, "\x1b"}, {'M', true},  {'D', true},  {'A', true},
-                 {'L', false},        {'F', false}, {'O', false}, {'R', false, "\x1b"},
+    } cases[] = {{'U', true, "\x1b"}, {'M', true},        {'D', true},  {'A', true},
+                 {'L', false},        {'F', false, "\r"}, {'O', false}, {'R', false, "\x1b"},
                  {'S', false, "\r"},  {'I', false}};
     for (const Case& c : cases) {
         shell.catalogChanged = false;

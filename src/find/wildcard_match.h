@@ -1,0 +1,19 @@
+// The matcher of name, keyword and description patterns.
+#pragma once
+
+#include <string_view>
+
+namespace velkor {
+
+// Matches the text against the pattern, case-sensitively: "*" any run of characters (also
+// none), "?" exactly one, every other character itself ("\", "[" and "." included, so
+// "*\GAMES\" is a path and "[A]" three letters). Only the most recent anchor (the first
+// literal after the latest "*") is remembered and searched again one place further on when
+// the rest fails, so the time is at most pattern length times text length.
+bool wildcardMatch(std::string_view pattern, std::string_view text);
+
+// With exact, findPattern (its whole length) equals the text; otherwise the first
+// patternLength characters of findPattern match it as above.
+bool wildcardMatch(bool exact, std::string_view text);
+
+} // namespace velkor
