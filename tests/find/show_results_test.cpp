@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "browse/browsed_entries.h"
+#include "catalog/chain_order.h"
 #include "find/find_catalog.h"
 #include "find/find_criteria.h"
 #include "find/find_files.h"
@@ -234,6 +236,22 @@ TEST_F(ShowResultsTest, FindFilesMenu) {
     EXPECT_TRUE(has(middle[1], "Name to find (wildcards *,? ok - [ESC] to quit):"));
     EXPECT_TRUE(has(whole[0], "Find Files"));
     EXPECT_TRUE(has(whole[2], "Multiple copies")); // the menu again after the prompt
+}
+
+TEST_F(ShowResultsTest, AMembersArchiveInFindResultsAndInAFileList) {
+    runWithAnswers(findByName, "SHOT.GIF\r");
+    catalog.showingFindResults = true;
+    EXPECT_EQ(memberArchive(2), pics);
+    EXPECT_EQ(memberArchive(1), nullptr); // a file
+    EXPECT_EQ(memberArchive(3), nullptr); // no entry
+    catalog.showingFindResults = false;
+    fillFileTable(root1->firstFile);
+    catalog.fileTable.append(pics);
+    catalog.fileTable.append(picsReadme);
+    catalog.fileTable.append(logo);
+    EXPECT_EQ(memberArchive(5), pics);
+    catalog.fileTable[4] = doom; // not the member's archive
+    EXPECT_EQ(memberArchive(5), nullptr);
 }
 
 } // namespace
