@@ -2,6 +2,7 @@
 #include "find/entry_texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -14,8 +15,15 @@ void EntryText::append(std::string_view text) {
 }
 
 void EntryText::upperCase() {
+    // The editor's upper case, looked up instead of asked for each character.
+    static const auto upper = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t>(c)] = static_cast<char>(std::toupper(c));
+        return table;
+    }();
     for (std::size_t i = 0; i < size_; ++i)
-        chars_[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(chars_[i])));
+        chars_[i] = upper[static_cast<unsigned char>(chars_[i])];
 }
 
 std::string_view pathText(const SubdirRec& subdir, EntryText& text) {
@@ -27,11 +35,20 @@ std::string_view pathText(const SubdirRec& subdir, EntryText& text) {
 }
 
 std::string_view fileNameText(const FileRec& file, EntryText& text) {
-    std::string_view name = trimmedRight(file.name.view());
-    text.clear();
-    text.append(name);
-    if (name.find('.') == std::string_view::npos)
-        text.append(".");
+    // A fixed copy and one pass over all the characters, without a branch on each of them:
+    // a dot is never a blank, so one found anywhere lies within the trimmed name.
+    char* chars = text.data();
+    std::memcpy(chars, file.name.data(), decltype(file.name)::capacity);
+    const std::size_t size = file.name.size();
+    std::size_t n = 0;
+    bool dotted = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        n = chars[i] != ' ' ? i + 1 : n;
+        dotted |= chars[i] == '.';
+    }
+    if (!dotted)
+        chars[n++] = '.';
+    text.setSize(n);
     return text.view();
 }
 

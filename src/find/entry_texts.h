@@ -19,6 +19,9 @@ class EntryText {
     void dropTrailingBlanks() { size_ = trimmedRight(view()).size(); }
     void upperCase();
     std::string_view view() const { return std::string_view(chars_, size_); }
+    // The room to write into directly, and the count of characters written there.
+    char* data() { return chars_; }
+    void setSize(std::size_t n) { size_ = n < capacity ? n : capacity; }
 
   private:
     char chars_[capacity];

@@ -19,9 +19,14 @@ namespace {
 
 // Always the wildcard matcher: a pattern without wildcards must equal the whole description.
 struct DescriptionTests {
+    PreparedPattern pattern = preparedFindPattern();
+    // Every entry without a description gives the same answer.
+    bool matchesNone = pattern.matches("");
     EntryText text;
     bool matches(const DescLine* description) {
-        return wildcardMatch(false, descriptionText(description, text));
+        if (!description)
+            return matchesNone;
+        return pattern.matches(descriptionText(description, text));
     }
     bool volume(const VolumeRec& v) { return matches(v.description); }
     bool subdir(const SubdirRec& s) { return matches(s.description); }

@@ -22,23 +22,24 @@ namespace {
 struct NameTests {
     ShortString<11> volumeName;
     ShortString<12> fileName;
+    PreparedPattern pattern = preparedFindPattern();
     EntryText text;
 
     bool volume(const VolumeRec& v) {
         if (exactMatch)
             return v.name == volumeName;
-        return wildcardMatch(false, trimmedRight(v.name.view()));
+        return pattern.matches(trimmedRight(v.name.view()));
     }
     bool subdir(const SubdirRec& s) {
         std::string_view path = pathText(s, text);
         if (exactMatch)
             return wildcardMatch(true, path);
-        return wildcardMatch(false, trimmedRight(path));
+        return pattern.matches(trimmedRight(path));
     }
     bool file(const FileRec& f) {
         if (exactMatch)
             return f.name == fileName;
-        return wildcardMatch(false, fileNameText(f, text));
+        return pattern.matches(fileNameText(f, text));
     }
 };
 

@@ -27,8 +27,10 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
         } else if (c == '?') {
             ++j;
         } else if (pending) {
-            std::size_t at = text.find(c, j);
-            if (at == std::string_view::npos)
+            std::size_t at = j;
+            while (at < n && text[at] != c)
+                ++at;
+            if (at == n)
                 return false;
             anchored = true;
             anchorI = i;
@@ -55,12 +57,70 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
     return j >= n || pending;
 }
 
+namespace {
+
+// Names are a dozen characters: a plain loop beats a call into the library.
+bool sameChars(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+std::string_view usedPattern() {
+    std::size_t length =
+        std::min(static_cast<std::size_t>(std::max(patternLength, 0)), findPattern.size());
+    return findPattern.view().substr(0, length);
+}
+
+} // namespace
+
 bool wildcardMatch(bool exact, std::string_view text) {
     if (exact)
         return findPattern.view() == text;
-    std::size_t length =
-        std::min(static_cast<std::size_t>(std::max(patternLength, 0)), findPattern.size());
-    return wildcardMatch(findPattern.view().substr(0, length), text);
+    return wildcardMatch(usedPattern(), text);
+}
+
+PreparedPattern::PreparedPattern(std::string_view pattern) : pattern_(pattern) {
+    if (pattern.find('?') != std::string_view::npos)
+        return;
+    std::size_t first = pattern.find_first_not_of('*');
+    if (first == std::string_view::npos) {
+        form_ = pattern.empty() ? Literal : Everything;
+        return;
+    }
+    std::size_t last = pattern.find_last_not_of('*');
+    literal_ = pattern.substr(first, last - first + 1);
+    if (literal_.find('*') != std::string_view::npos)
+        return;
+    bool leading = first > 0;
+    bool trailing = last + 1 < pattern.size();
+    form_ = leading ? (trailing ? Contains : Suffix) : (trailing ? Prefix : Literal);
+}
+
+bool PreparedPattern::matches(std::string_view text) const {
+    switch (form_) {
+    case Everything:
+        return true;
+    case Literal:
+        return text.size() == literal_.size() &&
+               sameChars(text.data(), literal_.data(), literal_.size());
+    case Prefix:
+        return text.size() >= literal_.size() &&
+               sameChars(text.data(), literal_.data(), literal_.size());
+    case Suffix:
+        return text.size() >= literal_.size() &&
+               sameChars(text.data() + text.size() - literal_.size(), literal_.data(),
+                         literal_.size());
+    case Contains:
+        return text.find(literal_) != std::string_view::npos;
+    default:
+        return wildcardMatch(pattern_, text);
+    }
+}
+
+PreparedPattern preparedFindPattern() {
+    return PreparedPattern(usedPattern());
 }
 
 } // namespace velkor

@@ -16,4 +16,22 @@ bool wildcardMatch(std::string_view pattern, std::string_view text);
 // patternLength characters of findPattern match it as above.
 bool wildcardMatch(bool exact, std::string_view text);
 
+// A pattern looked at once before a search, so that its common forms (only "*", no
+// wildcard, "A*", "*.TXT", "*WORD*") are decided without the steps of the general matcher,
+// with the same result. The pattern's characters must outlive it.
+class PreparedPattern {
+  public:
+    explicit PreparedPattern(std::string_view pattern);
+    bool matches(std::string_view text) const;
+
+  private:
+    enum Form { General, Everything, Literal, Prefix, Suffix, Contains };
+    Form form_ = General;
+    std::string_view pattern_;
+    std::string_view literal_; // the pattern without its "*" at either end
+};
+
+// A PreparedPattern of the first patternLength characters of findPattern.
+PreparedPattern preparedFindPattern();
+
 } // namespace velkor
