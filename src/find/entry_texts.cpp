@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace velkor {
@@ -31,24 +33,6 @@ std::string_view pathText(const SubdirRec& subdir, EntryText& text) {
     text.append(subdir.pathHead.view());
     if (subdir.pathTail)
         text.append(subdir.pathTail->text.view());
-    return text.view();
-}
-
-std::string_view fileNameText(const FileRec& file, EntryText& text) {
-    // A fixed copy and one pass over all the characters, without a branch on each of them:
-    // a dot is never a blank, so one found anywhere lies within the trimmed name.
-    char* chars = text.data();
-    std::memcpy(chars, file.name.data(), decltype(file.name)::capacity);
-    const std::size_t size = file.name.size();
-    std::size_t n = 0;
-    bool dotted = false;
-    for (std::size_t i = 0; i < size; ++i) {
-        n = chars[i] != ' ' ? i + 1 : n;
-        dotted |= chars[i] == '.';
-    }
-    if (!dotted)
-        chars[n++] = '.';
-    text.setSize(n);
     return text.view();
 }
 

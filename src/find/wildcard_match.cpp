@@ -59,14 +59,6 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
 
 namespace {
 
-// Names are a dozen characters: a plain loop beats a call into the library.
-bool sameChars(const char* a, const char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 std::string_view usedPattern() {
     std::size_t length =
         std::min(static_cast<std::size_t>(std::max(patternLength, 0)), findPattern.size());
@@ -98,25 +90,15 @@ PreparedPattern::PreparedPattern(std::string_view pattern) : pattern_(pattern) {
     form_ = leading ? (trailing ? Contains : Suffix) : (trailing ? Prefix : Literal);
 }
 
-bool PreparedPattern::matches(std::string_view text) const {
-    switch (form_) {
-    case Everything:
-        return true;
-    case Literal:
-        return text.size() == literal_.size() &&
-               sameChars(text.data(), literal_.data(), literal_.size());
-    case Prefix:
-        return text.size() >= literal_.size() &&
-               sameChars(text.data(), literal_.data(), literal_.size());
-    case Suffix:
-        return text.size() >= literal_.size() &&
-               sameChars(text.data() + text.size() - literal_.size(), literal_.data(),
-                         literal_.size());
-    case Contains:
-        return text.find(literal_) != std::string_view::npos;
-    default:
-        return wildcardMatch(pattern_, text);
-    }
+bool PreparedPattern::contains(std::string_view text) const {
+    if (text.size() < literal_.size())
+        return false;
+    const char first = literal_[0];
+    const std::size_t last = text.size() - literal_.size();
+    for (std::size_t at = 0; at <= last; ++at)
+        if (text[at] == first && sameChars(text.data() + at, literal_.size()))
+            return true;
+    return false;
 }
 
 PreparedPattern preparedFindPattern() {

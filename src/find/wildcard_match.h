@@ -1,6 +1,7 @@
 // The matcher of name, keyword and description patterns.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace velkor {
@@ -22,9 +23,35 @@ bool wildcardMatch(bool exact, std::string_view text);
 class PreparedPattern {
   public:
     explicit PreparedPattern(std::string_view pattern);
-    bool matches(std::string_view text) const;
+    // Inline: it runs once for every entry of the catalogue.
+    bool matches(std::string_view text) const {
+        switch (form_) {
+        case Everything:
+            return true;
+        case Literal:
+            return text.size() == literal_.size() && sameChars(text.data(), literal_.size());
+        case Prefix:
+            return text.size() >= literal_.size() && sameChars(text.data(), literal_.size());
+        case Suffix:
+            return text.size() >= literal_.size() &&
+                   sameChars(text.data() + text.size() - literal_.size(), literal_.size());
+        case Contains:
+            return contains(text);
+        default:
+            return wildcardMatch(pattern_, text);
+        }
+    }
 
   private:
+    // Names are a dozen characters: a plain loop beats a call into the library.
+    bool sameChars(const char* text, std::size_t n) const {
+        for (std::size_t i = 0; i < n; ++i)
+            if (text[i] != literal_[i])
+                return false;
+        return true;
+    }
+    bool contains(std::string_view text) const;
+
     enum Form { General, Everything, Literal, Prefix, Suffix, Contains };
     Form form_ = General;
     std::string_view pattern_;

@@ -1,6 +1,9 @@
 // The wildcard matcher: a table of patterns and texts.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "find/find_state.h"
 #include "find/wildcard_match.h"
 
@@ -71,6 +74,30 @@ TEST(WildcardMatch, ExactComparesTheWholePattern) {
     findPattern = "A*";
     EXPECT_FALSE(wildcardMatch(true, "AB"));
     EXPECT_TRUE(wildcardMatch(true, "A*"));
+}
+
+// Every pattern of up to five of A, B, ".", "*" and "?" against every text of up to five of
+// A, B and ".": the prepared forms give what the steps give.
+TEST(WildcardMatch, PreparedPatternsAgreeWithTheSteps) {
+    auto all = [](const char* alphabet, int longest) {
+        std::vector<std::string> out{""};
+        for (std::size_t from = 0; from < out.size(); ++from)
+            if (static_cast<int>(out[from].size()) < longest)
+                for (const char* c = alphabet; *c; ++c)
+                    out.push_back(out[from] + *c);
+        return out;
+    };
+    std::vector<std::string> texts = all("AB.", 5);
+    int checked = 0;
+    for (const std::string& pattern : all("AB.*?", 5)) {
+        PreparedPattern prepared(pattern);
+        for (const std::string& text : texts) {
+            ASSERT_EQ(prepared.matches(text), wildcardMatch(std::string_view(pattern), text))
+                << "pattern \"" << pattern << "\" text \"" << text << "\"";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000000);
 }
 
 } // namespace
