@@ -49,6 +49,12 @@ TEST_F(FindTest, NamePatterns) {
         {"*2\\\r", {}, {"\\PROJECTS\\ALPHA\\VERSION2\\ 1"}, {}},
         {"??????.TXT\r", {}, {}, {"README.TXT", "PICS.ZIP", "  README.TXT"}},
         {"SHOT.GIF\r", {}, {}, {"PICS.ZIP", "  SHOT.GIF"}},
+        // Two members of one archive found one after the other: one entry for the archive.
+        {"*O*\r",
+         {"WORK.1 3"},
+         {"\\DOCS\\GAMES\\ 1", "\\PROJECTS\\ALPHA\\VERSION1\\ 1", "\\PROJECTS\\ALPHA\\VERSION2\\ 1",
+          "\\PROJECTS\\ALPHA\\VERSION1\\ 2"},
+         {"PICS.ZIP", "  LOGO", "  SHOT.GIF", "NOTES.TXT", "OTHER.DAT", "DOOM.EXE"}},
     };
     for (const CriterionCase& c : cases) {
         runWithAnswers(findByName, c.answers);
@@ -154,6 +160,25 @@ TEST_F(FindTest, DatesFrom2044OnComeAfterEarlierOnes) {
     Texts found = files();
     EXPECT_EQ(std::count(found.begin(), found.end(), "DOOM.EXE"), 0);
     EXPECT_EQ(found.size(), allFiles.size() - 1);
+}
+
+TEST_F(FindTest, BoundsAreKeptWithinTheLoop) {
+    // The second search takes both bounds as they stand with [ENTER].
+    term().type("5\r10\r");
+    term().key(KeyEsc);
+    term().type("\r\r");
+    runWithAnswers(findBySize, "");
+    EXPECT_EQ(files(), (Texts{"PICS.ZIP", "  README.TXT", "NOTES.TXT"}));
+
+    term().type("010191000000010191000002");
+    term().key(KeyEsc);
+    term().type("\r\r\r\r\r\r\r\r\r\r\r\r");
+    runWithAnswers(findByDate, "");
+    EXPECT_EQ(files(), (Texts{"NOTES.TXT", "DOOM.EXE"}));
+
+    // Entered again, the built-in bounds.
+    runWithAnswers(findBySize, "\r\r");
+    EXPECT_EQ(files(), allFiles);
 }
 
 TEST_F(FindTest, EmptyKeywordFieldListsEntriesWithoutKeywordsAndComesBack) {
