@@ -16,17 +16,20 @@ void EntryText::append(std::string_view text) {
     size_ += n;
 }
 
-void EntryText::upperCase() {
-    // The editor's upper case, looked up instead of asked for each character.
-    static const auto upper = [] {
-        std::array<char, 256> table{};
+namespace {
+
+// The editor's upper case, looked up instead of asked for each character.
+const std::array<char, 256>& upperCase() {
+    static const auto table = [] {
+        std::array<char, 256> t{};
         for (int c = 0; c < 256; ++c)
-            table[static_cast<std::size_t>(c)] = static_cast<char>(std::toupper(c));
-        return table;
+            t[static_cast<std::size_t>(c)] = static_cast<char>(std::toupper(c));
+        return t;
     }();
-    for (std::size_t i = 0; i < size_; ++i)
-        chars_[i] = upper[static_cast<unsigned char>(chars_[i])];
+    return table;
 }
+
+} // namespace
 
 std::string_view pathText(const SubdirRec& subdir, EntryText& text) {
     text.clear();
@@ -37,11 +40,22 @@ std::string_view pathText(const SubdirRec& subdir, EntryText& text) {
 }
 
 std::string_view descriptionText(const DescLine* first, EntryText& text) {
-    text.clear();
-    for (const DescLine* line = first; line; line = line->next)
-        text.append(line->text.view());
-    text.dropTrailingBlanks();
-    text.upperCase();
+    // One pass: each character upper-cased as it is copied, the end of the last one that is
+    // not a blank remembered.
+    const std::array<char, 256>& upper = upperCase();
+    char* out = text.data();
+    std::size_t n = 0;
+    std::size_t kept = 0;
+    for (const DescLine* line = first; line && n < EntryText::capacity; line = line->next) {
+        const char* in = line->text.data();
+        std::size_t count = std::min(line->text.size(), EntryText::capacity - n);
+        for (std::size_t i = 0; i < count; ++i) {
+            char c = upper[static_cast<unsigned char>(in[i])];
+            out[n++] = c;
+            kept = c != ' ' ? n : kept;
+        }
+    }
+    text.setSize(kept);
     return text.view();
 }
 

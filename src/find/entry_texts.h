@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/text.h"
 #include "catalog/records.h"
 
 namespace velkor {
@@ -19,8 +18,6 @@ class EntryText {
     static constexpr std::size_t capacity = 255;
     void clear() { size_ = 0; }
     void append(std::string_view text);
-    void dropTrailingBlanks() { size_ = trimmedRight(view()).size(); }
-    void upperCase();
     std::string_view view() const { return std::string_view(chars_, size_); }
     // The room to write into directly, and the count of characters written there.
     char* data() { return chars_; }

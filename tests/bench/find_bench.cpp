@@ -28,14 +28,33 @@ constexpr int volumeCount = 10;
 constexpr int subdirsPerVolume = 1000;
 constexpr int filesPerSubdir = 100;
 
-fs::path namesFile;
-fs::path descriptionsFile;
+// grep -c over the text files of the names and of the descriptions, timed once they are
+// written (the files are removed afterwards).
+double grepNameSeconds = 0;
+double grepDescriptionSeconds = 0;
 
 std::string fileName(int v, int s, int f) {
     int i = (v * subdirsPerVolume + s) * filesPerSubdir + f;
-    if (f % 10 == 0) // the same name on every volume
-        return "R" + std::to_string(s * 10 + f / 10) + ".DAT";
-    return "F" + std::to_string(i) + (i % 3 ? ".DAT" : ".TXT");
+    bool repeated = f % 10 == 0; // the same name on every volume
+    std::string name(1, repeated ? 'R' : 'F');
+    name += std::to_string(repeated ? s * 10 + f / 10 : i);
+    name += repeated || i % 3 ? ".DAT" : ".TXT";
+    return name;
+}
+
+double seconds(const std::function<void()>& run) {
+    auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double grepSeconds(const std::string& options, const std::string& regex, const fs::path& file) {
+    std::string command =
+        "grep -c " + options + " '" + regex + "' " + file.string() + " >/dev/null";
+    double best = 1e9;
+    for (int n = 0; n < 5; ++n)
+        best = std::min(best, seconds([&] { (void)std::system(command.c_str()); }));
+    return best;
 }
 
 void buildCatalogue() {
@@ -47,8 +66,8 @@ void buildCatalogue() {
     resetProgram();
     fs::path folder = fs::temp_directory_path() / "velkor_find_bench";
     fs::create_directories(folder);
-    namesFile = folder / "names.txt";
-    descriptionsFile = folder / "descriptions.txt";
+    fs::path namesFile = folder / "names.txt";
+    fs::path descriptionsFile = folder / "descriptions.txt";
     std::ofstream names(namesFile);
     std::ofstream descriptions(descriptionsFile);
     for (int v = 0; v < volumeCount; ++v) {
@@ -86,21 +105,11 @@ void buildCatalogue() {
             }
         }
     }
-}
-
-double seconds(const std::function<void()>& run) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double grepSeconds(const std::string& options, const std::string& regex, const fs::path& file) {
-    std::string command =
-        "grep -c " + options + " '" + regex + "' " + file.string() + " >/dev/null";
-    double best = 1e9;
-    for (int n = 0; n < 5; ++n)
-        best = std::min(best, seconds([&] { (void)std::system(command.c_str()); }));
-    return best;
+    names.close();
+    descriptions.close();
+    grepNameSeconds = grepSeconds("", "7\\.DAT$", namesFile);
+    grepDescriptionSeconds = grepSeconds("-i", "Report 12", descriptionsFile);
+    fs::remove_all(folder);
 }
 
 // Runs the criterion with the prompt answers, [ESC] on the display and [ESC] at the prompt.
@@ -127,18 +136,17 @@ void search(benchmark::State& state, void (*find)(), const std::string& answers,
 
 void BM_FindByNamePattern(benchmark::State& state) {
     buildCatalogue();
-    search(state, findByName, "*7.DAT\r", grepSeconds("", "7\\.DAT$", namesFile));
+    search(state, findByName, "*7.DAT\r", grepNameSeconds);
 }
 
 void BM_FindBySizeRange(benchmark::State& state) {
     buildCatalogue();
-    search(state, findBySize, "1000\r1999\r", grepSeconds("", "7\\.DAT$", namesFile));
+    search(state, findBySize, "1000\r1999\r", grepNameSeconds);
 }
 
 void BM_FindByDescription(benchmark::State& state) {
     buildCatalogue();
-    search(state, findByDescription, "*REPORT 12*\r",
-           grepSeconds("-i", "Report 12", descriptionsFile));
+    search(state, findByDescription, "*REPORT 12*\r", grepDescriptionSeconds);
 }
 
 void BM_FindMultipleCopies(benchmark::State& state) {
