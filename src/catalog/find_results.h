@@ -45,7 +45,9 @@ extern VolumeResults volumeResults;
 extern SubdirResults subdirResults;
 
 // How many entries a search may put into the SubdirTable and into the FileTable (and so into
-// the subdirectory results) before it stops with "Too many matches". Tests lower it.
+// the subdirectory results) before it stops with "Too many matches". Tests lower it. The
+// positions a FileRec keeps hold up to 16,777,215, room for twice the default (the archive
+// entries "Multiple copies" inserts).
 inline constexpr int defaultFindCapacity = 4'000'000;
 extern int findCapacity;
 
