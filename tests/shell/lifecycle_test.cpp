@@ -125,7 +125,7 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
         bool sets;
         const char* answers = ""; // what the operation itself reads
     } cases[] = {{'U', true, "\x1b"},   {'M', true, "\x1b"},  {'D', true, "\r"},
-                 {'A', true, "\x1b"},   {'L', false, "\r"},   {'F', false},
+                 {'A', true, "\x1b"},   {'L', false, "\r"},   {'F', false, "\r"},
                  {'O', false, "\x1bN"}, {'R', false, "\x1b"}, {'S', false, "\r"},
                  {'I', false, "\x1b"}};
     for (const Case& c : cases) {
