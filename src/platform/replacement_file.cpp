@@ -44,7 +44,9 @@ std::string baseOf(const std::string& path) {
 // number + ".tmp", so that one left by a process that is gone can be told from one being
 // written now. The process id of such a name, or 0 when the name is no temporary of base.
 pid_t ownerOfTemporary(std::string_view name, std::string_view base) {
-    std::string prefix = "." + std::string(base) + ".";
+    std::string prefix(1, '.');
+    prefix += base;
+    prefix += '.';
     std::string_view suffix = ".tmp";
     if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
         name.substr(name.size() - suffix.size()) != suffix)
