@@ -202,8 +202,8 @@ class FatVolume : public ImageVolume {
             if (!extension.empty())
                 name += "." + extension;
             d.name = ShortString<12>(name);
-            d.attributes = e[11] & (AttrReadOnly | AttrHidden | AttrSystem | AttrDirectory |
-                                    AttrArchive);
+            d.attributes =
+                e[11] & (AttrReadOnly | AttrHidden | AttrSystem | AttrDirectory | AttrArchive);
             d.dateTime.value = (std::uint32_t{le16(e + 24)} << 16) | le16(e + 22);
             const std::uint32_t size = le32(e + 28);
             if (!(d.attributes & AttrDirectory))

@@ -52,7 +52,8 @@ std::unique_ptr<ImageVolume> openImageVolume(const std::shared_ptr<ByteSource>& 
 }
 
 std::string listedImageLabel(std::string_view stored) {
-    std::string label(trimmedRightBlanks(stored.substr(0, std::min<std::size_t>(stored.size(), 11))));
+    std::string label(
+        trimmedRightBlanks(stored.substr(0, std::min<std::size_t>(stored.size(), 11))));
     if (label.size() > 8)
         label.insert(label.begin() + 8, '.');
     return label;
@@ -68,9 +69,8 @@ bool ImageDrive::ready() {
         return volume_ != nullptr;
     struct stat st {};
     const bool file = stat(hostPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (file && size_ >= 0 && st.st_dev == device_ && st.st_ino == inode_ &&
-        st.st_size == size_ && st.st_mtim.tv_sec == modified_.tv_sec &&
-        st.st_mtim.tv_nsec == modified_.tv_nsec)
+    if (file && size_ >= 0 && st.st_dev == device_ && st.st_ino == inode_ && st.st_size == size_ &&
+        st.st_mtim.tv_sec == modified_.tv_sec && st.st_mtim.tv_nsec == modified_.tv_nsec)
         return volume_ != nullptr;
     // Another disk in the drive: nothing known of the old one holds.
     places_.clear();
@@ -182,7 +182,8 @@ std::unique_ptr<ByteSource> ImageDrive::openFile(std::string_view dosPathIn,
     const std::string dosPath = normalDosPath(dosPathIn);
     if (!lastValid_ || lastDosPath_ != dosPath) {
         ImagePlace place;
-        if (placeOf(dosPath, place) != DriveOk || list(dosPath, place, scratch_) != DriveNoMoreFiles)
+        if (placeOf(dosPath, place) != DriveOk ||
+            list(dosPath, place, scratch_) != DriveNoMoreFiles)
             return nullptr;
     }
     if (lastByName_.empty())

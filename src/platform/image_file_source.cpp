@@ -26,8 +26,8 @@ class HostFileSource : public ByteSource {
     std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) override {
         if (position < 0 || position >= size_)
             return 0;
-        n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n),
-                                                            size_ - position));
+        n = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(n), size_ - position));
         std::size_t got = 0;
         while (got < n) {
             ssize_t r = pread(fd_, static_cast<char*>(buffer) + got, n - got,
@@ -56,8 +56,8 @@ class SliceSource : public ByteSource {
     std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) override {
         if (position < 0 || position >= length_)
             return 0;
-        n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n),
-                                                            length_ - position));
+        n = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(n), length_ - position));
         return whole_->readAt(offset_ + position, buffer, n);
     }
     std::int64_t size() const override { return length_; }

@@ -37,8 +37,8 @@ PackedDateTime recordingDate(const unsigned char* d) {
     const int year = 1900 + d[0], month = d[1], day = d[2], hour = d[3], minute = d[4],
               second = d[5];
     const int offset = static_cast<signed char>(d[6]); // quarters of an hour
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-        second > 59 || offset < -48 || offset > 52)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
+        offset < -48 || offset > 52)
         return PackedDateTime{};
     std::int64_t t = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     t -= std::int64_t{offset} * 15 * 60;
@@ -111,7 +111,7 @@ class IsoVolume : public ImageVolume {
             const std::int64_t start = (std::int64_t{le32(r + 2)} + r[1]) * blockBytes_;
             const std::int64_t size = le32(r + 10);
             if (flags & 0x04)
-                continue; // an associated file
+                continue;       // an associated file
             if (flags & 0x80) { // one extent of several of one file: the last one names it
                 if (pendingStart < 0)
                     pendingStart = start;
