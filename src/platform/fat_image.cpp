@@ -254,7 +254,9 @@ class FatVolume : public ImageVolume {
     std::int64_t totalBytes() override { return std::int64_t{g_.clusters} * g_.clusterBytes; }
 
     std::unique_ptr<ByteSource> openFile(const ImagePlace& place) override {
-        const std::int64_t needed = (place.length + g_.clusterBytes - 1) / g_.clusterBytes;
+        // No chain is longer than the volume has clusters: a loop ends there.
+        const std::int64_t needed = std::min<std::int64_t>(
+            (place.length + g_.clusterBytes - 1) / g_.clusterBytes, g_.clusters);
         std::vector<std::int64_t> offsets;
         std::uint32_t cluster = static_cast<std::uint32_t>(place.start);
         while (static_cast<std::int64_t>(offsets.size()) < needed && fat_.isCluster(cluster)) {
