@@ -122,6 +122,9 @@ class IsoVolume : public ImageVolume {
             const bool dot = nameLength == 1 && (r[33] == 0 || r[33] == 1);
             if (dot && place.root)
                 continue;
+            std::string name = dot ? std::string() : dosName(stored);
+            if (!dot && (name.empty() || name == "." || name == ".."))
+                continue; // no name left to list it by
             DirEntry d;
             d.attributes = static_cast<std::uint8_t>((flags & 0x02 ? AttrDirectory : 0) |
                                                      (flags & 0x01 ? AttrHidden : 0));
@@ -136,7 +139,7 @@ class IsoVolume : public ImageVolume {
             if (dot)
                 d.name = r[33] == 0 ? "." : "..";
             else
-                names_.push_back(dosName(stored));
+                names_.push_back(std::move(name));
             entries.push_back(d);
             places.push_back(p);
         }

@@ -299,6 +299,16 @@ TEST_F(DamagedImages, EachDamageGivesItsCode) {
              return d;
          },
          "\\=31 label=0"},
+        {"a CD name that is nothing but its version (the record is passed over)",
+         [&] {
+             std::string d = iso;
+             std::size_t at = isoSubRecord();
+             d[at + 32] = 2;
+             d[at + 33] = ';';
+             d[at + 34] = '1';
+             return d;
+         },
+         "label=0"},
         {"a CD with no block size",
          [&] {
              std::string d = iso;
