@@ -110,14 +110,19 @@ class IsoVolume : public ImageVolume {
             const unsigned flags = r[25];
             const std::int64_t start = (std::int64_t{le32(r + 2)} + r[1]) * blockBytes_;
             const std::int64_t size = le32(r + 10);
-            if (flags & 0x04)
-                continue;       // an associated file
             if (flags & 0x80) { // one extent of several of one file: the last one names it
                 if (pendingStart < 0)
                     pendingStart = start;
                 pendingLength += size;
                 continue;
             }
+            ImagePlace p;
+            p.start = pendingStart >= 0 ? pendingStart : start;
+            p.length = size + pendingLength;
+            pendingStart = -1;
+            pendingLength = 0;
+            if (flags & 0x04)
+                continue; // an associated file
             std::string_view stored(reinterpret_cast<const char*>(r + 33), nameLength);
             const bool dot = nameLength == 1 && (r[33] == 0 || r[33] == 1);
             if (dot && place.root)
@@ -129,11 +134,6 @@ class IsoVolume : public ImageVolume {
             d.attributes = static_cast<std::uint8_t>((flags & 0x02 ? AttrDirectory : 0) |
                                                      (flags & 0x01 ? AttrHidden : 0));
             d.dateTime = recordingDate(r + 18);
-            ImagePlace p;
-            p.start = pendingStart >= 0 ? pendingStart : start;
-            p.length = size + pendingLength;
-            pendingStart = -1;
-            pendingLength = 0;
             if (!(d.attributes & AttrDirectory))
                 d.size = static_cast<std::int32_t>(std::min<std::int64_t>(p.length, LargestSize));
             if (dot)
