@@ -1,5 +1,5 @@
-// Where the bytes of a file come from: a file on the host, bytes in memory, and later a
-// file inside a disk image.
+// Where the bytes of a file come from: a file on the host, bytes in memory, a file inside a
+// disk image.
 #pragma once
 
 #include <cstddef>

@@ -38,6 +38,10 @@ std::int64_t diskSize(char letter) {
 std::string hostPathOf(char drive, std::string_view dosPath, std::string_view shortName) {
     return current().hostPathOf(drive, dosPath, shortName);
 }
+std::unique_ptr<ByteSource> openFile(char drive, std::string_view dosPath,
+                                     std::string_view shortName) {
+    return current().openFile(drive, dosPath, shortName);
+}
 const std::vector<std::string>& driveMapWarnings() {
     return current().mapWarnings();
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/packed_date_time.h"
 #include "base/short_string.h"
+#include "platform/byte_source.h"
 
 namespace velkor {
 
@@ -53,6 +55,9 @@ class Drives {
     virtual std::int64_t diskSize(char letter) = 0;
     virtual std::string hostPathOf(char letter, std::string_view dosPath,
                                    std::string_view shortName) = 0;
+    // The bytes of a file listed on a drive (as hostPathOf finds it), read in place.
+    virtual std::unique_ptr<ByteSource> openFile(char letter, std::string_view dosPath,
+                                                 std::string_view shortName) = 0;
     virtual const std::vector<std::string>& mapWarnings() = 0;
     // Forgets every remembered path and listing (and, for the real map, the map itself).
     virtual void reset() = 0;
@@ -89,6 +94,13 @@ std::int64_t diskSize(char letter);
 // short name as listed (trailing blanks ignored). Each directory on the way is listed, so a
 // changed disk is followed. Empty when it cannot be found.
 std::string hostPathOf(char drive, std::string_view dosPath, std::string_view shortName);
+
+// The bytes of a file listed on a drive: drive letter, DOS path of its directory and its
+// short name as listed (trailing blanks ignored); null when it cannot be found or opened. A
+// file inside an image drive is read from the image where it lies (it has no host path:
+// hostPathOf gives empty for it); a damaged chain ends the bytes that arrive.
+std::unique_ptr<ByteSource> openFile(char drive, std::string_view dosPath,
+                                     std::string_view shortName);
 
 // The lines of the drive map that could not be read, one warning text each.
 const std::vector<std::string>& driveMapWarnings();

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/drive_short_names.h"
+#include "platform/image_file_source.h"
 
 namespace velkor {
 
@@ -193,6 +194,12 @@ std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
     if (i < 0)
         return std::string();
     return joinHostPath(host, scratch_.longName(static_cast<std::size_t>(i)));
+}
+
+std::unique_ptr<ByteSource> HostDrives::openFile(char letter, std::string_view dosPath,
+                                                 std::string_view shortName) {
+    std::string host = hostPathOf(letter, dosPath, shortName);
+    return host.empty() ? nullptr : openHostFileSource(host);
 }
 
 const std::vector<std::string>& HostDrives::mapWarnings() {

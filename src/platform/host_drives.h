@@ -20,6 +20,8 @@ class HostDrives : public Drives {
                       std::vector<DirEntry>& entries) override;
     std::string hostPathOf(char letter, std::string_view dosPath,
                            std::string_view shortName) override;
+    std::unique_ptr<ByteSource> openFile(char letter, std::string_view dosPath,
+                                         std::string_view shortName) override;
     const std::vector<std::string>& mapWarnings() override;
     void reset() override;
 

@@ -1,16 +1,20 @@
-// Drive letters of this machine: the drive map file or the default map, labels and space.
+// Drive letters of this machine: the drive map file or the default map, labels and space;
+// a letter mapped onto a plain file is an image drive.
 #include "platform/mapped_drives.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <array>
 #include <cstdlib>
+#include <memory>
 
 #include "base/options.h"
 #include "platform/drive_map.h"
 #include "platform/drive_mounts.h"
 #include "platform/host_drives.h"
 #include "platform/host_files.h"
+#include "platform/image_drive.h"
 #include "platform/whole_file.h"
 
 namespace velkor {
@@ -33,27 +37,57 @@ class MappedDrives : public HostDrives {
     }
     int findVolumeLabel(char letter, std::string& label) override {
         label.clear();
-        if (rootReady(letter) != DriveOk)
+        ImageDrive* image = imageOf(letter);
+        if (image) {
+            int code = image->findVolumeLabel(label);
+            if (code == DriveNotReady)
+                return code;
+        } else if (rootReady(letter) != DriveOk) {
             return DriveNotReady;
+        }
         // A folder has no label of its own: the map may give one.
         if (const std::string& given = map_.labels[static_cast<std::size_t>(letter - 'A')];
             !given.empty()) {
             label = listedVolumeLabel(given);
             return DriveOk;
         }
+        if (image)
+            return label.empty() ? DriveNoMoreFiles : DriveOk;
         std::string host = hostFilesystemLabel(driveRoot(letter));
         if (host.empty())
             return DriveNoMoreFiles;
         label = listedVolumeLabel(host);
         return label.empty() ? DriveNoMoreFiles : DriveOk;
     }
+    int listDirectory(char letter, std::string_view dosPath,
+                      std::vector<DirEntry>& entries) override {
+        if (ImageDrive* image = imageOf(letter))
+            return image->listDirectory(dosPath, entries);
+        return HostDrives::listDirectory(letter, dosPath, entries);
+    }
+    std::string hostPathOf(char letter, std::string_view dosPath,
+                           std::string_view shortName) override {
+        if (imageOf(letter))
+            return std::string(); // a file in an image has no host path of its own
+        return HostDrives::hostPathOf(letter, dosPath, shortName);
+    }
+    std::unique_ptr<ByteSource> openFile(char letter, std::string_view dosPath,
+                                         std::string_view shortName) override {
+        if (ImageDrive* image = imageOf(letter))
+            return image->openFile(dosPath, shortName);
+        return HostDrives::openFile(letter, dosPath, shortName);
+    }
     std::int64_t diskFree(char letter) override {
+        if (ImageDrive* image = imageOf(letter))
+            return image->diskFree();
         struct statvfs s {};
         if (!space(letter, s))
             return 0;
         return static_cast<std::int64_t>(s.f_bavail) * static_cast<std::int64_t>(s.f_frsize);
     }
     std::int64_t diskSize(char letter) override {
+        if (ImageDrive* image = imageOf(letter))
+            return image->diskSize();
         struct statvfs s {};
         if (!space(letter, s))
             return 0;
@@ -67,9 +101,23 @@ class MappedDrives : public HostDrives {
         HostDrives::reset();
         loaded_ = false;
         map_ = DriveMap();
+        for (auto& image : images_)
+            image.reset();
     }
 
   private:
+    // The image drive of a letter mapped onto a plain file, else null.
+    ImageDrive* imageOf(char letter) {
+        std::string root = driveRoot(letter);
+        struct stat st {};
+        if (root.empty() || stat(root.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return nullptr;
+        auto& image = images_[static_cast<std::size_t>(letter - 'A')];
+        if (!image || image->hostPath() != root)
+            image = std::make_unique<ImageDrive>(root);
+        return image.get();
+    }
+
     bool space(char letter, struct statvfs& s) {
         std::string root = driveRoot(letter);
         return !root.empty() && statvfs(root.c_str(), &s) == 0;
@@ -130,6 +178,7 @@ class MappedDrives : public HostDrives {
 
     bool loaded_ = false;
     DriveMap map_;
+    std::array<std::unique_ptr<ImageDrive>, 26> images_;
 };
 
 } // namespace
