@@ -19,6 +19,11 @@ struct Platform {
 
 Platform& platform();
 
+// The drive seam that was installed. None is a fault of the caller (a test that installed
+// no platform): the process ends with a message naming the missing seam instead of reaching
+// the machine's real drives.
+Drives& installedDrives();
+
 // Installs the real implementations (ncurses terminal, console speaker, local clock...).
 void installRealPlatform(int argc, char** argv);
 

@@ -12,9 +12,9 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
-#include "platform/test_drives.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_drives.h"
+#include "support/test_platform.h"
 #include "update/update_entries.h"
 
 namespace velkor {
@@ -126,7 +126,7 @@ void BM_ReadThousandArchivesOfHundredMembers(benchmark::State& state) {
     }
     state.counters["archives"] = 1000;
     state.counters["members"] =
-        benchmark::Counter(static_cast<double>(members) / state.iterations());
+        benchmark::Counter(static_cast<double>(members) / static_cast<double>(state.iterations()));
     state.counters["archiveMB"] = static_cast<double>(d.totalBytes) / (1 << 20);
     state.counters["readKB"] = static_cast<double>(bytesRead) / 1024;
     state.counters["readPerArchive"] = static_cast<double>(bytesRead) / 1000;

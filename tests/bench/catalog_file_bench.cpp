@@ -9,8 +9,8 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_host.h"
 #include "catalog/catalog_file_records.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 

@@ -98,7 +98,8 @@ TEST(BrowserMembersWhileReadingE2E, EveryKindOfMemberUnderItsArchiveAtTheColumnS
     s.sendKey("Down");
     ASSERT_TRUE(s.waitForText(24, "      2/", 57)) << s.dump();
     // The header names the volume and the path, centred; the member's date from column 2.
-    EXPECT_EQ(s.row(2), std::string(33, ' ') + "MYDISK     \\" + std::string(35, ' ')) << s.dump();
+    // Appended: GCC 12 at -O1 warns falsely about a sum of three strings.
+    EXPECT_EQ(s.row(2), std::string(33, ' ').append("MYDISK     \\").append(35, ' ')) << s.dump();
     EXPECT_EQ(s.text(24, 2, 19), formatDateTime(packDateTime({1990, 1, 15, 9, 30, 0})));
 
     // [F9]: the member's details, then Esc back to the same page.

@@ -7,8 +7,9 @@
 #include <map>
 
 #include "platform/drives.h"
-#include "platform/temp_tree.h"
+#include "platform/platform.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 
@@ -194,6 +195,16 @@ TEST_F(DrivesTest, TestDrivesGiveTheFailuresTheyAreTold) {
     EXPECT_EQ(driveCount(), 3);
     tp->drives.roots['F'] = tree.root();
     EXPECT_EQ(driveCount(), 6);
+}
+
+TEST(DrivesWithoutASeam, AskingEndsWithAMessageInsteadOfReachingTheRealDrives) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            platform().drives = nullptr;
+            driveCount();
+        },
+        "no drive seam is installed");
 }
 
 TEST_F(DrivesTest, HostNamesThatAreNotTextStillGetValidShortNames) {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/test_platform.h"
+#include "support/test_platform.h"
 #include "update/update_test_support.h"
 
 namespace velkor {

@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
-#include "platform/test_drives.h"
+#include "support/test_drives.h"
 
 namespace velkor {
 
