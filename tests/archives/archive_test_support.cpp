@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "archives/archive_frame.h"
 #include "base/keys.h"
@@ -23,20 +21,6 @@ std::string fixturePath(std::string_view relative) {
         return std::string(VELKOR_SOURCE_DIR "/../shared/fixtures/");
     }();
     return root + std::string(relative);
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::string();
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool haveTool(const std::string& name) {
@@ -60,8 +44,7 @@ void ArchiveTest::TearDown() {
     for (FileRec* archive : archives_)
         freeFile(archive);
     archives_.clear();
-    if (!tempDir_.empty())
-        std::filesystem::remove_all(tempDir_);
+    tempDir_.reset();
 }
 
 FileRec& ArchiveTest::newArchiveRec(std::string_view catalogName, std::int32_t size) {
@@ -155,12 +138,9 @@ void ArchiveTest::expectMembers(const FileRec& archive, const std::vector<Expect
 }
 
 std::string ArchiveTest::tempDir() {
-    if (tempDir_.empty()) {
-        char pattern[] = "/tmp/velkor-archives-XXXXXX";
-        char* made = mkdtemp(pattern);
-        tempDir_ = made ? made : "/tmp";
-    }
-    return tempDir_;
+    if (!tempDir_)
+        tempDir_ = std::make_unique<TempTree>();
+    return tempDir_->root();
 }
 
 } // namespace velkor

@@ -5,21 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalog/catalog.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 
 // The shared sample archives, found beside the source tree.
 std::string fixturePath(std::string_view relative);
-// The bytes of a host file; empty when it cannot be read.
-std::string fileBytes(const std::string& path);
-// Writes bytes to a host file.
-void writeFile(const std::string& path, std::string_view bytes);
 // True when a program of that name is on the PATH.
 bool haveTool(const std::string& name);
 // Runs a shell command in dir; true for exit code 0.
@@ -63,7 +61,7 @@ class ArchiveTest : public ProgramTest {
     void armErrorPause();
     void collectErrorPause();
     std::vector<FileRec*> archives_;
-    std::string tempDir_;
+    std::unique_ptr<TempTree> tempDir_;
 };
 
 } // namespace velkor

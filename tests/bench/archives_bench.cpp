@@ -13,6 +13,7 @@
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "shell/reset_program.h"
+#include "support/temp_tree.h"
 #include "support/test_drives.h"
 #include "support/test_platform.h"
 #include "update/update_entries.h"
@@ -86,9 +87,8 @@ struct ArchiveDirectory {
 const ArchiveDirectory& archiveDirectory() {
     static ArchiveDirectory d = [] {
         ArchiveDirectory made;
-        made.dir = (std::filesystem::temp_directory_path() / "velkor-archives-bench").string();
-        std::filesystem::remove_all(made.dir);
-        std::filesystem::create_directories(made.dir);
+        static TempTree folder;
+        made.dir = folder.root();
         std::string data(1024, 'd');
         std::string kinds[3] = {zipArchive(data), arcArchive(data), lzhArchive(data)};
         const char* extensions[3] = {".ZIP", ".ARC", ".LZH"};

@@ -21,18 +21,7 @@ namespace {
 // Runs in the scratch folder, so that the names typed are plain file names.
 class CatalogDialogueTest : public CatalogFileTest {
   protected:
-    void SetUp() override {
-        CatalogFileTest::SetUp();
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        oldDir = cwd;
-        ASSERT_EQ(::chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        term().beforeKey = nullptr;
-        (void)::chdir(oldDir.c_str());
-        CatalogFileTest::TearDown();
-    }
+    void TearDown() override { term().beforeKey = nullptr; }
     // One volume WORK with a root holding A.TXT.
     static void makeCatalog() {
         createVolume("WORK");
@@ -55,7 +44,7 @@ class CatalogDialogueTest : public CatalogFileTest {
     static bool shows(const std::string& screen, std::string_view text) {
         return screen.find(text) != std::string::npos;
     }
-    std::string oldDir;
+    CurrentFolder inScratch{dir};
 };
 
 TEST_F(CatalogDialogueTest, AnEmptyCatalogueIsNotSaved) {
@@ -84,7 +73,7 @@ TEST_F(CatalogDialogueTest, SavingAsksForTheNameAddsTheExtensionAndClearsTheFlag
     EXPECT_FALSE(shell.catalogChanged);
     EXPECT_EQ(options.catalogFileName.str(), "WORK.CAT");
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"}) << "no temporary file left";
-    EXPECT_EQ(readBytes(path("WORK.CAT")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(fileBytes(path("WORK.CAT")).substr(0, 6), "V\x04WORK");
     EXPECT_NE(windowRow(12).find("Writing WORK.CAT"), std::string::npos);
     EXPECT_NE(windowRow(13).find("WORK"), std::string::npos);
     EXPECT_NE(windowRow(14).find("\\"), std::string::npos);
@@ -92,12 +81,12 @@ TEST_F(CatalogDialogueTest, SavingAsksForTheNameAddsTheExtensionAndClearsTheFlag
 
 TEST_F(CatalogDialogueTest, SavingReplacesAnOldFileAndKeepsItsPermissions) {
     makeCatalog();
-    writeBytes(path("OLD.CAT"), "old contents that are longer than the new catalogue file");
+    writeFile(path("OLD.CAT"), "old contents that are longer than the new catalogue file");
     ASSERT_EQ(::chmod(path("OLD.CAT").c_str(), 0640), 0);
     options.catalogFileName = "OLD.CAT";
     term().key(KeyEnter);
     saveCatalog();
-    EXPECT_EQ(readBytes(path("OLD.CAT")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(fileBytes(path("OLD.CAT")).substr(0, 6), "V\x04WORK");
     struct stat st;
     ASSERT_EQ(::stat(path("OLD.CAT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -110,7 +99,7 @@ TEST_F(CatalogDialogueTest, ANameWithADotInItsFolderGetsNoExtension) {
     options.catalogFileName = "SUB.D/WORK";
     term().key(KeyEnter);
     saveCatalog();
-    EXPECT_EQ(readBytes(path("SUB.D/WORK")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(fileBytes(path("SUB.D/WORK")).substr(0, 6), "V\x04WORK");
 }
 
 TEST_F(CatalogDialogueTest, AFileThatCannotBeOpenedIsAskedForAgainUntilEsc) {
@@ -150,7 +139,7 @@ TEST_F(CatalogDialogueTest, AFileThatCannotBeOpenedIsAskedForAgainUntilEsc) {
 
 TEST_F(CatalogDialogueTest, EscAtTheNameLeavesTheCatalogueUntouched) {
     makeCatalog();
-    writeBytes(path("VELK.CAT"), volumeRecord("OTHER") + subdirRecord("\\"));
+    writeFile(path("VELK.CAT"), volumeRecord("OTHER") + subdirRecord("\\"));
     std::string before = dumpCatalog();
     options.catalogFileName = "VELK.CAT";
     term().key(KeyEsc);
@@ -163,9 +152,9 @@ TEST_F(CatalogDialogueTest, EscAtTheNameLeavesTheCatalogueUntouched) {
 TEST_F(CatalogDialogueTest, ReadingReplacesTheCatalogueAndClearsTheFlag) {
     makeCatalog();
     shell.catalogChanged = true;
-    writeBytes(path("DISKS.CAT"), volumeRecord("ONE") + subdirRecord("\\") +
-                                      fileRecord("X.ZIP", 9) + memberRecord(ZipMember, "M", 1) +
-                                      volumeRecord("TWO") + subdirRecord("\\T\\"));
+    writeFile(path("DISKS.CAT"), volumeRecord("ONE") + subdirRecord("\\") + fileRecord("X.ZIP", 9) +
+                                     memberRecord(ZipMember, "M", 1) + volumeRecord("TWO") +
+                                     subdirRecord("\\T\\"));
     options.catalogFileName = "DISKS";
     std::map<int, std::string> seen;
     watchRows(seen);
@@ -223,7 +212,7 @@ TEST_F(CatalogDialogueTest, TheFatalPathSavesWhatWasCatalogued) {
     term().type("Y");
     term().key(KeyEnter);
     EXPECT_THROW(fatalError("Not enough memory available"), ProgramEnded);
-    EXPECT_EQ(readBytes(path("RESCUE.CAT")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(fileBytes(path("RESCUE.CAT")).substr(0, 6), "V\x04WORK");
 }
 
 // A write that fails part way, as on a full disk: the file size limit makes the
@@ -232,7 +221,7 @@ TEST_F(CatalogDialogueTest, AFailedWriteKeepsTheOldFileAndTheFlag) {
     makeCatalog();
     shell.catalogChanged = true;
     const std::string old = "the catalogue file saved before";
-    writeBytes(path("WORK.CAT"), old);
+    writeFile(path("WORK.CAT"), old);
     options.catalogFileName = "WORK";
     std::map<int, std::string> seen;
     watchRows(seen);
@@ -252,7 +241,7 @@ TEST_F(CatalogDialogueTest, AFailedWriteKeepsTheOldFileAndTheFlag) {
     EXPECT_TRUE(term().keys.empty());
     EXPECT_TRUE(shows(seen[1], "Could not write WORK.CAT")) << seen[1];
     EXPECT_TRUE(shell.catalogChanged);
-    EXPECT_EQ(readBytes(path("WORK.CAT")), old);
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), old);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"}) << "the temporary file removed";
 }
 
@@ -260,7 +249,7 @@ TEST_F(CatalogDialogueTest, AReadOnlyFolderKeepsTheOldFile) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser may write into any folder";
     makeCatalog();
-    writeBytes(path("WORK.CAT"), "old");
+    writeFile(path("WORK.CAT"), "old");
     ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
     options.catalogFileName = "WORK";
     std::map<int, std::string> seen;
@@ -269,7 +258,7 @@ TEST_F(CatalogDialogueTest, AReadOnlyFolderKeepsTheOldFile) {
     term().key(KeyEsc);
     saveCatalog();
     EXPECT_TRUE(shows(seen[1], "Could not open WORK.CAT for saving")) << seen[1];
-    EXPECT_EQ(readBytes(path("WORK.CAT")), "old");
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), "old");
 }
 
 } // namespace

@@ -29,13 +29,13 @@ TEST_F(CatalogHostFileTest, OnlyAPlainFileIsReadOrReplaced) {
 }
 
 TEST_F(CatalogHostFileTest, SavingThroughALinkReplacesTheFileItNames) {
-    writeBytes(path("REAL.CAT"), "old");
+    writeFile(path("REAL.CAT"), "old");
     ASSERT_EQ(::symlink("REAL.CAT", path("LINK.CAT").c_str()), 0);
     CatalogReplacement r;
     ASSERT_TRUE(beginCatalogReplacement(path("LINK.CAT"), r));
     ASSERT_EQ(::write(r.fd, "new", 3), 3);
     ASSERT_TRUE(commitCatalogReplacement(r));
-    EXPECT_EQ(readBytes(path("REAL.CAT")), "new");
+    EXPECT_EQ(fileBytes(path("REAL.CAT")), "new");
     struct stat st;
     ASSERT_EQ(::lstat(path("LINK.CAT").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -43,12 +43,12 @@ TEST_F(CatalogHostFileTest, SavingThroughALinkReplacesTheFileItNames) {
 }
 
 TEST_F(CatalogHostFileTest, AnAbandonedSaveLeavesTheOldFile) {
-    writeBytes(path("WORK.CAT"), "old");
+    writeFile(path("WORK.CAT"), "old");
     CatalogReplacement r;
     ASSERT_TRUE(beginCatalogReplacement(path("WORK.CAT"), r));
     ASSERT_EQ(::write(r.fd, "partial", 7), 7);
     abandonCatalogReplacement(r);
-    EXPECT_EQ(readBytes(path("WORK.CAT")), "old");
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), "old");
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"});
 }
 

@@ -23,13 +23,13 @@ class CatalogRecordsTest : public CatalogFileTest {
         EXPECT_GE(fd, 0);
         EXPECT_TRUE(writeCatalogRecords(fd));
         ::close(fd);
-        return readBytes(file);
+        return fileBytes(file);
     }
     // The catalogue emptied and filled from the bytes by readCatalogRecords.
     void loaded(std::string_view bytes) {
         emptyCatalog();
         std::string file = path("in.cat");
-        writeBytes(file, bytes);
+        writeFile(file, bytes);
         int fd = openCatalogForReading(file);
         ASSERT_GE(fd, 0);
         EXPECT_TRUE(readCatalogRecords(fd));

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include "base/keys.h"
 #include "base/options.h"
@@ -10,6 +9,7 @@
 #include "shell/lifecycle.h"
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 #include "ui/boxes.h"
 #include "ui/colors.h"
 #include "ui/frame.h"
@@ -23,21 +23,12 @@ class LifecycleTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        previous = std::filesystem::current_path();
-        folder = std::filesystem::temp_directory_path() /
-                 ("velkor_lifecycle_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
         ASSERT_TRUE(writeTestOptionFile(folder / "VELK.OPT"));
         ASSERT_TRUE(writeTestOptionFile(folder / "OTHER.OPT"));
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path previous;
-    std::filesystem::path folder;
+    TempTree tree;
+    std::filesystem::path folder = tree.root();
+    CurrentFolder inFolder{folder};
 };
 
 TEST_F(LifecycleTest, PrintFileNameComesFromTheCatalogueName) {
