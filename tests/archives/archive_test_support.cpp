@@ -48,10 +48,7 @@ void ArchiveTest::TearDown() {
 }
 
 FileRec& ArchiveTest::newArchiveRec(std::string_view catalogName, std::int32_t size) {
-    FileRec* file = newFileRec();
-    file->name = padded<12>(catalogName);
-    file->size = size;
-    file->state = Added;
+    FileRec* file = makeFile(catalogName, size, {}, Added);
     archives_.push_back(file);
     return *file;
 }

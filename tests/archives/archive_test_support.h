@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
 #include "support/temp_tree.h"
 

@@ -411,8 +411,7 @@ TEST_F(FormatsTest, AnArchiveOfMoreMembersThanTheLimitKeepsTheFirstOnes) {
 TEST_F(FormatsTest, AnArchiveThatIsNoPlainFileCannotBeOpened) {
     std::string pipe = tempDir() + "/PIPE.ZIP";
     ASSERT_TRUE(runIn(tempDir(), "mkfifo PIPE.ZIP"));
-    FileRec* file = newFileRec();
-    file->name = padded<12>("PIPE.ZIP");
+    FileRec* file = makeFile("PIPE.ZIP");
     EXPECT_THROW(readArchiveMembersFromHost(*file, pipe), ProgramEnded);
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);

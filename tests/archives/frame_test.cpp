@@ -145,8 +145,7 @@ TEST_F(FrameTest, ProgressShowsTheNameAndReadingThenMergingWhenThereAreMembers) 
 }
 
 TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsFatal) {
-    FileRec* file = newFileRec();
-    file->name = padded<12>("GONE.ZIP");
+    FileRec* file = makeFile("GONE.ZIP");
     std::string middle;
     sound().beforeTone = [&](int hz) {
         if (hz == options.errorFrequency)

@@ -5,6 +5,7 @@
 #include "archives/archive_frame.h"
 #include "archives/archive_test_support.h"
 #include "base/options.h"
+#include "support/catalog_builder.h"
 #include "update/merge.h"
 #include "update/scan_position.h"
 
@@ -39,12 +40,8 @@ class MergeMembersTest : public ArchiveTest {
     // One scan of the root holding TEST.ZIP with the bytes of the sample, merged and purged.
     FileRec* scanWith(const std::string& sample, std::uint32_t date) {
         currentArchivePath = fixturePath("archives/zip/" + sample);
-        FileRec* f = newFileRec();
-        f->name = padded<12>("TEST.ZIP");
-        f->size = static_cast<std::int32_t>(std::filesystem::file_size(currentArchivePath));
-        f->dateTime = PackedDateTime{date};
-        f->state = Added;
-        catalog.fileTable.append(f);
+        int size = static_cast<int>(std::filesystem::file_size(currentArchivePath));
+        catalog.fileTable.append(makeFile("TEST.ZIP", size, PackedDateTime{date}, Added));
         mergeDirectory();
         return catalog.currentSubdir->firstFile;
     }

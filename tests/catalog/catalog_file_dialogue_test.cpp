@@ -23,14 +23,7 @@ class CatalogDialogueTest : public CatalogFileTest {
   protected:
     void TearDown() override { term().beforeKey = nullptr; }
     // One volume WORK with a root holding A.TXT.
-    static void makeCatalog() {
-        createVolume("WORK");
-        setSubdirPath("\\");
-        FileRec* file = newFileRec();
-        file->name = padded<12>("A.TXT");
-        file->size = 5;
-        catalog.currentSubdir->firstFile = file;
-    }
+    static void makeCatalog() { addFile(addVolume("WORK")->firstSubdir, "A.TXT", 5); }
     // Working-window rows (and row 2, where warnings go) as the user sees them when the key
     // numbered n (from 0) is read.
     void watchRows(std::map<int, std::string>& seen) {

@@ -39,17 +39,6 @@ class CatalogRecordsTest : public CatalogFileTest {
 
 const PackedDateTime someTime = packDateTime({1991, 8, 25, 20, 57, 8});
 
-FileRec* appendEntry(FileRec*& link, std::string_view name, std::int32_t size,
-                     MemberKind kind = NotMember) {
-    FileRec* f = newFileRec();
-    f->name = padded<12>(name);
-    f->size = size;
-    f->dateTime = someTime;
-    f->memberKind = kind;
-    link = f;
-    return f;
-}
-
 TEST_F(CatalogRecordsTest, OneVolumeWithOneFileIsWrittenByteForByte) {
     createVolume("WORK");
     VolumeRec* v = catalog.currentVolume;
@@ -57,7 +46,7 @@ TEST_F(CatalogRecordsTest, OneVolumeWithOneFileIsWrittenByteForByte) {
     v->freeBytes = 5678;
     v->lastUpdated = someTime;
     setSubdirPath("\\");
-    appendEntry(catalog.currentSubdir->firstFile, "A.TXT", 5);
+    addFile(catalog.currentSubdir, "A.TXT", 5)->dateTime = someTime;
 
     std::string expected = "\x56\x04WORK" + int32(1234) + int32(5678) + int32(someTime.value) +
                            "\x53\x01\x5C" + "\x46\x05" + "A.TXT" + int32(someTime.value) +
