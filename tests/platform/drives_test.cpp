@@ -207,11 +207,13 @@ TEST_F(TestDrivesOnScreenTest, LabelsFailuresAndLettersTheTestSetsAreWhatTheUpda
              d.listingCodes["C:\\LOCKED\\"] = DriveAccessDenied;
          },
          "Access denied: \\LOCKED\\ was not read"},
+        {"none mapped: A: to C:", [](TestDrives& d, TempTree&) { d.roots.clear(); },
+         "Which drive (A-C, [ESC] to quit)", true},
         {"only C: mapped", [](TestDrives&, TempTree&) {}, "Which drive (A-C, [ESC] to quit)", true},
         {"F: mapped too", [](TestDrives& d, TempTree& t) { d.roots['F'] = t.root(); },
          "Which drive (A-F, [ESC] to quit)", true},
     };
-    writeTestOptionFile(tree.path("VELK.OPT"));
+    ASSERT_TRUE(writeTestOptionFile(tree.path("VELK.OPT")));
     CurrentFolder inTree(tree.root());
     for (const Case& c : cases) {
         UpdateTest::SetUp(); // a fresh platform and program for each case
@@ -226,6 +228,7 @@ TEST_F(TestDrivesOnScreenTest, LabelsFailuresAndLettersTheTestSetsAreWhatTheUpda
         };
         on("Volume label was not found", {"DISK\r"});
         if (c.startUp) {
+            on("Which drive", {"\x1b"}); // the question is all these cases look at
             on("Press [ENTER] to continue", {"\r"});
             startUp();
         }
