@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all configure run test bench clean
+.PHONY: all configure run test bench check format clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -19,6 +19,14 @@ test: all
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target velkor_bench
 	./$(BUILD)/velkor_bench
+
+# The static checks of CI: the include order and the format.
+check:
+	.ci/check-includes
+	find src tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+
+format:
+	find src tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD)
