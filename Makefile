@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all configure run test bench fuzz clean
+.PHONY: all configure run test bench fuzz check format clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,6 +23,14 @@ bench: configure
 # FUZZ_SECONDS=60 by default, for each target.
 fuzz:
 	JOBS=$(JOBS) fuzz/run
+
+# The static checks of CI: the include order and the format.
+check:
+	.ci/check-includes
+	find src tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+
+format:
+	find src tests \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD)

@@ -7,9 +7,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <cstdio>
+#include <charconv>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <system_error>
 
 #include "platform/drive_short_names.h"
 
@@ -17,35 +18,56 @@ namespace velkor {
 
 namespace {
 
-struct MountLine {
-    std::string mountPoint;
-    std::string source;
-    dev_t device = 0;
-};
-
-// /proc/self/mountinfo: id parent major:minor root mount-point options ... - type source ...
-std::vector<MountLine> mountTable() {
-    std::vector<MountLine> mounts;
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, numbers, root, point, word;
-        if (!(fields >> id >> parent >> numbers >> root >> point))
-            continue;
-        while (fields >> word && word != "-") {
-        }
-        std::string type, source;
-        fields >> type >> source;
-        MountLine m;
-        m.mountPoint = unescapeMountText(point);
-        m.source = unescapeMountText(source);
-        unsigned major = 0, minor = 0;
-        if (std::sscanf(numbers.c_str(), "%u:%u", &major, &minor) == 2)
-            m.device = makedev(major, minor);
-        mounts.push_back(std::move(m));
+// Splits at blanks and tabs, as the kernel separates the fields.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t start = line.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos)
+            break;
+        std::size_t end = line.find_first_of(" \t", start);
+        if (end == std::string_view::npos)
+            end = line.size();
+        fields.push_back(line.substr(start, end - start));
+        at = end;
     }
-    return mounts;
+    return fields;
+}
+
+// "major:minor" of mountinfo's third field.
+bool parseDevice(std::string_view field, unsigned& majorNumber, unsigned& minorNumber) {
+    std::size_t colon = field.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == field.size())
+        return false;
+    auto number = [](std::string_view digits, unsigned& out) {
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return error == std::errc() && end == digits.data() + digits.size();
+    };
+    return number(field.substr(0, colon), majorNumber) &&
+           number(field.substr(colon + 1), minorNumber);
+}
+
+// A line of mountinfo: the type and the source follow the "-" after the optional fields.
+bool parseMountInfoLine(const std::vector<std::string_view>& fields, MountRecord& m) {
+    std::size_t dash = 6;
+    while (dash < fields.size() && fields[dash] != "-")
+        ++dash;
+    if (dash + 2 >= fields.size())
+        return false;
+    m.mountPoint = unescapeMountText(fields[4]);
+    m.type = unescapeMountText(fields[dash + 1]);
+    m.source = unescapeMountText(fields[dash + 2]);
+    m.hasDevice = true;
+    return true;
+}
+
+std::vector<MountRecord> mountTable() {
+    std::ifstream in("/proc/self/mountinfo", std::ios::binary);
+    if (!in)
+        in.open("/proc/self/mounts", std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return parseMountTable(text);
 }
 
 std::string realPath(const std::string& path) {
@@ -64,6 +86,31 @@ int hexValue(char c) {
 }
 
 } // namespace
+
+std::vector<MountRecord> parseMountTable(std::string_view text) {
+    std::vector<MountRecord> mounts;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::vector<std::string_view> fields = fieldsOf(text.substr(at, end - at));
+        at = end + 1;
+        MountRecord m;
+        if (fields.size() >= 3 && parseDevice(fields[2], m.deviceMajor, m.deviceMinor)) {
+            if (!parseMountInfoLine(fields, m))
+                continue;
+        } else if (fields.size() >= 3) {
+            m.source = unescapeMountText(fields[0]);
+            m.mountPoint = unescapeMountText(fields[1]);
+            m.type = unescapeMountText(fields[2]);
+        } else {
+            continue;
+        }
+        mounts.push_back(std::move(m));
+    }
+    return mounts;
+}
 
 std::string unescapeMountText(std::string_view text) {
     std::string out;
@@ -87,7 +134,7 @@ std::string unescapeMountText(std::string_view text) {
 
 std::vector<std::string> mediaMountPoints() {
     std::vector<std::string> points;
-    for (const MountLine& m : mountTable()) {
+    for (const MountRecord& m : mountTable()) {
         const std::string& p = m.mountPoint;
         for (std::string_view prefix : {"/media/", "/mnt/", "/run/media/"})
             if (p.size() > prefix.size() && p.compare(0, prefix.size(), prefix) == 0) {
@@ -102,9 +149,9 @@ std::string hostFilesystemLabel(const std::string& dir) {
     std::string real = realPath(dir);
     if (real.empty())
         return std::string();
-    const MountLine* found = nullptr;
-    std::vector<MountLine> mounts = mountTable();
-    for (const MountLine& m : mounts)
+    const MountRecord* found = nullptr;
+    std::vector<MountRecord> mounts = mountTable();
+    for (const MountRecord& m : mounts)
         if (m.mountPoint == real)
             found = &m; // the last one mounted there is the one seen
     if (!found)
@@ -122,7 +169,9 @@ std::string hostFilesystemLabel(const std::string& dir) {
         struct stat st {};
         if (stat(link.c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
             continue;
-        if (st.st_rdev == found->device || (!source.empty() && realPath(link) == source)) {
+        bool sameDevice =
+            found->hasDevice && st.st_rdev == makedev(found->deviceMajor, found->deviceMinor);
+        if (sameDevice || (!source.empty() && realPath(link) == source)) {
             label = unescapeMountText(e->d_name);
             break;
         }

@@ -7,6 +7,24 @@
 
 namespace velkor {
 
+// One mount of the host's mount table, its texts unescaped.
+struct MountRecord {
+    std::string mountPoint;
+    std::string source; // the device, or what stands for one ("proc", "tmpfs")
+    std::string type;
+    // The device numbers st_dev reports for files of the mount; only mountinfo gives them.
+    bool hasDevice = false;
+    unsigned deviceMajor = 0;
+    unsigned deviceMinor = 0;
+};
+
+// The mounts of a mount table's text, in its order: the lines of /proc/self/mountinfo
+// ("id parent major:minor root mount-point options [optional...] - type source ...") or of
+// /proc/self/mounts ("source mount-point type options ..."), told apart line by line by the
+// major:minor field. A line that is neither (blank, cut short, a mountinfo line without its
+// "-" or its source) is left out.
+std::vector<MountRecord> parseMountTable(std::string_view text);
+
 // The mount points under /media, /mnt and /run/media.
 std::vector<std::string> mediaMountPoints();
 

@@ -26,6 +26,11 @@ struct Platform {
 
 Platform& platform();
 
+// The drive seam that was installed. None is a fault of the caller (a test that installed
+// no platform): the process ends with a message naming the missing seam instead of reaching
+// the machine's real drives.
+Drives& installedDrives();
+
 // Installs the real implementations (console speaker, local clock, drives...) with the
 // program's arguments; the ncurses terminal too, and started, when withTerminal is set.
 void installRealPlatform(std::vector<std::string> arguments, bool withTerminal);

@@ -3,7 +3,7 @@
 
 namespace velkor {
 
-std::string le16(unsigned value) {
+std::string le16(std::size_t value) {
     return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
 

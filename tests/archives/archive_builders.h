@@ -1,6 +1,7 @@
 // Small archives put together byte by byte, for the cases no tool writes on demand.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,7 +10,7 @@
 namespace velkor {
 
 // Little-endian bytes.
-std::string le16(unsigned value);
+std::string le16(std::size_t value); // the low 16 bits
 std::string le32(std::uint32_t value);
 std::string le64(std::uint64_t value);
 

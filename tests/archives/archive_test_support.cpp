@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "base/keys.h"
 #include "platform/host_file_source.h"
@@ -24,20 +23,6 @@ std::string fixturePath(std::string_view relative) {
         return std::string(VELKOR_SOURCE_DIR "/../shared/fixtures/");
     }();
     return root + std::string(relative);
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::string();
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::int64_t bytesReadByProcess() {
@@ -77,15 +62,11 @@ void ArchiveTest::TearDown() {
     for (FileRec* archive : archives_)
         freeFile(archive);
     archives_.clear();
-    if (!tempDir_.empty())
-        std::filesystem::remove_all(tempDir_);
+    tempDir_.reset();
 }
 
 FileRec& ArchiveTest::newArchiveRec(std::string_view catalogName, std::int32_t size) {
-    FileRec* file = newFileRec();
-    file->name = padded<12>(catalogName);
-    file->size = size;
-    file->state = Added;
+    FileRec* file = makeFile(catalogName, size, {}, Added);
     archives_.push_back(file);
     return *file;
 }
@@ -179,12 +160,9 @@ void ArchiveTest::expectMembers(const FileRec& archive, const std::vector<Expect
 }
 
 std::string ArchiveTest::tempDir() {
-    if (tempDir_.empty()) {
-        char pattern[] = "/tmp/velkor-archives-XXXXXX";
-        char* made = mkdtemp(pattern);
-        tempDir_ = made ? made : "/tmp";
-    }
-    return tempDir_;
+    if (!tempDir_)
+        tempDir_ = std::make_unique<TempTree>();
+    return tempDir_->root();
 }
 
 } // namespace velkor

@@ -5,22 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalog/catalog.h"
 #include "platform/byte_source.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 
 // The shared sample archives, found beside the source tree.
 std::string fixturePath(std::string_view relative);
-// The bytes of a host file; empty when it cannot be read.
-std::string fileBytes(const std::string& path);
-// Writes bytes to a host file.
-void writeFile(const std::string& path, std::string_view bytes);
 // The bytes this process has read from files so far (reads of directories not counted), or
 // -1 when the system does not tell.
 std::int64_t bytesReadByProcess();
@@ -84,7 +83,7 @@ class ArchiveTest : public ProgramTest {
     void armErrorPause();
     void collectErrorPause();
     std::vector<FileRec*> archives_;
-    std::string tempDir_;
+    std::unique_ptr<TempTree> tempDir_;
 };
 
 } // namespace velkor

@@ -417,8 +417,7 @@ TEST_F(FormatsTest, AnArchiveThatIsNoPlainFileCannotBeOpened) {
     HostFileSource source;
     EXPECT_FALSE(source.open(pipe));
     tp->drives.roots['C'] = tempDir();
-    FileRec* file = newFileRec();
-    file->name = padded<12>("PIPE.ZIP");
+    FileRec* file = makeFile("PIPE.ZIP");
     EXPECT_THROW(readArchiveOnDrive(*file, ScanPosition{'C', "\\"}), ProgramEnded);
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);

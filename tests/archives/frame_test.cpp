@@ -150,8 +150,7 @@ TEST_F(FrameTest, ProgressShowsTheNameAndReadingThenMergingWhenThereAreMembers) 
 TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsFatal) {
     std::filesystem::create_directory(tempDir() + "/SUB");
     tp->drives.roots['C'] = tempDir();
-    FileRec* file = newFileRec();
-    file->name = padded<12>("GONE.ZIP");
+    FileRec* file = makeFile("GONE.ZIP");
     std::string middle;
     sound().beforeTone = [&](int hz) {
         if (hz == options.errorFrequency)

@@ -4,6 +4,7 @@
 
 #include "archives/archive_test_support.h"
 #include "base/options.h"
+#include "support/catalog_builder.h"
 #include "update/archive_members.h"
 #include "update/merge.h"
 #include "update/read_directory.h"
@@ -30,11 +31,8 @@ class MergeMembersTest : public ArchiveTest {
         std::string path = tempDir() + "/TEST.ZIP";
         std::filesystem::copy_file(fixturePath("archives/zip/" + sample), path,
                                    std::filesystem::copy_options::overwrite_existing);
-        FileRec* f = newFileRec();
-        f->name = padded<12>("TEST.ZIP");
-        f->size = static_cast<std::int32_t>(std::filesystem::file_size(path));
-        f->dateTime = PackedDateTime{date};
-        f->state = Added;
+        FileRec* f = makeFile("TEST.ZIP", static_cast<int>(std::filesystem::file_size(path)),
+                              PackedDateTime{date}, Added);
         FileTable fresh;
         fresh.append(f);
         const ScanPosition root{'C', "\\"};

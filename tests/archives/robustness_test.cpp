@@ -45,9 +45,7 @@ class RobustnessTest : public ArchiveTest {
 
     // Reads bytes as an archive of kind and checks the records it made.
     void readAndCheck(std::string_view bytes, const Kind& k, const std::string& what) {
-        FileRec* file = newFileRec();
-        file->name = padded<12>(k.name);
-        file->size = static_cast<std::int32_t>(bytes.size());
+        FileRec* file = makeFile(k.name, static_cast<int>(bytes.size()));
         term().keys.clear();
         term().key(KeyEnter);
         MemoryByteSource source(bytes);

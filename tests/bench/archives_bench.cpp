@@ -13,9 +13,10 @@
 #include "browse/display_directory.h"
 #include "catalog/catalog.h"
 #include "platform/host_file_source.h"
-#include "platform/test_drives.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/temp_tree.h"
+#include "support/test_drives.h"
+#include "support/test_platform.h"
 #include "update/archive_members.h"
 #include "update/update_entries.h"
 
@@ -99,9 +100,8 @@ struct ArchiveDirectory {
 const ArchiveDirectory& archiveDirectory() {
     static ArchiveDirectory d = [] {
         ArchiveDirectory made;
-        made.dir = (std::filesystem::temp_directory_path() / "velkor-archives-bench").string();
-        std::filesystem::remove_all(made.dir);
-        std::filesystem::create_directories(made.dir);
+        static TempTree folder;
+        made.dir = folder.root();
         std::string data(1024, 'd');
         std::string kinds[3] = {zipArchive(data), arcArchive(data), lzhArchive(data)};
         const char* extensions[3] = {".ZIP", ".ARC", ".LZH"};
@@ -141,7 +141,7 @@ void BM_ReadThousandArchivesOfHundredMembers(benchmark::State& state) {
     }
     state.counters["archives"] = 1000;
     state.counters["members"] =
-        benchmark::Counter(static_cast<double>(members) / state.iterations());
+        benchmark::Counter(static_cast<double>(members) / static_cast<double>(state.iterations()));
     state.counters["archiveMB"] = static_cast<double>(d.totalBytes) / (1 << 20);
     state.counters["readKB"] = static_cast<double>(bytesRead) / 1024;
     state.counters["readPerArchive"] = static_cast<double>(bytesRead) / 1000;

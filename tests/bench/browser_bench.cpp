@@ -8,8 +8,8 @@
 #include "browse/browser.h"
 #include "browse/entry_lines.h"
 #include "catalog/catalog.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 

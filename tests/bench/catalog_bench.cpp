@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 
@@ -118,12 +118,13 @@ void BM_MillionFileCatalog(benchmark::State& state) {
         state.counters["sortSubdirs_s"] = subdirs;
         state.counters["sortVolumes_s"] = volumes;
         state.counters["free_s"] = freeing;
-        state.counters["bytes_per_record"] = (rssAfter - rssBefore) * 1024.0 / records;
+        state.counters["bytes_per_record"] =
+            static_cast<double>(rssAfter - rssBefore) * 1024.0 / records;
         std::printf("build %.3f s, resortFiles %.3f s (again, sorted: %.3f s), sortSubdirs %.4f s, "
                     "sortVolumes %.6f s, free %.3f s, %.1f bytes per file or member record "
                     "(sizeof FileRec %zu)\n",
                     build, resort, resortSorted, subdirs, volumes, freeing,
-                    (rssAfter - rssBefore) * 1024.0 / records, sizeof(FileRec));
+                    static_cast<double>(rssAfter - rssBefore) * 1024.0 / records, sizeof(FileRec));
     }
 }
 BENCHMARK(BM_MillionFileCatalog)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,8 +6,8 @@
 
 #include "catalog/catalog.h"
 #include "options/catalog_counts.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 

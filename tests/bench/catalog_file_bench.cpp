@@ -9,9 +9,10 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/replacement_file.h"
-#include "platform/test_platform.h"
 #include "platform/whole_file.h"
 #include "shell/reset_program.h"
+#include "support/temp_tree.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 
@@ -23,13 +24,8 @@ constexpr int filesPerSubdir = 100; // 10 * 1000 * 100 = 1,000,000 files
 constexpr int records = volumes * (1 + subdirsPerVolume * (1 + filesPerSubdir));
 
 std::string scratchFile() {
-    static std::string name = [] {
-        char pattern[] = "/tmp/velkor-catbench-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        return std::string(pattern) + "/BENCH.CAT";
-    }();
-    return name;
+    static TempTree scratch;
+    return scratch.path("BENCH.CAT");
 }
 
 void buildCatalog() {

@@ -16,8 +16,8 @@
 #include "descriptions/build_index.h"
 #include "descriptions/description_run.h"
 #include "descriptions/open_description_files.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 

@@ -15,8 +15,8 @@
 #include "base/keys.h"
 #include "catalog/catalog.h"
 #include "find/find_criteria.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 

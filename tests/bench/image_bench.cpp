@@ -46,8 +46,8 @@ std::string cdImage() {
                              folder + "/FILE" + std::to_string(f) + ".DAT"),
                             70 * 1024);
     }
-    if (!run("genisoimage -quiet -V BENCHCD -o /dev/stdout '" + dir +
-             "/tree' | dd of='" + image + "' bs=1M conv=sparse status=none"))
+    if (!run("genisoimage -quiet -V BENCHCD -o /dev/stdout '" + dir + "/tree' | dd of='" + image +
+             "' bs=1M conv=sparse status=none"))
         return std::string();
     std::ofstream(dir + "/complete");
     return image;

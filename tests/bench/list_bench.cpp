@@ -12,8 +12,8 @@
 #include "base/options.h"
 #include "browse/list_catalog.h"
 #include "catalog/catalog.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 

@@ -16,8 +16,8 @@
 #include "base/options.h"
 #include "browse/display_directory.h"
 #include "catalog/catalog.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 #include "update/update_entries.h"
 
 namespace velkor {

@@ -7,7 +7,7 @@
 #include "browse/browser.h"
 #include "browse/details.h"
 #include "browse/entry_lines.h"
-#include "browse_catalog.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
 #include "ui/dates.h"
 #include "ui/frame.h"

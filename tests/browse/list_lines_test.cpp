@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "browse/list_lines.h"
-#include "browse_catalog.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
 
 namespace velkor {

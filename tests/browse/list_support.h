@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "base/options.h"
-#include "browse_catalog.h"
 #include "platform/platform.h"
-#include "platform/temp_tree.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 #include "ui/frame.h"
 
 namespace velkor {

@@ -25,13 +25,13 @@ class CatalogRecordsTest : public CatalogFileTest {
         EXPECT_GE(fd, 0);
         EXPECT_TRUE(writeCatalogRecords(fd));
         ::close(fd);
-        return readBytes(file);
+        return fileBytes(file);
     }
     // The catalogue emptied and filled from the bytes by readCatalogRecords.
     void loaded(std::string_view bytes) {
         emptyCatalog();
         std::string file = path("in.cat");
-        writeBytes(file, bytes);
+        writeFile(file, bytes);
         int fd = openFileForReading(file);
         ASSERT_GE(fd, 0);
         EXPECT_TRUE(readCatalogRecords(fd));
@@ -41,17 +41,6 @@ class CatalogRecordsTest : public CatalogFileTest {
 
 const PackedDateTime someTime = packDateTime({1991, 8, 25, 20, 57, 8});
 
-FileRec* appendEntry(FileRec*& link, std::string_view name, std::int32_t size,
-                     MemberKind kind = NotMember) {
-    FileRec* f = newFileRec();
-    f->name = padded<12>(name);
-    f->size = size;
-    f->dateTime = someTime;
-    f->memberKind = kind;
-    link = f;
-    return f;
-}
-
 TEST_F(CatalogRecordsTest, OneVolumeWithOneFileIsWrittenByteForByte) {
     createVolume("WORK");
     VolumeRec* v = catalog.currentVolume;
@@ -59,7 +48,7 @@ TEST_F(CatalogRecordsTest, OneVolumeWithOneFileIsWrittenByteForByte) {
     v->freeBytes = 5678;
     v->lastUpdated = someTime;
     setSubdirPath("\\");
-    appendEntry(catalog.currentSubdir->firstFile, "A.TXT", 5);
+    addFile(catalog.currentSubdir, "A.TXT", 5)->dateTime = someTime;
 
     std::string expected = "\x56\x04WORK" + int32(1234) + int32(5678) + int32(someTime.value) +
                            "\x53\x01\x5C" + "\x46\x05" + "A.TXT" + int32(someTime.value) +
@@ -156,7 +145,7 @@ TEST_F(CatalogRecordsTest, AFileWithEveryRecordKindReadsAndSavesAgainToTheSameBy
 // each path, in the order of the file.
 TEST_F(CatalogRecordsTest, ProgressReportsEveryVolumeAndPathAndNothingIsDrawn) {
     std::string file = path("every.cat");
-    writeBytes(file, joined(everyRecordKind()));
+    writeFile(file, joined(everyRecordKind()));
     auto screen = [] {
         std::string rows;
         for (int row = 1; row <= 25; ++row)
@@ -187,7 +176,7 @@ TEST_F(CatalogRecordsTest, ProgressReportsEveryVolumeAndPathAndNothingIsDrawn) {
     EXPECT_TRUE(writeCatalogRecords(out, progress));
     ::close(out);
     EXPECT_EQ(reported, expected);
-    EXPECT_EQ(readBytes(path("out.cat")), readBytes(file));
+    EXPECT_EQ(fileBytes(path("out.cat")), fileBytes(file));
     EXPECT_EQ(screen(), before);
 }
 
@@ -372,7 +361,7 @@ class CatalogFileReadTest : public CatalogRecordsTest {
         emptyCatalog();
         createVolume("OLD");
         setSubdirPath("\\");
-        appendEntry(catalog.currentSubdir->firstFile, "KEEP.ME", 1);
+        appendTo(catalog.currentSubdir->firstFile, makeFile("KEEP.ME", 1, someTime));
     }
     // What readCatalogRecords alone makes of the bytes, in an empty catalogue.
     std::string recordsOf(std::string_view bytes) {
@@ -383,7 +372,7 @@ class CatalogFileReadTest : public CatalogRecordsTest {
     }
     CatalogFileRead readFile(std::string_view bytes, bool& replaced) {
         std::string file = path("read.cat");
-        writeBytes(file, bytes);
+        writeFile(file, bytes);
         int fd = openFileForReading(file);
         EXPECT_GE(fd, 0);
         replaced = false;

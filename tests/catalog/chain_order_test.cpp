@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
 
 namespace velkor {
@@ -13,19 +14,6 @@ namespace {
 
 class ChainOrderTest : public ProgramTest {
   protected:
-    // Builds a chain in the order given and returns its head.
-    static FileRec* chain(const std::vector<std::string>& names, MemberKind kind = NotMember) {
-        FileRec* head = nullptr;
-        FileRec** link = &head;
-        for (const auto& name : names) {
-            FileRec* rec = newFileRec();
-            rec->name = padded<12>(name);
-            rec->memberKind = kind;
-            *link = rec;
-            link = &rec->next;
-        }
-        return head;
-    }
     static std::vector<std::string> names(const FileRec* head) {
         std::vector<std::string> out;
         for (; head; head = head->next) {
@@ -37,7 +25,7 @@ class ChainOrderTest : public ProgramTest {
 };
 
 TEST_F(ChainOrderTest, FillFileTableListsTheChainInOrder) {
-    FileRec* head = chain({"B", "A", "C"});
+    FileRec* head = fileChain({"B", "A", "C"});
     fillFileTable(head);
     ASSERT_EQ(catalog.fileTable.count(), 3);
     EXPECT_EQ(catalog.fileTable[1], head);
@@ -52,11 +40,11 @@ TEST_F(ChainOrderTest, FillFileTableListsTheChainInOrder) {
 TEST_F(ChainOrderTest, ResortFilesSortsFilesAndEveryMemberChain) {
     createVolume("V");
     SubdirRec* subdir = catalog.currentSubdir;
-    subdir->firstFile = chain({"README.TXT", "B.ZIP", "README", "A.ARC"});
+    subdir->firstFile = fileChain({"README.TXT", "B.ZIP", "README", "A.ARC"});
     FileRec* zip = subdir->firstFile->next;
-    zip->firstMember = chain({"Z", "_A", "Y", "ZZ"}, ZipMember);
+    zip->firstMember = fileChain({"Z", "_A", "Y", "ZZ"}, ZipMember);
     FileRec* arc = zip->next->next;
-    arc->firstMember = chain({"ONLY"}, ArcMember);
+    arc->firstMember = fileChain({"ONLY"}, ArcMember);
     catalog.namesNeedResort = true;
     catalog.currentFile = zip;
 
@@ -72,9 +60,9 @@ TEST_F(ChainOrderTest, ResortFilesSortsFilesAndEveryMemberChain) {
 TEST_F(ChainOrderTest, ResortFilesWithOneFileStillSortsItsMembers) {
     createVolume("V");
     SubdirRec* subdir = catalog.currentSubdir;
-    FileRec* only = chain({"ONLY.ZIP"});
+    FileRec* only = fileChain({"ONLY.ZIP"});
     subdir->firstFile = only;
-    only->firstMember = chain({"C", "A", "B"}, ZipMember);
+    only->firstMember = fileChain({"C", "A", "B"}, ZipMember);
     resortFiles();
     EXPECT_EQ(subdir->firstFile, only);
     EXPECT_EQ(only->next, nullptr);
@@ -82,14 +70,10 @@ TEST_F(ChainOrderTest, ResortFilesWithOneFileStillSortsItsMembers) {
 }
 
 TEST_F(ChainOrderTest, SortSubdirsRelinksTheChainByPathHead) {
-    createVolume("V");
-    VolumeRec* volume = catalog.currentVolume;
-    setSubdirPath("\\");
-    SubdirRec* root = catalog.currentSubdir;
-    createSubdir(root->next, "\\A\\B\\");
-    SubdirRec* ab = catalog.currentSubdir;
-    createSubdir(ab->next, "\\AB\\");
-    SubdirRec* abDir = catalog.currentSubdir;
+    VolumeRec* volume = addVolume("V");
+    SubdirRec* root = volume->firstSubdir;
+    SubdirRec* ab = addSubdir(volume, "\\A\\B\\");
+    SubdirRec* abDir = addSubdir(volume, "\\AB\\");
     // Put the root last so the sort has work to do.
     volume->firstSubdir = ab;
     abDir->next = root;
@@ -118,10 +102,10 @@ TEST_F(ChainOrderTest, SortVolumesOrdersTheWholeTable) {
 }
 
 TEST_F(ChainOrderTest, SortMembersLeavesTheFileTableAlone) {
-    FileRec* scanned = chain({"X", "Y"});
+    FileRec* scanned = fileChain({"X", "Y"});
     fillFileTable(scanned);
     FileRec* archive = newFileRec();
-    archive->firstMember = chain({"D", "B", "C", "A"}, LzhMember);
+    archive->firstMember = fileChain({"D", "B", "C", "A"}, LzhMember);
     sortMembers(*archive);
     EXPECT_EQ(names(archive->firstMember), (std::vector<std::string>{"A", "B", "C", "D"}));
     ASSERT_EQ(catalog.fileTable.count(), 2);
@@ -136,7 +120,7 @@ TEST_F(ChainOrderTest, SortMembersPlacesEqualNamesAsTheReversedScratchRangeGives
     // Three members named A: the first read starts at the last scratch position, so the
     // quicksort meets them in reverse order of reading.
     FileRec* archive = newFileRec();
-    archive->firstMember = chain({"A", "B", "A", "A"}, ZipMember);
+    archive->firstMember = fileChain({"A", "B", "A", "A"}, ZipMember);
     FileRec* first = archive->firstMember;
     FileRec* third = first->next->next;
     FileRec* fourth = third->next;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
 #include "ui/dates.h"
 
@@ -14,22 +15,13 @@ namespace {
 
 class RecordOperationsTest : public ProgramTest {};
 
-// Puts a new file at the front of the subdirectory's chain.
-FileRec* addFile(SubdirRec* subdir, std::string_view name) {
-    FileRec* file = newFileRec();
-    file->name = padded<12>(name);
-    file->next = subdir->firstFile;
-    subdir->firstFile = file;
-    return file;
+// A new file at the front of the subdirectory's chain: constant time for the long chains.
+FileRec* frontFile(SubdirRec* subdir, std::string_view name) {
+    return pushFront(subdir->firstFile, makeFile(name));
 }
 
-FileRec* addMember(FileRec* archive, std::string_view name) {
-    FileRec* member = newFileRec();
-    member->name = padded<12>(name);
-    member->memberKind = ZipMember;
-    member->next = archive->firstMember;
-    archive->firstMember = member;
-    return member;
+FileRec* frontMember(FileRec* archive, std::string_view name) {
+    return pushFront(archive->firstMember, makeFile(name, 0, {}, Unchanged, ZipMember));
 }
 
 // A description of n lines and a keyword chain of n keywords on a record.
@@ -138,8 +130,8 @@ TEST_F(RecordOperationsTest, DeleteVolumeTwoOfThreeKeepsTheOrder) {
     createVolume("ONE");
     createVolume("TWO");
     SubdirRec* root = catalog.currentSubdir;
-    FileRec* archive = addFile(root, "A.ZIP");
-    addMember(archive, "M1");
+    FileRec* archive = frontFile(root, "A.ZIP");
+    frontMember(archive, "M1");
     addChains(archive, 3);
     addChains(catalog.currentVolume, 2);
     createSubdir(root->next, "\\SUB\\AND\\A\\PATH\\LONGER\\THAN\\23\\");
@@ -159,10 +151,10 @@ TEST_F(RecordOperationsTest, DeleteVolumeTwoOfThreeKeepsTheOrder) {
 
 TEST_F(RecordOperationsTest, FreeingClearsCursorsThatNamedFreedRecords) {
     createVolume("V");
-    FileRec* archive = addFile(catalog.currentSubdir, "A.ZIP");
-    FileRec* member = addMember(archive, "M");
+    FileRec* archive = frontFile(catalog.currentSubdir, "A.ZIP");
+    FileRec* member = frontMember(archive, "M");
     addChains(member, 2);
-    FileRec* other = addFile(catalog.currentSubdir, "B");
+    FileRec* other = frontFile(catalog.currentSubdir, "B");
     const std::size_t base = liveRecordCount();
 
     catalog.currentKeyword = member->keywords;
@@ -198,10 +190,10 @@ TEST_F(RecordOperationsTest, FreesAMillionRecordChainWithoutRecursion) {
     const std::size_t before = liveRecordCount();
     createVolume("BIG");
     SubdirRec* subdir = catalog.currentSubdir;
-    FileRec* archive = addFile(subdir, "HUGE.ZIP");
+    FileRec* archive = frontFile(subdir, "HUGE.ZIP");
     for (int k = 0; k < 500000; ++k) {
-        addFile(subdir, "F");
-        addMember(archive, "M");
+        frontFile(subdir, "F");
+        frontMember(archive, "M");
     }
     addChains(archive, 100000);
     emptyCatalog();
@@ -211,7 +203,7 @@ TEST_F(RecordOperationsTest, FreesAMillionRecordChainWithoutRecursion) {
 TEST_F(RecordOperationsTest, EmptyCatalogResetsEverything) {
     const std::size_t before = liveRecordCount();
     createVolume("A");
-    addFile(catalog.currentSubdir, "X.ZIP");
+    frontFile(catalog.currentSubdir, "X.ZIP");
     fillFileTable(catalog.currentSubdir->firstFile);
     catalog.namesNeedResort = true;
     catalog.showingFindResults = true;

@@ -99,9 +99,9 @@ TEST_F(AddDescriptionsTest, EachUnusableFileOrIndexIsNamedAndNothingIsAdded) {
         std::string index; // "" for no index file
         const char* message;
     };
-    DevezurResult made = (writeBytes(path("GOOD.DSC"), bytes), devezur({"GOOD.DSC"}));
+    DevezurResult made = (writeFile(path("GOOD.DSC"), bytes), devezur({"GOOD.DSC"}));
     ASSERT_EQ(made.code, 0);
-    std::string good = readBytes(path("GOOD.NDX"));
+    std::string good = fileBytes(path("GOOD.NDX"));
     // Position 5 pointing at the record of bucket 6 (GA..) while position 6 differs.
     std::string into6 = good;
     std::uint32_t at = static_cast<std::uint32_t>(bytes.find("GAME"));
@@ -124,10 +124,10 @@ TEST_F(AddDescriptionsTest, EachUnusableFileOrIndexIsNamedAndNothingIsAdded) {
         resetProgram();
         seen.clear();
         makeCatalog({"README"});
-        writeBytes(path("T.DSC"), bytes);
+        writeFile(path("T.DSC"), bytes);
         std::remove(path("T.NDX").c_str());
         if (!c.index.empty())
-            writeBytes(path("T.NDX"), c.index);
+            writeFile(path("T.NDX"), c.index);
         options.descriptionFileName = "T.DSC";
         watch();
         run({KeyEnter});
@@ -151,7 +151,7 @@ TEST_F(AddDescriptionsTest, AnEmptyBucketWhosePositionIsTheNextOnePasses) {
     // Nothing starts with AE: bucket 5 holds the position of bucket 6 (AF...).
     std::string bytes = record("AD", "", "d") + record("AF", "", "f");
     makeIndexed("E.DSC", bytes);
-    std::string index = readBytes(path("E.NDX"));
+    std::string index = fileBytes(path("E.NDX"));
     ASSERT_EQ(index.substr(16, 4), index.substr(20, 4));
     makeCatalog({"AF"});
     options.descriptionFileName = "E.DSC";
@@ -160,7 +160,7 @@ TEST_F(AddDescriptionsTest, AnEmptyBucketWhosePositionIsTheNextOnePasses) {
 }
 
 TEST_F(AddDescriptionsTest, ANameTypedInLowerCaseFindsTheFilesWhateverTheirCase) {
-    writeBytes(path("moons.dsc"), sampleRecords());
+    writeFile(path("moons.dsc"), sampleRecords());
     ASSERT_EQ(devezur({"moons.dsc"}).code, 0);
     ASSERT_TRUE(std::filesystem::exists(path("moons.NDX")));
     std::vector<FileRec*> files = makeCatalog({"GAME.ZIP"});

@@ -15,8 +15,8 @@
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "descriptions/devezur_command.h"
-#include "platform/temp_tree.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 
@@ -33,14 +33,6 @@ inline std::string record(std::string_view base, std::string_view extension, std
     s += text;
     s += "\r\n";
     return s;
-}
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-inline void writeBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 struct DevezurResult {
@@ -71,7 +63,7 @@ class DescriptionTest : public ProgramTest {
     std::string path(const std::string& name) const { return tree.path(name); }
     // Writes the description file and lets devezur index it.
     void makeIndexed(const std::string& name, std::string_view records) {
-        writeBytes(path(name), records);
+        writeFile(path(name), records);
         DevezurResult r = devezur({name});
         ASSERT_EQ(r.code, 0) << r.err;
     }

@@ -44,10 +44,10 @@ TEST_F(DevezurTest, WritesEveryBucketPositionAndTheProgramAcceptsIt) {
     std::string c = record("ABC", "EXE", "third");
     std::string d = record("MOON", "", "fourth");
     std::string bytes = record("1ST", "TXT", "digit") + a + b + c + d;
-    writeBytes(path("VELK10.DSC"), bytes);
+    writeFile(path("VELK10.DSC"), bytes);
     DevezurResult r = devezur({"VELK10"});
     ASSERT_EQ(r.code, 0) << r.err;
-    std::string index = readBytes(path("VELK10.NDX"));
+    std::string index = fileBytes(path("VELK10.NDX"));
     ASSERT_EQ(index.size(), 2704u);
     std::uint32_t atA = static_cast<std::uint32_t>(bytes.find("AAA"));
     std::uint32_t atB = static_cast<std::uint32_t>(bytes.find("ABC"));
@@ -64,9 +64,9 @@ TEST_F(DevezurTest, WritesEveryBucketPositionAndTheProgramAcceptsIt) {
 }
 
 TEST_F(DevezurTest, AnEmptyFileGetsAnIndexOfZerosThatIsAccepted) {
-    writeBytes(path("EMPTY.DSC"), "");
+    writeFile(path("EMPTY.DSC"), "");
     ASSERT_EQ(devezur({"EMPTY.DSC"}).code, 0);
-    EXPECT_EQ(readBytes(path("EMPTY.NDX")), std::string(2704, '\0'));
+    EXPECT_EQ(fileBytes(path("EMPTY.NDX")), std::string(2704, '\0'));
     EXPECT_TRUE(programAccepts("EMPTY.DSC"));
 }
 
@@ -83,14 +83,14 @@ TEST_F(DevezurTest, RefusesTheFirstBadRecordWithItsLineAndWritesNothing) {
         {record("AAA", "TXT", "x") + "AAB     TXT\r\n", 2, "shorter"},
     };
     for (const Case& c : cases) {
-        writeBytes(path("BAD.DSC"), c.bytes);
-        writeBytes(path("BAD.NDX"), "old index");
+        writeFile(path("BAD.DSC"), c.bytes);
+        writeFile(path("BAD.NDX"), "old index");
         DevezurResult r = devezur({"BAD.DSC"});
         EXPECT_EQ(r.code, 1) << c.bytes;
         EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        EXPECT_EQ(readBytes(path("BAD.NDX")), "old index") << "nothing is written";
-        EXPECT_EQ(readBytes(path("BAD.DSC")), c.bytes);
+        EXPECT_EQ(fileBytes(path("BAD.NDX")), "old index") << "nothing is written";
+        EXPECT_EQ(fileBytes(path("BAD.DSC")), c.bytes);
     }
 }
 
@@ -114,14 +114,14 @@ TEST_F(DevezurTest, SortOrdersAShuffledFileStablyAndIndexesIt) {
     std::string shuffled;
     for (const std::string& r : records)
         shuffled += r;
-    writeBytes(path("MIXED.DSC"), shuffled);
+    writeFile(path("MIXED.DSC"), shuffled);
     ASSERT_EQ(devezur({"MIXED"}).code, 1) << "unsorted, it is refused";
     DevezurResult r = devezur({"--sort", "MIXED"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::string sorted;
     for (const std::string& e : expected)
         sorted += e;
-    EXPECT_EQ(readBytes(path("MIXED.DSC")), sorted);
+    EXPECT_EQ(fileBytes(path("MIXED.DSC")), sorted);
     EXPECT_TRUE(programAccepts("MIXED.DSC"));
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(tree.root()))
@@ -133,11 +133,11 @@ TEST_F(DevezurTest, SortOrdersAShuffledFileStablyAndIndexesIt) {
 TEST_F(DevezurTest, SortNamesAMalformedRecordByItsLineBeforeSortingAndChangesNothing) {
     std::string bytes = record("ZZZ", "TXT", "z") + record("AAA", "TXT", "a") +
                         "BBB     TXT      930101no cr\n" + record("CCC", "TXT", "c");
-    writeBytes(path("S.DSC"), bytes);
+    writeFile(path("S.DSC"), bytes);
     DevezurResult r = devezur({"--sort", "S.DSC"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("line 3: the record does not end with CR LF"), std::string::npos) << r.err;
-    EXPECT_EQ(readBytes(path("S.DSC")), bytes);
+    EXPECT_EQ(fileBytes(path("S.DSC")), bytes);
     EXPECT_FALSE(std::filesystem::exists(path("S.NDX")));
 }
 
@@ -152,7 +152,7 @@ TEST_F(DevezurTest, ImportsAListWithContinuationsAndReportsTheBadLines) {
                        "NODESC.TXT\n"
                        "ABC.C  source\n"
                        "VERYLONGNAME.TXT a base of 12\n";
-    writeBytes(path("FILES.BBS"), list);
+    writeFile(path("FILES.BBS"), list);
     struct tm when {};
     when.tm_year = 93;
     when.tm_mon = 1;
@@ -165,7 +165,7 @@ TEST_F(DevezurTest, ImportsAListWithContinuationsAndReportsTheBadLines) {
     for (int line : {6, 8, 10})
         EXPECT_NE(r.err.find("line " + std::to_string(line) + ":"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("line 7:"), std::string::npos) << r.err;
-    EXPECT_EQ(readBytes(path("MOONS.DSC")),
+    EXPECT_EQ(fileBytes(path("MOONS.DSC")),
               "ABC     C        930214source\r\n"
               "GAME    ZIP      930214A game of moons with three levels and a map\r\n"
               "README  TXT      930214Read this first\r\n");
@@ -174,7 +174,7 @@ TEST_F(DevezurTest, ImportsAListWithContinuationsAndReportsTheBadLines) {
 
 TEST_F(DevezurTest, NamesTheFileItCannotUseAndTheWrongArguments) {
     tree.dir("FOLDER.DSC");
-    writeBytes(path("SECRET.DSC"), record("A", "", "x"));
+    writeFile(path("SECRET.DSC"), record("A", "", "x"));
     ASSERT_EQ(::chmod(path("SECRET.DSC").c_str(), 0), 0);
     bool root = ::access(path("SECRET.DSC").c_str(), R_OK) == 0;
     struct Case {
@@ -216,7 +216,7 @@ TEST_F(DevezurTest, EveryFileItAcceptsPassesTheProgramsCheck) {
                 base += letters[random() % letters.size()];
             bytes += record(base, "TXT", std::string(random() % 50, 'd'));
         }
-        writeBytes(path("R.DSC"), bytes);
+        writeFile(path("R.DSC"), bytes);
         DevezurResult r = devezur({"--sort", "R.DSC"});
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_TRUE(programAccepts("R.DSC")) << "round " << round;
@@ -224,10 +224,10 @@ TEST_F(DevezurTest, EveryFileItAcceptsPassesTheProgramsCheck) {
 }
 
 TEST_F(DevezurTest, TheBuiltToolIndexesAFile) {
-    writeBytes(path("TOOL.DSC"), record("AAA", "TXT", "x"));
+    writeFile(path("TOOL.DSC"), record("AAA", "TXT", "x"));
     std::string command = std::string(VELKOR_DEVEZUR) + " TOOL >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(readBytes(path("TOOL.NDX")).size(), 2704u);
+    EXPECT_EQ(fileBytes(path("TOOL.NDX")).size(), 2704u);
     command = std::string(VELKOR_DEVEZUR) + " NOTHERE >/dev/null 2>&1";
     int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 3);

@@ -122,7 +122,7 @@ TEST_F(LookupTest, AFileWithoutLineEndsKeepsEachTextToItsOwnRecord) {
     std::string bytes = record("AAA", "", "first");
     bytes.erase(bytes.size() - 2, 1);
     bytes += record("AAB", "", "second");
-    writeBytes(path("LF.DSC"), bytes);
+    writeFile(path("LF.DSC"), bytes);
     ASSERT_TRUE(run.file.open(path("LF.DSC")));
     EXPECT_EQ(lookup("AAA"), "first|");
     EXPECT_EQ(lookup("AAB"), "second|");

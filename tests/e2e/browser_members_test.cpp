@@ -13,6 +13,7 @@
 
 #include "archives/archive_test_support.h"
 #include "base/text.h"
+#include "support/catalog_bytes.h"
 #include "support/option_file_writer.h"
 #include "support/program_steps.h"
 #include "support/tmux_session.h"
@@ -98,7 +99,8 @@ TEST(BrowserMembersWhileReadingE2E, EveryKindOfMemberUnderItsArchiveAtTheColumnS
     s.sendKey("Down");
     ASSERT_TRUE(s.waitForText(24, "      2/", 57)) << s.dump();
     // The header names the volume and the path, centred; the member's date from column 2.
-    EXPECT_EQ(s.row(2), std::string(33, ' ') + "MYDISK     \\" + std::string(35, ' ')) << s.dump();
+    // Appended: GCC 12 at -O1 warns falsely about a sum of three strings.
+    EXPECT_EQ(s.row(2), std::string(33, ' ').append("MYDISK     \\").append(35, ' ')) << s.dump();
     EXPECT_EQ(s.text(24, 2, 19), formatDateTime(packDateTime({1990, 1, 15, 9, 30, 0})));
 
     // [F9]: the member's details, then Esc back to the same page.
@@ -131,39 +133,15 @@ struct Archive {
 const Archive archives[] = {{"A.ARC", 1, "├─"}, {"B.ZIP", 2, "╠═"}, {"C.PAK", 3, "╞═"},
                             {"D.ZOO", 4, "╞≡"}, {"E.LBR", 5, "╟─"}, {"F.LZH", 6, "╟≡"}};
 
-// Catalogue file records: a tag, length-prefixed texts and little-endian 32-bit numbers.
-void putText(std::string& out, std::string_view text) {
-    out += static_cast<char>(text.size());
-    out += text;
-}
-void putInt32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 std::string catalogueBytes() {
-    std::string out = "V";
-    putText(out, "WORK");
-    putInt32(out, 1000);   // used
-    putInt32(out, 123456); // free
-    putInt32(out, 0);      // last updated
-    out += 'S';
-    putText(out, "\\");
+    using namespace catfile;
+    std::vector<std::string> records = {volumeRecord("WORK", 1000, 123456, 0), subdirRecord("\\")};
     for (const Archive& a : archives) {
-        out += 'F';
-        putText(out, a.name);
-        putInt32(out, 0);
-        putInt32(out, 5000);
-        out += 'A';
-        out += static_cast<char>(a.kind);
-        std::string member = "M";
-        member += std::to_string(a.kind);
-        member += ".TXT";
-        putText(out, member);
-        putInt32(out, 0);
-        putInt32(out, static_cast<std::uint32_t>(100 * a.kind));
+        records.push_back(fileRecord(a.name, 5000, 0));
+        records.push_back(memberRecord(a.kind, "M" + std::to_string(a.kind) + ".TXT",
+                                       static_cast<std::uint32_t>(100 * a.kind), 0));
     }
-    return out;
+    return joined(records);
 }
 
 class BrowserMembersE2E : public ::testing::Test {

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_file_support.h"
+#include "catalog/catalog.h"
+#include "support/catalog_bytes.h"
 #include "support/option_file_writer.h"
+#include "support/temp_tree.h"
 #include "support/tmux_session.h"
 
 namespace velkor {
@@ -55,11 +56,6 @@ std::string catalogueBytes() {
         subdirRecord("\\"),
         fileRecord("A.TXT", 5, 6),
     });
-}
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class CatalogFileE2E : public ::testing::Test {

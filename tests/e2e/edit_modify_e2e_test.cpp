@@ -12,11 +12,11 @@
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
-#include "platform/test_platform.h"
 #include "platform/whole_file.h"
 #include "shell/reset_program.h"
 #include "support/option_file_writer.h"
 #include "support/program_steps.h"
+#include "support/test_platform.h"
 #include "support/tmux_session.h"
 
 namespace velkor {

@@ -11,10 +11,10 @@
 
 #include "base/keys.h"
 #include "base/text.h"
-#include "browse/browse_catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
 #include "platform/whole_file.h"
+#include "support/catalog_builder.h"
 
 namespace velkor {
 

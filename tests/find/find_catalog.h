@@ -10,9 +10,9 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "base/text.h"
-#include "browse/browse_catalog.h"
 #include "catalog/catalog.h"
 #include "catalog/find_results.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
 
 namespace velkor {

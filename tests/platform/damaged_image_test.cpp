@@ -13,7 +13,7 @@
 #include "platform/image_drive.h"
 #include "platform/image_file_source.h"
 #include "platform/image_test_support.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 

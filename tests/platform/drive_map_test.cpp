@@ -13,8 +13,8 @@
 #include "platform/drives.h"
 #include "platform/mapped_drives.h"
 #include "platform/platform.h"
-#include "platform/temp_tree.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 

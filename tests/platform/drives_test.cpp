@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <functional>
 #include <map>
 
 #include "platform/drives.h"
-#include "platform/temp_tree.h"
+#include "platform/platform.h"
+#include "shell/lifecycle.h"
+#include "support/option_file_writer.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
+#include "update/update_test_support.h"
 
 namespace velkor {
 
@@ -180,21 +185,67 @@ TEST_F(DrivesTest, ADirectoryWithoutReadPermissionIsAccessDenied) {
     EXPECT_EQ(WEXITSTATUS(status), DriveAccessDenied);
 }
 
-TEST_F(DrivesTest, TestDrivesGiveTheFailuresTheyAreTold) {
-    tp->drives.listingCodes["C:\\BAD\\"] = 31;
-    tp->drives.labelCodes['C'] = 21;
-    std::vector<DirEntry> entries;
-    EXPECT_EQ(listDirectory('C', "\\BAD", entries), 31);
-    std::string label;
-    EXPECT_EQ(findVolumeLabel('C', label), 21);
-    tp->drives.labelCodes.clear();
-    EXPECT_EQ(findVolumeLabel('C', label), DriveNoMoreFiles);
-    tp->drives.labels['C'] = "WORK";
-    EXPECT_EQ(findVolumeLabel('C', label), DriveOk);
-    EXPECT_EQ(label, "WORK");
-    EXPECT_EQ(driveCount(), 3);
-    tp->drives.roots['F'] = tree.root();
-    EXPECT_EQ(driveCount(), 6);
+// The test drives as an update shows them: the labels, failures and drive letters a test
+// sets are what the user meets on the screen.
+class TestDrivesOnScreenTest : public UpdateTest {};
+
+TEST_F(TestDrivesOnScreenTest, LabelsFailuresAndLettersTheTestSetsAreWhatTheUpdateShows) {
+    struct Case {
+        const char* what;
+        std::function<void(TestDrives&, TempTree&)> given;
+        std::string shown;
+        bool startUp = false; // the drive letters as start-up counts them
+    } cases[] = {
+        {"a label", [](TestDrives& d, TempTree&) { d.labels['C'] = "BACKUPDI.SK"; },
+         "Volume label = BACKUPDISK"},
+        {"no label", [](TestDrives& d, TempTree&) { d.labels.clear(); },
+         "Volume label was not found"},
+        {"a label that fails", [](TestDrives& d, TempTree&) { d.labelCodes['C'] = DriveNotReady; },
+         "Drive not ready"},
+        {"a directory that fails",
+         [](TestDrives& d, TempTree& t) {
+             t.dir("locked");
+             d.listingCodes["C:\\LOCKED\\"] = DriveAccessDenied;
+         },
+         "Access denied: \\LOCKED\\ was not read"},
+        {"none mapped: A: to C:", [](TestDrives& d, TempTree&) { d.roots.clear(); },
+         "Which drive (A-C, [ESC] to quit)", true},
+        {"only C: mapped", [](TestDrives&, TempTree&) {}, "Which drive (A-C, [ESC] to quit)", true},
+        {"F: mapped too", [](TestDrives& d, TempTree& t) { d.roots['F'] = t.root(); },
+         "Which drive (A-F, [ESC] to quit)", true},
+    };
+    ASSERT_TRUE(writeTestOptionFile(tree.path("VELK.OPT")));
+    CurrentFolder inTree(tree.root());
+    for (const Case& c : cases) {
+        UpdateTest::SetUp(); // a fresh platform and program for each case
+        rules.clear();
+        c.given(tp->drives, tree);
+        bool seen = false;
+        int keys = 0;
+        onEachKey = [&] {
+            seen |= showing(c.shown);
+            if (++keys > 200) // answers that never reach the end fail instead of running on
+                throw OutOfKeys();
+        };
+        on("Volume label was not found", {"DISK\r"});
+        if (c.startUp) {
+            on("Which drive", {"\x1b"}); // the question is all these cases look at
+            on("Press [ENTER] to continue", {"\r"});
+            startUp();
+        }
+        run();
+        EXPECT_TRUE(seen) << c.what << ": " << c.shown;
+    }
+}
+
+TEST(DrivesWithoutASeam, AskingEndsWithAMessageInsteadOfReachingTheRealDrives) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            platform().drives = nullptr;
+            driveCount();
+        },
+        "no drive seam is installed");
 }
 
 TEST_F(DrivesTest, HostNamesThatAreNotTextStillGetValidShortNames) {

@@ -1,10 +1,10 @@
 // Typed file names resolved against the case-sensitive files of the host.
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/host_files.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 
@@ -14,28 +14,17 @@ class HostFilesTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        root = fs::temp_directory_path() /
-               ("velkor_host_files_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "Data");
-        fs::create_directories(root / "data");
-        fs::create_directories(root / "Cats" / "Old");
-        std::ofstream(root / "Data" / "Velk.cat") << "x";
-        std::ofstream(root / "Cats" / "Old" / "disks.CAT") << "x";
-        std::ofstream(root / "VELK.OPT") << "x";
-        std::ofstream(root / "velk.opt") << "x";
-        base = root.string();
-        previous = fs::current_path();
+        tree.dir("data");
+        tree.write("Data/Velk.cat", "x");
+        tree.write("Cats/Old/disks.CAT", "x");
+        tree.write("VELK.OPT", "x");
+        tree.write("velk.opt", "x");
     }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(root);
-    }
-    fs::path root;
-    std::string base;
-    fs::path previous;
+    void TearDown() override { fs::current_path(previous); }
+    TempTree tree;
+    fs::path root = tree.root();
+    std::string base = tree.root();
+    fs::path previous = fs::current_path();
 };
 
 TEST_F(HostFilesTest, ComponentsMatchExactlyOrElseIgnoringCase) {

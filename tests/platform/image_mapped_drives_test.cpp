@@ -10,9 +10,9 @@
 #include "platform/image_test_support.h"
 #include "platform/mapped_drives.h"
 #include "platform/platform.h"
-#include "platform/temp_tree.h"
-#include "platform/test_drives.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
+#include "support/test_drives.h"
 
 namespace velkor {
 

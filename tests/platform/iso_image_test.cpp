@@ -10,7 +10,7 @@
 #include "base/packed_date_time.h"
 #include "platform/image_drive.h"
 #include "platform/image_test_support.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/replacement_file.h"
-#include "platform/temp_tree.h"
 #include "platform/whole_file.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 
@@ -24,14 +24,6 @@ namespace {
 class ReplacementFileTest : public ::testing::Test {
   protected:
     std::string path(const std::string& name) const { return tree.path(name); }
-    static void writeBytes(const std::string& file, std::string_view bytes) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::string readBytes(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // The entries of the folder, sorted: a temporary file left behind shows here.
     std::vector<std::string> folderNames() const {
         std::vector<std::string> names;
@@ -64,38 +56,38 @@ class FileSizeLimit {
 };
 
 TEST_F(ReplacementFileTest, ACommitLeavesTheNewContentsAndNoTemporaryFile) {
-    writeBytes(path("WORK.CAT"), "old contents, longer than the new ones");
+    writeFile(path("WORK.CAT"), "old contents, longer than the new ones");
     ASSERT_EQ(::chmod(path("WORK.CAT").c_str(), 0640), 0);
     ReplacementFile r;
     ASSERT_TRUE(beginReplacement(path("WORK.CAT"), r));
-    EXPECT_EQ(readBytes(path("WORK.CAT")), "old contents, longer than the new ones")
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), "old contents, longer than the new ones")
         << "the old file stays until the commit";
     ASSERT_TRUE(writeAll(r.fd, "new"));
     ASSERT_TRUE(commitReplacement(r));
     EXPECT_EQ(r.fd, -1);
-    EXPECT_EQ(readBytes(path("WORK.CAT")), "new");
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), "new");
     struct stat st;
     ASSERT_EQ(::stat(path("WORK.CAT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the old file's permissions";
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"});
     abandonReplacement(r); // after a commit this must not touch the new file
-    EXPECT_EQ(readBytes(path("WORK.CAT")), "new");
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), "new");
 }
 
 TEST_F(ReplacementFileTest, AnAbandonedReplacementKeepsTheOldFileByteForByte) {
     const std::string old("old\0\r\n\x1A bytes", 14);
-    writeBytes(path("WORK.CAT"), old);
+    writeFile(path("WORK.CAT"), old);
     ReplacementFile r;
     ASSERT_TRUE(beginReplacement(path("WORK.CAT"), r));
     ASSERT_TRUE(writeAll(r.fd, "partial"));
     abandonReplacement(r);
-    EXPECT_EQ(readBytes(path("WORK.CAT")), old);
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), old);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"});
 }
 
 TEST_F(ReplacementFileTest, AFailedWriteKeepsTheOldFileOrItsAbsence) {
     const std::string old = "the file written before";
-    writeBytes(path("OLD.OPT"), old);
+    writeFile(path("OLD.OPT"), old);
     std::string big(100000, 'x');
     bool replaced, created;
     {
@@ -105,7 +97,7 @@ TEST_F(ReplacementFileTest, AFailedWriteKeepsTheOldFileOrItsAbsence) {
     }
     EXPECT_FALSE(replaced);
     EXPECT_FALSE(created);
-    EXPECT_EQ(readBytes(path("OLD.OPT")), old);
+    EXPECT_EQ(fileBytes(path("OLD.OPT")), old);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"OLD.OPT"}) << "no temporary file left";
 }
 
@@ -131,13 +123,13 @@ TEST_F(ReplacementFileTest, OnlyAPlainFileIsReadOrReplaced) {
 }
 
 TEST_F(ReplacementFileTest, SavingThroughALinkReplacesTheFileItNames) {
-    writeBytes(path("REAL.CAT"), "old");
+    writeFile(path("REAL.CAT"), "old");
     ASSERT_EQ(::symlink("REAL.CAT", path("LINK.CAT").c_str()), 0);
     ReplacementFile r;
     ASSERT_TRUE(beginReplacement(path("LINK.CAT"), r));
     ASSERT_EQ(::write(r.fd, "new", 3), 3);
     ASSERT_TRUE(commitReplacement(r));
-    EXPECT_EQ(readBytes(path("REAL.CAT")), "new");
+    EXPECT_EQ(fileBytes(path("REAL.CAT")), "new");
     struct stat st;
     ASSERT_EQ(::lstat(path("LINK.CAT").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -169,12 +161,12 @@ pid_t endedProcess() {
 }
 
 TEST_F(ReplacementFileTest, ASaveRemovesTheTemporaryFileOfASaveKilledPartWay) {
-    writeBytes(path("WORK.CAT"), "old");
+    writeFile(path("WORK.CAT"), "old");
     const std::string gone = std::to_string(endedProcess());
     const std::string stale = ".WORK.CAT." + gone + ".0.tmp";
     const std::string running = ".WORK.CAT.1.0.tmp"; // init runs as long as the system does
-    writeBytes(path(stale), std::string(100000, 'x'));
-    writeBytes(path(running), "being written");
+    writeFile(path(stale), std::string(100000, 'x'));
+    writeFile(path(running), "being written");
     ReplacementFile r;
     ASSERT_TRUE(beginReplacement(path("WORK.CAT"), r));
     ASSERT_TRUE(writeAll(r.fd, "new"));
@@ -185,7 +177,7 @@ TEST_F(ReplacementFileTest, ASaveRemovesTheTemporaryFileOfASaveKilledPartWay) {
 TEST_F(ReplacementFileTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser may give a file to another owner";
-    writeBytes(path("OWNED.CAT"), "old");
+    writeFile(path("OWNED.CAT"), "old");
     ASSERT_EQ(::chown(path("OWNED.CAT").c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(path("OWNED.CAT").c_str(), 02640), 0);
     ASSERT_TRUE(writeWholeFile(path("OWNED.CAT"), "new"));
@@ -194,7 +186,7 @@ TEST_F(ReplacementFileTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 02640u) << "set after the owner, which clears set-id bits";
-    EXPECT_EQ(readBytes(path("OWNED.CAT")), "new");
+    EXPECT_EQ(fileBytes(path("OWNED.CAT")), "new");
 }
 
 } // namespace

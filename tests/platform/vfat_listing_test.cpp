@@ -9,8 +9,8 @@
 
 #include "platform/drive_listing.h"
 #include "platform/drives.h"
-#include "platform/temp_tree.h"
 #include "platform/vfat_listing.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 

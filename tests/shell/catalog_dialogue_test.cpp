@@ -34,27 +34,9 @@ std::string fixtureFile(const std::string& relative) {
 // Runs in the scratch folder, so that the names typed are plain file names.
 class CatalogDialogueTest : public CatalogFileTest {
   protected:
-    void SetUp() override {
-        CatalogFileTest::SetUp();
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        oldDir = cwd;
-        ASSERT_EQ(::chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        term().beforeKey = nullptr;
-        (void)::chdir(oldDir.c_str());
-        CatalogFileTest::TearDown();
-    }
+    void TearDown() override { term().beforeKey = nullptr; }
     // One volume WORK with a root holding A.TXT.
-    static void makeCatalog() {
-        createVolume("WORK");
-        setSubdirPath("\\");
-        FileRec* file = newFileRec();
-        file->name = padded<12>("A.TXT");
-        file->size = 5;
-        catalog.currentSubdir->firstFile = file;
-    }
+    static void makeCatalog() { addFile(addVolume("WORK")->firstSubdir, "A.TXT", 5); }
     // Working-window rows (and row 2, where warnings go) as the user sees them when the key
     // numbered n (from 0) is read.
     void watchRows(std::map<int, std::string>& seen) {
@@ -68,7 +50,7 @@ class CatalogDialogueTest : public CatalogFileTest {
     static bool shows(const std::string& screen, std::string_view text) {
         return screen.find(text) != std::string::npos;
     }
-    std::string oldDir;
+    CurrentFolder inScratch{dir};
 };
 
 TEST_F(CatalogDialogueTest, AnEmptyCatalogueIsNotSaved) {
@@ -97,7 +79,7 @@ TEST_F(CatalogDialogueTest, SavingAsksForTheNameAddsTheExtensionAndClearsTheFlag
     EXPECT_FALSE(shell.catalogChanged);
     EXPECT_EQ(options.catalogFileName.str(), "WORK.CAT");
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"}) << "no temporary file left";
-    EXPECT_EQ(readBytes(path("WORK.CAT")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(fileBytes(path("WORK.CAT")).substr(0, 6), "V\x04WORK");
     EXPECT_NE(windowRow(12).find("Writing WORK.CAT"), std::string::npos);
     EXPECT_NE(windowRow(13).find("WORK"), std::string::npos);
     EXPECT_NE(windowRow(14).find("\\"), std::string::npos);
@@ -105,12 +87,12 @@ TEST_F(CatalogDialogueTest, SavingAsksForTheNameAddsTheExtensionAndClearsTheFlag
 
 TEST_F(CatalogDialogueTest, SavingReplacesAnOldFileAndKeepsItsPermissions) {
     makeCatalog();
-    writeBytes(path("OLD.CAT"), "old contents that are longer than the new catalogue file");
+    writeFile(path("OLD.CAT"), "old contents that are longer than the new catalogue file");
     ASSERT_EQ(::chmod(path("OLD.CAT").c_str(), 0640), 0);
     options.catalogFileName = "OLD.CAT";
     term().key(KeyEnter);
     saveCatalog();
-    EXPECT_EQ(readBytes(path("OLD.CAT")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(fileBytes(path("OLD.CAT")).substr(0, 6), "V\x04WORK");
     struct stat st;
     ASSERT_EQ(::stat(path("OLD.CAT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -123,7 +105,7 @@ TEST_F(CatalogDialogueTest, ANameWithADotInItsFolderGetsNoExtension) {
     options.catalogFileName = "SUB.D/WORK";
     term().key(KeyEnter);
     saveCatalog();
-    EXPECT_EQ(readBytes(path("SUB.D/WORK")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(fileBytes(path("SUB.D/WORK")).substr(0, 6), "V\x04WORK");
 }
 
 TEST_F(CatalogDialogueTest, AFileThatCannotBeOpenedIsAskedForAgainUntilEsc) {
@@ -163,7 +145,7 @@ TEST_F(CatalogDialogueTest, AFileThatCannotBeOpenedIsAskedForAgainUntilEsc) {
 
 TEST_F(CatalogDialogueTest, EscAtTheNameLeavesTheCatalogueUntouched) {
     makeCatalog();
-    writeBytes(path("VELK.CAT"), volumeRecord("OTHER") + subdirRecord("\\"));
+    writeFile(path("VELK.CAT"), volumeRecord("OTHER") + subdirRecord("\\"));
     std::string before = dumpCatalog();
     options.catalogFileName = "VELK.CAT";
     term().key(KeyEsc);
@@ -176,9 +158,9 @@ TEST_F(CatalogDialogueTest, EscAtTheNameLeavesTheCatalogueUntouched) {
 TEST_F(CatalogDialogueTest, ReadingReplacesTheCatalogueAndClearsTheFlag) {
     makeCatalog();
     shell.catalogChanged = true;
-    writeBytes(path("DISKS.CAT"), volumeRecord("ONE") + subdirRecord("\\") +
-                                      fileRecord("X.ZIP", 9) + memberRecord(ZipMember, "M", 1) +
-                                      volumeRecord("TWO") + subdirRecord("\\T\\"));
+    writeFile(path("DISKS.CAT"), volumeRecord("ONE") + subdirRecord("\\") + fileRecord("X.ZIP", 9) +
+                                     memberRecord(ZipMember, "M", 1) + volumeRecord("TWO") +
+                                     subdirRecord("\\T\\"));
     options.catalogFileName = "DISKS";
     std::map<int, std::string> seen;
     watchRows(seen);
@@ -236,7 +218,7 @@ TEST_F(CatalogDialogueTest, TheFatalPathSavesWhatWasCatalogued) {
     term().type("Y");
     term().key(KeyEnter);
     EXPECT_THROW(fatalError("Not enough memory available"), ProgramEnded);
-    EXPECT_EQ(readBytes(path("RESCUE.SAV")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(fileBytes(path("RESCUE.SAV")).substr(0, 6), "V\x04WORK");
 }
 
 // A write that fails part way, as on a full disk: the file size limit makes the
@@ -245,7 +227,7 @@ TEST_F(CatalogDialogueTest, AFailedWriteKeepsTheOldFileAndTheFlag) {
     makeCatalog();
     shell.catalogChanged = true;
     const std::string old = "the catalogue file saved before";
-    writeBytes(path("WORK.CAT"), old);
+    writeFile(path("WORK.CAT"), old);
     options.catalogFileName = "WORK";
     std::map<int, std::string> seen;
     watchRows(seen);
@@ -265,7 +247,7 @@ TEST_F(CatalogDialogueTest, AFailedWriteKeepsTheOldFileAndTheFlag) {
     EXPECT_TRUE(term().keys.empty());
     EXPECT_TRUE(shows(seen[1], "Could not write WORK.CAT")) << seen[1];
     EXPECT_TRUE(shell.catalogChanged);
-    EXPECT_EQ(readBytes(path("WORK.CAT")), old);
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), old);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"}) << "the temporary file removed";
 }
 
@@ -273,7 +255,7 @@ TEST_F(CatalogDialogueTest, AReadOnlyFolderKeepsTheOldFile) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser may write into any folder";
     makeCatalog();
-    writeBytes(path("WORK.CAT"), "old");
+    writeFile(path("WORK.CAT"), "old");
     ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
     options.catalogFileName = "WORK";
     std::map<int, std::string> seen;
@@ -282,7 +264,7 @@ TEST_F(CatalogDialogueTest, AReadOnlyFolderKeepsTheOldFile) {
     term().key(KeyEsc);
     saveCatalog();
     EXPECT_TRUE(shows(seen[1], "Could not open WORK.CAT for saving")) << seen[1];
-    EXPECT_EQ(readBytes(path("WORK.CAT")), "old");
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), "old");
 }
 
 TEST_F(CatalogDialogueTest, AZipReadAsACatalogueIsNamedAndTheCatalogueKept) {
@@ -291,7 +273,7 @@ TEST_F(CatalogDialogueTest, AZipReadAsACatalogueIsNamedAndTheCatalogueKept) {
     const std::string before = dumpCatalog();
     std::string zip = fixtureFile("archives/zip/normal.zip");
     ASSERT_FALSE(zip.empty()) << "the fixture normal.zip is missing";
-    writeBytes(path("NORMAL.ZIP"), zip);
+    writeFile(path("NORMAL.ZIP"), zip);
     options.catalogFileName = "WORK.CAT";
     std::map<int, std::string> seen;
     watchRows(seen);
@@ -306,7 +288,7 @@ TEST_F(CatalogDialogueTest, AZipReadAsACatalogueIsNamedAndTheCatalogueKept) {
     EXPECT_EQ(dumpCatalog(), before);
     EXPECT_TRUE(shell.catalogChanged) << "the catalogue in memory is still the changed one";
     EXPECT_EQ(options.catalogFileName.str(), "WORK.CAT") << "a save must not go over the ZIP";
-    EXPECT_EQ(readBytes(path("NORMAL.ZIP")), zip);
+    EXPECT_EQ(fileBytes(path("NORMAL.ZIP")), zip);
 }
 
 TEST_F(CatalogDialogueTest, RecoveryNamesNeverNameTheCatalogueFile) {
@@ -331,7 +313,7 @@ TEST_F(CatalogDialogueTest, OutOfMemoryOnReadingOffersTheRecoveryName) {
         records.push_back(
             fileRecord("F" + std::to_string(i) + ".TXT", static_cast<std::uint32_t>(i)));
     const std::string file = joined(records);
-    writeBytes(path("BIG.CAT"), file);
+    writeFile(path("BIG.CAT"), file);
     options.catalogFileName = "BIG";
     std::map<int, std::string> seen;
     watchRows(seen);
@@ -344,8 +326,8 @@ TEST_F(CatalogDialogueTest, OutOfMemoryOnReadingOffersTheRecoveryName) {
     EXPECT_TRUE(term().keys.empty());
     EXPECT_TRUE(shows(seen[1], "Not enough memory available")) << seen[1];
     EXPECT_TRUE(shows(seen[2], "[      BIG.SAV ")) << seen[2];
-    EXPECT_EQ(readBytes(path("BIG.CAT")), file) << "the file being read is untouched";
-    const std::string rescued = readBytes(path("BIG.SAV"));
+    EXPECT_EQ(fileBytes(path("BIG.CAT")), file) << "the file being read is untouched";
+    const std::string rescued = fileBytes(path("BIG.SAV"));
     EXPECT_GT(rescued.size(), 1000u);
     EXPECT_LT(rescued.size(), file.size());
     EXPECT_EQ(file.substr(0, rescued.size()), rescued) << "what was read, as it stands in the file";
@@ -354,7 +336,7 @@ TEST_F(CatalogDialogueTest, OutOfMemoryOnReadingOffersTheRecoveryName) {
 
 TEST_F(CatalogDialogueTest, TheRecoveryFileHoldsTheCatalogueAndIsNamedWhileNewer) {
     makeCatalog();
-    writeBytes(path("WORK.CAT"), "the catalogue file saved before");
+    writeFile(path("WORK.CAT"), "the catalogue file saved before");
     // Saved a minute ago.
     struct timespec times[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path("WORK.CAT").c_str(), times, 0), 0);
@@ -362,11 +344,11 @@ TEST_F(CatalogDialogueTest, TheRecoveryFileHoldsTheCatalogueAndIsNamedWhileNewer
     EXPECT_EQ(recoveryFileNotice(), "");
     ASSERT_TRUE(writeRecoveryFile());
     EXPECT_TRUE(term().keys.empty()) << "nothing asked";
-    EXPECT_EQ(readBytes(path("WORK.CAT")), "the catalogue file saved before");
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), "the catalogue file saved before");
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"WORK.CAT", "WORK.SAV"}));
     EXPECT_EQ(recoveryFileNotice(),
               "Unsaved changes were kept in WORK.SAV - read it with Read a catalog");
-    const std::string recovered = readBytes(path("WORK.SAV"));
+    const std::string recovered = fileBytes(path("WORK.SAV"));
     EXPECT_EQ(recovered.substr(0, 6), "V\x04WORK");
     // Read back and saved, it is the same catalogue; saved after it, the catalogue file
     // leaves nothing to name.
@@ -377,7 +359,7 @@ TEST_F(CatalogDialogueTest, TheRecoveryFileHoldsTheCatalogueAndIsNamedWhileNewer
     options.catalogFileName = "WORK.CAT";
     term().key(KeyEnter);
     ASSERT_TRUE(saveCatalog());
-    EXPECT_EQ(readBytes(path("WORK.CAT")), recovered);
+    EXPECT_EQ(fileBytes(path("WORK.CAT")), recovered);
     EXPECT_EQ(recoveryFileNotice(), "");
 }
 

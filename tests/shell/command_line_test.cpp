@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace velkor {
 

@@ -1,10 +1,8 @@
 // The first-run setup: detection, the questions, the default file it leads to, and the
 // screen questions on their own.
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "base/keys.h"
@@ -13,6 +11,7 @@
 #include "shell/option_file.h"
 #include "shell/options.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 #include "ui/colors.h"
 #include "ui/frame.h"
 
@@ -28,10 +27,7 @@ constexpr char linesQuestion[] =
     "How many lines do you want to display on one CRT screen (25,43 or 50)? ";
 
 std::vector<std::string> fileLines(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
+    std::string text = fileBytes(p);
     std::vector<std::string> lines;
     std::size_t start = 0, at;
     while ((at = text.find("\r\n", start)) != std::string::npos) {
@@ -48,13 +44,6 @@ class FirstRunSetupTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("velkor_first_run_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
         shell.optionFileName = "VELK.OPT";
         drawScreenFrame();
         // Every screen the user answers on, by the number of the key read.
@@ -65,15 +54,12 @@ class FirstRunSetupTest : public ProgramTest {
             screens.push_back(s);
         };
     }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
     bool shownAt(std::size_t key, std::string_view text) const {
         return key < screens.size() && screens[key].find(text) != std::string::npos;
     }
-    fs::path previous;
-    fs::path folder;
+    TempTree tree;
+    fs::path folder = tree.root();
+    CurrentFolder inFolder{folder};
     std::vector<std::string> screens;
 };
 

@@ -22,6 +22,7 @@
 #include "shell/reset_program.h"
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 #include "ui/boxes.h"
 #include "ui/colors.h"
 #include "ui/frame.h"
@@ -35,21 +36,12 @@ class LifecycleTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        previous = std::filesystem::current_path();
-        folder = std::filesystem::temp_directory_path() /
-                 ("velkor_lifecycle_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
         ASSERT_TRUE(writeTestOptionFile(folder / "VELK.OPT"));
         ASSERT_TRUE(writeTestOptionFile(folder / "OTHER.OPT"));
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path previous;
-    std::filesystem::path folder;
+    TempTree tree;
+    std::filesystem::path folder = tree.root();
+    CurrentFolder inFolder{folder};
 };
 
 TEST_F(LifecycleTest, PrintFileNameComesFromTheCatalogueName) {
@@ -320,12 +312,12 @@ std::string workCatalogue() {
     return bytes;
 }
 
-void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
+void writeFile(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string readBytes(const std::filesystem::path& file) {
+std::string fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -347,7 +339,7 @@ TEST_F(LifecycleTest, EscAtTheQuitSaveGoesBackToTheMainMenu) {
     TestOptionFile values;
     values.loadCatalogAtStartup = true;
     ASSERT_TRUE(writeTestOptionFile(folder / "VELK.OPT", values));
-    writeBytes(folder / "VELK.CAT", workCatalogue());
+    writeFile(folder / "VELK.CAT", workCatalogue());
     term().key(KeyEnter); // the title
     term().key(KeyEnter); // the catalogue read at start
     term().key(KeyEsc);   // at the main menu, with the catalogue changed
@@ -376,7 +368,7 @@ TEST_F(LifecycleTest, EscAtTheQuitSaveGoesBackToTheMainMenu) {
     EXPECT_NE(menu.find("Main menu"), std::string::npos) << menu;
     EXPECT_EQ(menu.find("filename"), std::string::npos) << menu;
     EXPECT_FALSE(shell.catalogChanged) << "saved on the second quit";
-    EXPECT_EQ(readBytes(folder / "VELK.CAT"), workCatalogue());
+    EXPECT_EQ(fileBytes(folder / "VELK.CAT"), workCatalogue());
 }
 
 // The program may end only when nothing of the changes is lost, or the user said so.
@@ -444,10 +436,10 @@ TEST_F(LifecycleTest, ASaveBeyondTheFileSizeLimitIsCouldNotWrite) {
 }
 
 TEST_F(LifecycleTest, StartUpRemovesTemporariesOfKilledSavesAndNamesANewerRecoveryFile) {
-    writeBytes(folder / "VELK.CAT", workCatalogue());
+    writeFile(folder / "VELK.CAT", workCatalogue());
     struct timespec past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "VELK.CAT").c_str(), past, 0), 0);
-    writeBytes(folder / "VELK.SAV", workCatalogue());
+    writeFile(folder / "VELK.SAV", workCatalogue());
     const std::string gone = std::to_string(endedProcess());
     const std::string self = std::to_string(::getpid());
     const std::vector<std::string> stale = {".VELK.CAT." + gone + ".0.tmp",
@@ -458,9 +450,9 @@ TEST_F(LifecycleTest, StartUpRemovesTemporariesOfKilledSavesAndNamesANewerRecove
                                            ".OTHER.CAT." + gone + ".0.tmp", "VELK.CAT.tmp",
                                            ".VELK.CAT." + gone + ".x.tmp"};
     for (const auto& name : stale)
-        writeBytes(folder / name, "part of a save");
+        writeFile(folder / name, "part of a save");
     for (const auto& name : kept)
-        writeBytes(folder / name, "not ours to remove");
+        writeFile(folder / name, "not ours to remove");
     term().key(KeyEnter); // the title
     term().key(KeyEnter); // the notice
     std::string notice;
@@ -492,7 +484,7 @@ TEST_F(LifecycleTest, AnEndingSignalWritesTheRecoveryFileFromTheMainFlow) {
                  {SIGTERM, true, true}};
     for (const Case& c : cases) {
         std::filesystem::remove(folder / "VELK.SAV");
-        writeBytes(folder / "VELK.CAT", "the catalogue file as it was");
+        writeFile(folder / "VELK.CAT", "the catalogue file as it was");
         term().keys.clear();
         term().key(KeyEnter);
         startUp();
@@ -515,11 +507,11 @@ TEST_F(LifecycleTest, AnEndingSignalWritesTheRecoveryFileFromTheMainFlow) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << c.sig << ": exit " << WEXITSTATUS(status);
         EXPECT_EQ(WTERMSIG(status), c.sig);
-        EXPECT_EQ(readBytes(folder / "VELK.CAT"), "the catalogue file as it was");
+        EXPECT_EQ(fileBytes(folder / "VELK.CAT"), "the catalogue file as it was");
         bool recovered = c.changed && !c.twice;
         EXPECT_EQ(std::filesystem::exists(folder / "VELK.SAV"), recovered) << c.sig;
         if (recovered) {
-            EXPECT_EQ(readBytes(folder / "VELK.SAV").substr(0, 6), "V\x04WORK");
+            EXPECT_EQ(fileBytes(folder / "VELK.SAV").substr(0, 6), "V\x04WORK");
         }
         resetProgram();
     }

@@ -1,9 +1,6 @@
 // The option file: its lines, reading odd files, writing, and the missing and unreadable file.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "base/keys.h"
@@ -12,6 +9,7 @@
 #include "shell/options.h"
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 #include "ui/colors.h"
 #include "ui/frame.h"
 
@@ -48,13 +46,6 @@ std::string withLines(std::vector<std::pair<int, std::string>> changes) {
     return joinLines(lines);
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 } // namespace
 
 // Every test runs in an empty folder of its own.
@@ -62,30 +53,18 @@ class OptionFileTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("velkor_option_file_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
         shell.optionFileName = "VELK.OPT";
         drawScreenFrame(); // as the start-up leaves it
     }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(folder / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) { writeFile(folder / name, text); }
     // Reads the text as the option file, from the defaults.
     bool parse(const std::string& text) {
         setDefaultOptions();
         return parseOptionFile(text);
     }
-    fs::path previous;
-    fs::path folder;
+    TempTree tree;
+    fs::path folder = tree.root();
+    CurrentFolder inFolder{folder};
 };
 
 TEST_F(OptionFileTest, WrittenAndReadBackGivesTheSameRecord) {
@@ -110,7 +89,7 @@ TEST_F(OptionFileTest, WrittenAndReadBackGivesTheSameRecord) {
     o.loadCatalogAtStartup = true;
     std::string written = formatOptionFile();
     writeOptionFile();
-    EXPECT_EQ(readFile(folder / "VELK.OPT"), written);
+    EXPECT_EQ(fileBytes(folder / "VELK.OPT"), written);
 
     setDefaultOptions();
     readOptionFile();
@@ -349,7 +328,7 @@ TEST_F(OptionFileTest, FailedWriteIsReportedAndKeepsTheSettings) {
 TEST_F(OptionFileTest, WritingReplacesTheOldFileAndLeavesNoTemporaryFile) {
     write("VELK.OPT", "old contents\r\n");
     writeOptionFile();
-    EXPECT_EQ(readFile(folder / "VELK.OPT"), formatOptionFile());
+    EXPECT_EQ(fileBytes(folder / "VELK.OPT"), formatOptionFile());
     int entries = 0;
     for (const auto& e : fs::directory_iterator(folder)) {
         (void)e;

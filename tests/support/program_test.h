@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 #include "ui/screen.h"
 
 namespace velkor {

@@ -171,16 +171,8 @@ bool TmuxSession::available() {
     return status == 0;
 }
 
-TmuxSession::TmuxSession(int columns, int rows) : columns_(columns), rows_(rows) {
-    auto makeTemporary = [](const char* prefix) {
-        std::string pattern = (std::filesystem::temp_directory_path() / prefix).string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        return mkdtemp(buffer.data()) ? std::filesystem::path(buffer.data())
-                                      : std::filesystem::path();
-    };
-    folder_ = makeTemporary("velkor-e2e-XXXXXX");
-    control_ = makeTemporary("velkor-e2e-control-XXXXXX");
+TmuxSession::TmuxSession(int columns, int rows)
+    : folder_(folderTree_.root()), control_(controlTree_.root()), columns_(columns), rows_(rows) {
     // A socket of its own in the control folder: parallel tests never meet, and nothing
     // is left behind when the folder goes.
     socket_ = (control_ / "tmux").string();
@@ -189,11 +181,6 @@ TmuxSession::TmuxSession(int columns, int rows) : columns_(columns), rows_(rows)
 TmuxSession::~TmuxSession() {
     if (started_)
         tmux({"kill-server"});
-    std::error_code ec;
-    if (!folder_.empty())
-        std::filesystem::remove_all(folder_, ec);
-    if (!control_.empty())
-        std::filesystem::remove_all(control_, ec);
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments, int* status,

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_tree.h"
+
 namespace velkor {
 
 // The look of one cell as the terminal shows it. Colours are terminal colour numbers
@@ -96,9 +98,11 @@ class TmuxSession {
                      bool capture = true);
     std::string capture(bool withEscapes);
 
+    TempTree folderTree_;
+    TempTree controlTree_; // the exit code and the socket land here, outside folder_
     std::string socket_;
     std::filesystem::path folder_;
-    std::filesystem::path control_; // the exit code lands here, outside folder_
+    std::filesystem::path control_;
     int columns_;
     int rows_;
     bool started_ = false;

@@ -1,9 +1,11 @@
 // The menu engine: geometry, selection, the remembered entry and the prompt sound.
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "base/keys.h"
 #include "base/options.h"
+#include "base/text.h"
 #include "support/program_test.h"
 #include "ui/boxes.h"
 #include "ui/colors.h"
@@ -37,7 +39,38 @@ class MenusTest : public ProgramTest {
             firstAttr.push_back(attrs);
         }
     }
-    // The entry under the selection bar, found by its colour, at the first key.
+    // The menu box at the first key: the title in its top frame row, the entries below its
+    // blank first row, and the one under the selection bar, found by its colour.
+    struct ShownMenu {
+        std::string title;
+        std::vector<std::string> entries;
+        std::string selected;
+    };
+    ShownMenu shownMenu() const {
+        ShownMenu m;
+        for (std::size_t r = 0; r < first.size(); ++r) {
+            // The screen's own frame starts at the first column; the box further in.
+            std::size_t left = first[r].find(TopLeft, 1);
+            std::size_t right = first[r].find(TopRight, left + 1);
+            if (left == std::string::npos || right == std::string::npos)
+                continue;
+            std::string top = first[r].substr(left + 1, right - left - 1);
+            std::size_t a = top.find_first_not_of(DoubleHorizontal);
+            std::size_t b = top.find_last_not_of(DoubleHorizontal);
+            if (a != std::string::npos)
+                m.title = top.substr(a, b - a + 1);
+            for (std::size_t row = r + 2; row < first.size(); ++row) {
+                std::string text(trimmedRight(first[row].substr(left + 2, right - left - 2)));
+                if (text.empty())
+                    break;
+                m.entries.push_back(text);
+                if (static_cast<std::uint8_t>(firstAttr[row][left + 2]) == color(MenuSelected))
+                    m.selected = text;
+            }
+            break;
+        }
+        return m;
+    }
     std::vector<std::string> first, firstAttr;
 };
 
@@ -145,54 +178,61 @@ TEST_F(MenusTest, EveryKeyReadSoundsThePrompt) {
     EXPECT_EQ(prompts, 3);
 }
 
-TEST_F(MenusTest, EntryTitlesAreExact) {
-    EXPECT_EQ(mainMenu[5], std::string_view("List/Print catalog"));
-    EXPECT_EQ(mainMenu[11], std::string_view("-A"));
-    EXPECT_EQ(optionsMenuDef[9], std::string_view("-G"));
-    EXPECT_EQ(fileColorsMenuDef[0], std::string_view("File Colors"));
-}
-
-TEST_F(MenusTest, TheNineMenusHoldTheirExactTitlesEntriesAndSlotLetters) {
+// The nine menus as the user sees them: the title, the entries in order, each chosen by its
+// first letter, and each menu opening again on the entry it was left on, whatever the others
+// were left on.
+TEST_F(MenusTest, TheNineMenusShowTheirTitlesAndEntriesAndEachRemembersItsOwnEntry) {
     struct Case {
         const MenuDef* menu;
-        char slot;
         std::vector<std::string> texts; // title, then the entries in order
     } cases[] = {
         {&mainMenu,
-         'A',
          {"Main menu", "Update entries", "Modify entries", "Delete entries", "Add descriptions",
           "List/Print catalog", "Find files", "Options", "Read a catalog", "Save this catalog",
           "Information"}},
-        {&modifyMenuDef, 'B', {"Modify", "Volume", "Subdirectory", "File"}},
-        {&deleteMenuDef, 'C', {"Delete", "Volume", "Subdirectory", "File"}},
-        {&listToMenuDef, 'D', {"List to", "Screen", "File", "Printer"}},
+        {&modifyMenuDef, {"Modify", "Volume", "Subdirectory", "File"}},
+        {&deleteMenuDef, {"Delete", "Volume", "Subdirectory", "File"}},
+        {&listToMenuDef, {"List to", "Screen", "File", "Printer"}},
         {&findFilesMenuDef,
-         'E',
          {"Find Files", "Name", "Keyword", "Description", "Size", "Time", "Multiple copies"}},
-        {&printToMenuDef, 'F', {"Print to", "File", "Printer"}},
+        {&printToMenuDef, {"Print to", "File", "Printer"}},
         {&optionsMenuDef,
-         'G',
          {"Options", "VGA/EGA/CGA etc.", "Colors", "Sounds", "Hidden files/dirs",
           "LBR/ARC/ZIP files", "Omit Display", "File names", "Printer format"}},
         {&colorsMenuDef,
-         'H',
          {"Colors", "Normal Text", "Warnings", "Errors", "Menu Text", "Selection bar", "Borders",
           "Highlights", "Files", "Default colors"}},
-        {&fileColorsMenuDef, 'I', {"File Colors", "Unchanged", "Added", "Deleted", "Modified"}},
+        {&fileColorsMenuDef, {"File Colors", "Unchanged", "Added", "Deleted", "Modified"}},
     };
     for (const Case& c : cases) {
-        const MenuDef& m = *c.menu;
-        std::size_t n = c.texts.size();
-        for (std::size_t i = 0; i < n; ++i)
-            EXPECT_EQ(m[i].str(), c.texts[i]) << c.slot << " slot " << i;
-        EXPECT_EQ(m[n].str(), std::string("-") + c.slot) << c.slot;
-        for (std::size_t i = n + 1; i < m.size(); ++i)
-            EXPECT_TRUE(m[i].empty()) << c.slot << " slot " << i;
-        // Esc in the menu remembers its entry in the cell of its own letter.
+        const std::string& title = c.texts[0];
+        const std::vector<std::string> entries(c.texts.begin() + 1, c.texts.end());
         resetRememberedEntries();
-        run(m, {0, KeyEnd, KeyEsc});
-        EXPECT_EQ(rememberedEntry[static_cast<std::size_t>(c.slot - 64)], static_cast<int>(n - 1))
-            << c.slot;
+        run(*c.menu, {KeyEsc});
+        ShownMenu shown = shownMenu();
+        EXPECT_EQ(shown.title, title);
+        EXPECT_EQ(shown.entries, entries) << title;
+        EXPECT_EQ(shown.selected, entries.front()) << title;
+        // The first letter in lower case chooses the entry, and the menu opens on it again.
+        for (const std::string& entry : entries) {
+            char letter = entry[0];
+            char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+            EXPECT_EQ(run(*c.menu, {lower}), letter) << title << ": " << entry;
+            run(*c.menu, {KeyEsc});
+            EXPECT_EQ(shownMenu().selected, entry) << title << ": " << entry;
+        }
+    }
+    // Left on its last entry, a menu opens there again while every other opens on its first.
+    for (const Case& left : cases) {
+        resetRememberedEntries();
+        run(*left.menu, {0, KeyEnd, KeyEsc});
+        for (const Case& other : cases) {
+            run(*other.menu, {KeyEsc});
+            const std::string& expected =
+                other.menu == left.menu ? other.texts.back() : other.texts[1];
+            EXPECT_EQ(shownMenu().selected, expected)
+                << other.texts[0] << " after " << left.texts[0] << " was left on its last entry";
+        }
     }
 }
 

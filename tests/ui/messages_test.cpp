@@ -62,7 +62,8 @@ TEST_F(MessagesTest, ShowCenteredClearsTheRowFirst) {
     drawScreenFrame();
     showCentered(3, std::string(60, 'z'));
     showCentered(3, "ok");
-    EXPECT_EQ(windowRow(3), std::string(38, ' ') + "ok" + std::string(40, ' '));
+    // Appended, not added up: GCC 12 at -O1 warns falsely about the sum of three strings.
+    EXPECT_EQ(windowRow(3), std::string(38, ' ').append("ok").append(40, ' '));
 }
 
 TEST_F(MessagesTest, BoxFrameTitleCaptionAndShadow) {

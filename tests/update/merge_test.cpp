@@ -5,6 +5,7 @@
 
 #include "base/options.h"
 #include "catalog/catalog.h"
+#include "support/catalog_builder.h"
 #include "support/program_test.h"
 #include "update/merge.h"
 #include "update/subdir_index.h"
@@ -26,9 +27,7 @@ std::string trimmed(std::string_view s) {
 }
 
 DescLine* description(std::string_view text) {
-    DescLine* d = newDescLine();
-    d->text = text;
-    return d;
+    return descriptionChain({text});
 }
 
 void fakeArchiveReader(FileRec& file) {
@@ -39,17 +38,10 @@ void fakeArchiveReader(FileRec& file) {
     auto it = archiveMembers.find(name);
     if (it == archiveMembers.end())
         return;
-    FileRec* last = nullptr;
     for (const auto& [member, size] : it->second) {
-        FileRec* m = newFileRec();
-        m->name = padded<12>(member);
-        m->size = size;
-        m->state = Added;
-        m->memberKind = ZipMember;
+        FileRec* m = appendTo(file.firstMember, makeFile(member, size, {}, Added, ZipMember));
         if (auto note = archiveNotes.find(name + "/" + member); note != archiveNotes.end())
             m->description = description(note->second);
-        (last ? last->next : file.firstMember) = m;
-        last = m;
     }
 }
 
@@ -69,35 +61,14 @@ class MergeTest : public ProgramTest {
     // A stored file appended to the subdirectory's chain, Unchanged.
     FileRec* stored(SubdirRec* subdir, std::string_view name, int size = 100,
                     std::uint32_t date = 1000) {
-        FileRec* f = newFileRec();
-        f->name = padded<12>(name);
-        f->size = size;
-        f->dateTime = PackedDateTime{date};
-        FileRec** link = &subdir->firstFile;
-        while (*link)
-            link = &(*link)->next;
-        *link = f;
-        return f;
+        return appendTo(subdir->firstFile, makeFile(name, size, PackedDateTime{date}));
     }
     FileRec* storedMember(FileRec* archive, std::string_view name, int size) {
-        FileRec* m = newFileRec();
-        m->name = padded<12>(name);
-        m->size = size;
-        m->memberKind = ZipMember;
-        FileRec** link = &archive->firstMember;
-        while (*link)
-            link = &(*link)->next;
-        *link = m;
-        return m;
+        return appendTo(archive->firstMember, makeFile(name, size, {}, Unchanged, ZipMember));
     }
     // A record as the drive scan makes it, in the scan's table.
     void scanned(std::string_view name, int size = 100, std::uint32_t date = 1000) {
-        FileRec* f = newFileRec();
-        f->name = padded<12>(name);
-        f->size = size;
-        f->dateTime = PackedDateTime{date};
-        f->state = Added;
-        fresh.append(f);
+        fresh.append(makeFile(name, size, PackedDateTime{date}, Added));
     }
     // "NAME:state" for each record of a chain.
     static std::vector<std::string> chain(const FileRec* first) {

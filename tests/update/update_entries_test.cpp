@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "base/text.h"
-#include "platform/test_platform.h"
+#include "support/test_platform.h"
 #include "update/update_test_support.h"
 
 namespace velkor {

@@ -11,8 +11,8 @@
 #include "base/options.h"
 #include "browse/display_directory.h"
 #include "catalog/catalog.h"
-#include "platform/temp_tree.h"
 #include "support/program_test.h"
+#include "support/temp_tree.h"
 #include "ui/colors.h"
 #include "update/update_entries.h"
 

@@ -16,7 +16,7 @@
 #include "platform/process.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
-#include "platform/test_drives.h"
+#include "support/test_drives.h"
 
 namespace velkor {
 

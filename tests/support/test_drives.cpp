@@ -1,5 +1,5 @@
 // Test drives over temporary directories, with labels and failures set by the test.
-#include "platform/test_drives.h"
+#include "support/test_drives.h"
 
 namespace velkor {
 

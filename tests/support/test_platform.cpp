@@ -1,5 +1,5 @@
 // The in-memory platform used by the tests.
-#include "platform/test_platform.h"
+#include "support/test_platform.h"
 
 #include <fstream>
 #include <iterator>
