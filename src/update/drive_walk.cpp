@@ -62,7 +62,7 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
     ScanPosition position{drive, "\\"};
     FileTable fresh; // the scan's own: the browser keeps the catalogue's FileTable
     const MemberReader readMembers = [&position](FileRec& file) {
-        readArchiveOnDrive(file, position);
+        return readArchiveOnDrive(file, position);
     };
     VolumeRec* volume = catalog.currentVolume;
     SubdirIndex subdirs;

@@ -419,7 +419,9 @@ TEST_F(FormatsTest, AnArchiveThatIsNoPlainFileCannotBeOpened) {
     tp->drives.roots['C'] = tempDir();
     FileRec* file = newFileRec();
     file->name = padded<12>("PIPE.ZIP");
-    EXPECT_THROW(readArchiveOnDrive(*file, ScanPosition{'C', "\\"}), ProgramEnded);
+    term().type("\r");
+    EXPECT_FALSE(readArchiveOnDrive(*file, ScanPosition{'C', "\\"}));
+    EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);
 }

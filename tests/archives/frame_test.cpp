@@ -146,8 +146,9 @@ TEST_F(FrameTest, ProgressShowsTheNameAndReadingThenMergingWhenThereAreMembers) 
     EXPECT_EQ(windowRow(14).find("Reading"), std::string::npos);
 }
 
-// The file went between the listing and the reading of the archive.
-TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsFatal) {
+// The file went between the listing and the reading of the archive, or may not be read: it is
+// reported as an archive that cannot be read, and the scan goes on.
+TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsReportedAndKeepsNoMembers) {
     std::filesystem::create_directory(tempDir() + "/SUB");
     tp->drives.roots['C'] = tempDir();
     FileRec* file = newFileRec();
@@ -157,10 +158,12 @@ TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsFatal) {
         if (hz == options.errorFrequency)
             middle = windowRow(shell.middleRow);
     };
-    EXPECT_THROW(readArchiveOnDrive(*file, ScanPosition{'C', "\\SUB\\"}), ProgramEnded);
+    term().type("\r");
+    EXPECT_FALSE(readArchiveOnDrive(*file, ScanPosition{'C', "\\SUB\\"}));
     sound().beforeTone = nullptr;
-    std::string message = "ERROR -- reading \\SUB\\GONE.ZIP";
-    EXPECT_NE(middle.find(message), std::string::npos) << middle;
+    EXPECT_NE(middle.find("Error reading GONE.ZIP"), std::string::npos) << middle;
+    EXPECT_EQ(middle.find("ERROR -- reading"), std::string::npos) << middle;
+    EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);
 }

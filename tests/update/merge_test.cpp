@@ -1,5 +1,6 @@
 // The merge of a scanned directory into catalogues built in memory, and the purge.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ std::map<std::string, std::vector<std::pair<std::string, int>>> archiveMembers;
 std::vector<std::string> archivesOpened;
 // Descriptions found inside archives: by archive name (its comment) and by "ARCHIVE/MEMBER".
 std::map<std::string, std::string> archiveNotes;
+// Archives that cannot be opened.
+std::set<std::string> unreadable;
 
 std::string trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ')
@@ -31,14 +34,16 @@ DescLine* description(std::string_view text) {
     return d;
 }
 
-void fakeArchiveReader(FileRec& file) {
+bool fakeArchiveReader(FileRec& file) {
     std::string name = trimmed(file.name.view());
     archivesOpened.push_back(name);
+    if (unreadable.count(name))
+        return false;
     if (auto note = archiveNotes.find(name); note != archiveNotes.end())
         file.description = description(note->second);
     auto it = archiveMembers.find(name);
     if (it == archiveMembers.end())
-        return;
+        return true;
     FileRec* last = nullptr;
     for (const auto& [member, size] : it->second) {
         FileRec* m = newFileRec();
@@ -51,6 +56,7 @@ void fakeArchiveReader(FileRec& file) {
         (last ? last->next : file.firstMember) = m;
         last = m;
     }
+    return true;
 }
 
 class MergeTest : public ProgramTest {
@@ -60,6 +66,7 @@ class MergeTest : public ProgramTest {
         archiveMembers.clear();
         archivesOpened.clear();
         archiveNotes.clear();
+        unreadable.clear();
         createVolume("WORK");
         setSubdirPath("\\");
         root = catalog.currentSubdir;
@@ -219,6 +226,32 @@ TEST_F(MergeTest, AnArchiveNoLongerReadLosesItsMembers) {
     purgeDirectory();
     EXPECT_EQ(zip->firstMember, nullptr);
     EXPECT_EQ(zip->state, Unchanged);
+}
+
+// Changed or always read again, an archive that cannot be opened keeps its stored date, size
+// and members, to be read next time; a new one is added without members.
+TEST_F(MergeTest, AnArchiveThatCannotBeOpenedKeepsWhatTheCatalogueHolds) {
+    for (bool always : {false, true}) {
+        SCOPED_TRACE(always);
+        options.alwaysUpdateArchiveContents = always;
+        while (FileRec* f = root->firstFile) {
+            root->firstFile = f->next;
+            freeFile(f);
+        }
+        FileRec* zip = stored(root, "A.ZIP", 10, 7);
+        storedMember(zip, "M.TXT", 5);
+        storedMember(zip, "N.TXT", 5);
+        unreadable = {"A.ZIP", "B.ZIP"};
+        scanned("A.ZIP", always ? 10 : 11, always ? 7 : 8);
+        scanned("B.ZIP", 3);
+        merge();
+        EXPECT_EQ(chain(root->firstFile), (Names{"A.ZIP:0", "B.ZIP:2"}));
+        EXPECT_EQ(zip->size, 10);
+        EXPECT_EQ(zip->dateTime, PackedDateTime{7});
+        purgeDirectory();
+        EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:0", "N.TXT:0"}));
+        EXPECT_EQ(root->firstFile->next->firstMember, nullptr);
+    }
 }
 
 TEST_F(MergeTest, ANewDirectoryIsAddedAtTheEndWithItsArchivesRead) {
