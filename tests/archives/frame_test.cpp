@@ -153,16 +153,16 @@ TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsReportedAndKeepsNoMembers) {
     tp->drives.roots['C'] = tempDir();
     FileRec* file = newFileRec();
     file->name = padded<12>("GONE.ZIP");
-    std::string middle;
-    sound().beforeTone = [&](int hz) {
-        if (hz == options.errorFrequency)
-            middle = windowRow(shell.middleRow);
+    std::string warning; // when the Enter of its pause is read
+    term().beforeKey = [&](int) {
+        for (int row = 1; row <= 25; ++row)
+            warning += screenRow(row) + "\n";
     };
     term().type("\r");
     EXPECT_FALSE(readArchiveOnDrive(*file, ScanPosition{'C', "\\SUB\\"}));
-    sound().beforeTone = nullptr;
-    EXPECT_NE(middle.find("Error reading GONE.ZIP"), std::string::npos) << middle;
-    EXPECT_EQ(middle.find("ERROR -- reading"), std::string::npos) << middle;
+    term().beforeKey = nullptr;
+    EXPECT_NE(warning.find("Error reading GONE.ZIP"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("ERROR -- reading"), std::string::npos) << warning;
     EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);
