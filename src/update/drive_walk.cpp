@@ -5,9 +5,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/keys.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "catalog/tables.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "ui/input.h"
 #include "ui/questions.h"
 #include "update/archive_members.h"
 #include "update/merge.h"
@@ -26,6 +30,18 @@ bool keptUnread(const std::string& path, const std::unordered_set<std::string>& 
          end = path.find('\\', end + 1))
         if (unread.count(path.substr(0, end + 1)))
             return true;
+    return false;
+}
+
+// True when Esc was typed while the drive was read and the user then chose to stop. Other
+// keys typed meanwhile are dropped: no question is waiting for them.
+bool stopAsked() {
+    while (platform().terminal->keyWaiting()) {
+        if (readWholeKey() != KeyEsc)
+            continue;
+        askAtMiddle("Stop reading this drive");
+        return askYesNo();
+    }
     return false;
 }
 
@@ -78,6 +94,12 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
                 askAtMiddle("Will there be any more that you DON'T want included");
                 askAboutMore = askYesNo();
             }
+        } else if (path != "\\" && stopAsked()) {
+            // What is not reached keeps what the catalogue holds, as an unreadable directory.
+            unread.insert(std::move(path));
+            for (std::string& notReached : pending)
+                unread.insert(std::move(notReached));
+            break;
         }
         if (!includeDir)
             continue;
