@@ -14,6 +14,7 @@
 #include "ui/input.h"
 #include "ui/questions.h"
 #include "update/archive_members.h"
+#include "update/long_names.h"
 #include "update/merge.h"
 #include "update/read_directory.h"
 #include "update/subdir_index.h"
@@ -77,6 +78,7 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
     bool includeDir = true;
     ScanPosition position{drive, "\\"};
     FileTable fresh; // the scan's own: the browser keeps the catalogue's FileTable
+    LongNames longNames;
     const MemberReader readMembers = [&position](FileRec& file) {
         return readArchiveOnDrive(file, position);
     };
@@ -101,11 +103,14 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
                 unread.insert(std::move(notReached));
             break;
         }
-        if (!includeDir)
+        if (!includeDir) {
+            longNames.subdirs.erase(path);
             continue;
-        switch (readDirectory(position, fresh, pending)) {
+        }
+        switch (readDirectory(position, fresh, pending, &longNames)) {
         case DirectoryRead::Read:
-            mergeDirectory(path, fresh, subdirs, readMembers);
+            mergeDirectory(path, fresh, subdirs, readMembers, &longNames);
+            longNames.files.clear();
             if (options.showFilesWhileReading)
                 display();
             purgeDirectory();
@@ -118,6 +123,7 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
         case DirectoryRead::Vanished:
             break;
         }
+        longNames.subdirs.erase(path);
     }
     catalog.currentVolume = volume;
     endPass(unread, display);

@@ -4,6 +4,7 @@
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "ui/frame.h"
+#include "update/long_names.h"
 #include "update/subdir_index.h"
 
 namespace velkor {
@@ -18,10 +19,15 @@ void markWithMembers(FileRec* rec, ChangeState state) {
         m->state = state;
 }
 
-// A record new to the chain: a file gets its members read; all of it is Added.
-void markAdded(FileRec* rec, const MemberReader& readMembers) {
-    if (rec->memberKind == NotMember)
+// A record new to the chain: a file gets its members read, and its long name as description
+// when it has none; all of it is Added.
+void markAdded(FileRec* rec, const MemberReader& readMembers, const LongNames* longNames) {
+    if (rec->memberKind == NotMember) {
         readMembers(*rec); // one that cannot be read is added without members
+        if (longNames && !rec->description)
+            if (auto it = longNames->files.find(rec); it != longNames->files.end())
+                rec->description = longNameDescription(it->second);
+    }
     markWithMembers(rec, Added);
 }
 
@@ -39,7 +45,7 @@ bool anyMemberChanged(const FileRec* file) {
 }
 
 void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
-                 const MemberReader& readMembers);
+                 const MemberReader& readMembers, const LongNames* longNames);
 
 // The members of an old archive file merged with those read again into the new record; false
 // when the file could not be read, and the stored members stay as they are.
@@ -49,7 +55,7 @@ bool readArchiveAgain(FileRec* old, FileRec* fresh, SubdirRec& subdir,
         return false;
     FileRec* members = fresh->firstMember;
     fresh->firstMember = nullptr;
-    mergeChains(old->firstMember, members, subdir, readMembers);
+    mergeChains(old->firstMember, members, subdir, readMembers, nullptr);
     return true;
 }
 
@@ -89,7 +95,7 @@ void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir,
 // stays whole while it is merged (the merged part, then the rest of the stored one), so that
 // a fatal end while members are read saves every stored entry, each once.
 void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
-                 const MemberReader& readMembers) {
+                 const MemberReader& readMembers, const LongNames* longNames) {
     FileRec** link = &head; // where the next record goes: *link is the first stored one left
     FileRec* fresh = newSide;
     while (*link || fresh) {
@@ -100,7 +106,7 @@ void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
             FileRec* rec = fresh;
             fresh = fresh->next;
             rec->next = nullptr;
-            markAdded(rec, readMembers);
+            markAdded(rec, readMembers, longNames);
             rec->next = old;
             *link = rec;
             link = &rec->next;
@@ -120,7 +126,7 @@ void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
 
 // Steps 4 and 5: a directory the catalogue does not hold yet.
 void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& subdirs,
-                     const MemberReader& readMembers) {
+                     const MemberReader& readMembers, const LongNames* longNames) {
     SubdirRec* tail = lastSubdir(subdirs);
     SubdirRec* subdir;
     if (tail && fullPath(*tail) == volumeMarker) {
@@ -146,25 +152,28 @@ void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& sub
         subdir = catalog.currentSubdir;
         subdirAppended(subdirs, subdir);
     }
+    if (longNames && !subdir->description)
+        if (auto it = longNames->subdirs.find(path); it != longNames->subdirs.end())
+            subdir->description = longNameDescription(it->second);
     const int n = table.count();
     subdir->firstFile = n ? table[1] : nullptr;
     for (int i = 1; i <= n; ++i) {
         FileRec* rec = table[i];
         rec->next = i < n ? table[i + 1] : nullptr;
-        markAdded(rec, readMembers);
+        markAdded(rec, readMembers, longNames);
     }
 }
 
 } // namespace
 
 void mergeDirectory(const std::string& path, FileTable& table, SubdirIndex& subdirs,
-                    const MemberReader& readMembers) {
+                    const MemberReader& readMembers, const LongNames* longNames) {
     showAtMiddle(2, "Sorting");
     sortTable(table, 1, table.count());
     showAtMiddle(2, "Merging");
     SubdirRec* subdir = findSubdirByPath(subdirs, path);
     if (!subdir) {
-        newSubdirectory(path, table, subdirs, readMembers);
+        newSubdirectory(path, table, subdirs, readMembers, longNames);
         table.clear(); // its records now belong to the chain
         return;
     }
@@ -173,7 +182,7 @@ void mergeDirectory(const std::string& path, FileTable& table, SubdirIndex& subd
     const int n = table.count();
     for (int i = 1; i <= n; ++i)
         table[i]->next = i < n ? table[i + 1] : nullptr;
-    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir, readMembers);
+    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir, readMembers, longNames);
     table.clear(); // its records now belong to the chain or were freed
     catalog.currentSubdir = subdir;
 }

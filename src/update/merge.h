@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/tables.h"
+#include "update/long_names.h"
 #include "update/subdir_index.h"
 
 namespace velkor {
@@ -23,10 +24,11 @@ using MemberReader = std::function<bool(FileRec&)>;
 // member Added, Deleted, Modified or Unchanged and the subdirectory Added, Modified or Unchanged;
 // new and changed files get their members read by readMembers. The subdirectory's chain holds
 // every stored record throughout, each once, so that a fatal end during the merge saves them
-// all. fresh ends empty: its records are in
-// the chain or freed. Leaves currentSubdir on the subdirectory.
+// all. A file or a subdirectory new to the catalogue that is left without a description gets
+// its long name from longNames as one; nothing else is described. fresh ends empty: its
+// records are in the chain or freed. Leaves currentSubdir on the subdirectory.
 void mergeDirectory(const std::string& path, FileTable& fresh, SubdirIndex& subdirs,
-                    const MemberReader& readMembers);
+                    const MemberReader& readMembers, const LongNames* longNames = nullptr);
 
 // Frees the files and members of currentSubdir marked Deleted and sets every other file and
 // member back to Unchanged.

@@ -38,8 +38,9 @@ class PakCommentsTest : public ArchiveTest {
         EXPECT_FALSE(in.failed());
         std::vector<FileRec*> read = members(*pak);
         EXPECT_EQ(read.size(), memberCount);
-        if (!read.empty())
+        if (!read.empty()) {
             EXPECT_NE(read.back()->description, nullptr);
+        }
         std::int64_t steps = in.steps();
         freeFile(pak);
         return steps;

@@ -63,6 +63,7 @@ class MergeTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
+        baseline = liveRecordCount(); // what tests before this one left behind
         archiveMembers.clear();
         archivesOpened.clear();
         archiveNotes.clear();
@@ -117,6 +118,7 @@ class MergeTest : public ProgramTest {
     void merge() { mergeDirectory(path, fresh, subdirs, fakeArchiveReader); }
 
     SubdirRec* root = nullptr;
+    std::size_t baseline = 0;
     std::string path = "\\";
     FileTable fresh;
     SubdirIndex subdirs;
@@ -195,7 +197,7 @@ TEST_F(MergeTest, UnchangedDirectoryStaysUnchangedAndOpensNoArchive) {
     EXPECT_EQ(chain(root->firstFile), (Names{"A.ZIP:0", "B.TXT:0"}));
     EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:0"}));
     EXPECT_EQ(root->state, Unchanged);
-    EXPECT_EQ(liveRecordCount(), 1u + 1u + 3u) << "the scanned records were discarded";
+    EXPECT_EQ(liveRecordCount() - baseline, 1u + 1u + 3u) << "the scanned records were discarded";
 }
 
 TEST_F(MergeTest, AlwaysUpdatingArchivesReadsUnchangedOnesAgain) {
@@ -296,7 +298,7 @@ TEST_F(MergeTest, AnEmptyScanMarksEverythingDeletedAndThePurgeEmptiesIt) {
     EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:3"}));
     purgeDirectory();
     EXPECT_EQ(root->firstFile, nullptr);
-    EXPECT_EQ(liveRecordCount(), 2u) << "only the volume and its root are left";
+    EXPECT_EQ(liveRecordCount() - baseline, 2u) << "only the volume and its root are left";
 }
 
 TEST_F(MergeTest, AFileIsModifiedWhenItsDateOrItsSizeDiffers) {
@@ -336,7 +338,8 @@ TEST_F(MergeTest, DescriptionsFromInsideAnArchiveFillOnlyWhatHasNone) {
     EXPECT_EQ(described->description->text.view(), "my own words");
     EXPECT_EQ(described->description->next, nullptr);
     purgeDirectory();
-    EXPECT_EQ(liveRecordCount(), 1u + 1u + 2u + 2u) << "the archive's unused comment was freed";
+    EXPECT_EQ(liveRecordCount() - baseline, 1u + 1u + 2u + 2u)
+        << "the archive's unused comment was freed";
 }
 
 TEST_F(MergeTest, AMemberThatGainsADescriptionIsModified) {
