@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(EachPlace, FatalMergeFailureTest,
                          ::testing::Values(FailureCase{"B.ZIP", false, 500},
                                            FailureCase{"E.ZIP", true, 500},
                                            FailureCase{"F.ZIP", true, 900}),
-                         [](const auto& info) {
-                             return info.param.failingAt.substr(0, 1) + "Fails";
+                         [](const auto& param) {
+                             return param.param.failingAt.substr(0, 1) + "Fails";
                          });
 
 TEST_F(FatalMergeTest, MemoryRunningOutWhileMembersAreReadSavesEveryStoredEntryOnce) {

@@ -40,7 +40,8 @@ TEST(LongNameDescriptionTest, Utf8ThroughTheCodePageInLinesOf40CutTo255) {
     const std::vector<Case> cases = {
         {"My Document.txt", "My Document.txt"},
         {"Caf\xC3\xA9 \xC3\xBC \xE2\x98\x83 \xF0\x9F\x98\x80.txt", "Caf\x82 \x81 ? ?.txt"},
-        {"bad\xFF\xC3(end\xE2\x82", "bad??(end??"},
+        {"bad\xFF\xC3(end\xE2\x82", "bad?"
+                                    "?(end??"},
         {"tab\there", "tab here"},
         {forty + "b", forty + "|b"},
         {std::string(300, 'z'), std::string(40, 'z') + "|" + std::string(40, 'z') + "|" +
