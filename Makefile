@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all configure run test bench clean
+.PHONY: all configure run test bench fuzz clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -19,6 +19,10 @@ test: all
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target velkor_bench
 	./$(BUILD)/velkor_bench
+
+# FUZZ_SECONDS=60 by default, for each target.
+fuzz:
+	JOBS=$(JOBS) fuzz/run
 
 clean:
 	rm -rf $(BUILD)

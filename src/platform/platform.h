@@ -11,6 +11,8 @@ class Sound;
 class Clock;
 class Environment;
 class Drives;
+class Process;
+class Printer;
 
 struct Platform {
     Terminal* terminal = nullptr;
@@ -18,6 +20,8 @@ struct Platform {
     Clock* clock = nullptr;
     Environment* environment = nullptr;
     Drives* drives = nullptr;
+    Process* process = nullptr;
+    Printer* printer = nullptr;
 };
 
 Platform& platform();

@@ -11,6 +11,8 @@
 #include "platform/environment.h"
 #include "platform/mapped_drives.h"
 #include "platform/platform.h"
+#include "platform/printer.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 namespace velkor {
@@ -51,6 +53,8 @@ void installRealPlatform(std::vector<std::string> arguments, bool withTerminal) 
     p.clock = &clock;
     p.environment = &environment;
     p.drives = &mappedDrives();
+    p.process = &posixProcess();
+    p.printer = &pipePrinter();
     p.sound = &consoleSound();
     if (!withTerminal)
         return;

@@ -1,6 +1,8 @@
 // The in-memory platform used by the tests.
 #include "platform/test_platform.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace velkor {
@@ -26,6 +28,16 @@ void TestTerminal::type(std::string_view text) {
         keys.push_back(static_cast<unsigned char>(c));
 }
 
+void TestProcess::typeFile(const std::string& hostPath) {
+    typedPaths.push_back(hostPath);
+    std::ifstream in(hostPath, std::ios::binary);
+    if (hostPath.empty() || !in) {
+        typedText += "File not found\n";
+        return;
+    }
+    typedText.append(std::istreambuf_iterator<char>(in), {});
+}
+
 static std::unique_ptr<TestPlatform>& holder() {
     static std::unique_ptr<TestPlatform> p;
     return p;
@@ -40,6 +52,7 @@ TestPlatform& installTestPlatform() {
     p.clock = &t.clock;
     p.environment = &t.environment;
     p.drives = &t.drives;
+    p.process = &t.process;
     return t;
 }
 

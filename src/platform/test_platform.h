@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
 #include "platform/test_drives.h"
@@ -114,6 +115,23 @@ class TestEnvironment : public Environment {
     std::map<std::string, std::string> vars;
 };
 
+// Records every program run and every file typed; a run gives code, or what onRun gives.
+class TestProcess : public Process {
+  public:
+    int run(const std::vector<std::string>& argv) override {
+        runs.push_back(argv);
+        return onRun ? onRun(argv) : code;
+    }
+    void typeFile(const std::string& hostPath) override;
+    void waitForEnter() override { ++enterWaits; }
+    std::function<int(const std::vector<std::string>&)> onRun;
+    std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> typedPaths;
+    std::string typedText; // the bytes typeFile wrote, "File not found\n" for a missing file
+    int code = 0;
+    int enterWaits = 0;
+};
+
 // The test seams, owned here; installTestPlatform() makes fresh ones current.
 struct TestPlatform {
     TestTerminal terminal;
@@ -121,6 +139,7 @@ struct TestPlatform {
     TestClock clock;
     TestEnvironment environment;
     TestDrives drives;
+    TestProcess process;
 };
 
 TestPlatform& installTestPlatform();

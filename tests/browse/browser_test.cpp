@@ -306,9 +306,9 @@ TEST_F(BrowserTest, F5AndF9RedrawThePageOnlyWhenTheirFlagAllowsThem) {
         bool redrawn;
         std::string afterKey; // keys the hook itself reads
     };
-    for (const Case& c :
-         {Case{AllowPrint, KeyF5, true, ""}, Case{0, KeyF5, false, ""}, Case{0, KeyF9, true, "\r"},
-          Case{ClosestMatch, KeyF9, false, ""}, Case{AllowPrint, KeyF8, false, ""}}) {
+    for (const Case& c : {Case{AllowPrint, KeyF5, true, "\x1b"}, Case{0, KeyF5, false, ""},
+                          Case{0, KeyF9, true, "\r"}, Case{ClosestMatch, KeyF9, false, ""},
+                          Case{AllowPrint, KeyF8, false, ""}}) {
         SCOPED_TRACE(testing::Message() << c.flags << " key " << c.code);
         drawn.clear();
         term().extended(c.code);

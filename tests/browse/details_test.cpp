@@ -138,6 +138,8 @@ TEST_F(DetailsTest, WithAllowModifyTheDetailsWaitForEscOrF8) {
     term().extended(KeyF9);
     term().key(KeyEnter); // ignored here
     term().extended(KeyF8);
+    term().key(KeyEsc); // ends the editing of the volume
+    term().type("N");   // and throws it away
     term().extended(KeyF9);
     term().key(KeyEsc);
     term().key(KeyEsc);
@@ -146,9 +148,11 @@ TEST_F(DetailsTest, WithAllowModifyTheDetailsWaitForEscOrF8) {
     selectVolume(AllowModify, index, "display", key);
     EXPECT_EQ(key, 27);
     EXPECT_TRUE(term().keys.empty());
-    ASSERT_EQ(status.size(), 9u);
+    ASSERT_EQ(status.size(), 11u);
     EXPECT_NE(status[2].find("Press [ESC] to continue - [F8] to modify"), std::string::npos);
-    EXPECT_NE(status[5].find("Select Volume to display"), std::string::npos);
+    EXPECT_NE(status[6].find("Is this correct?"), std::string::npos);
+    EXPECT_NE(status[7].find("Select Volume to display"), std::string::npos);
+    EXPECT_EQ(catalog.volumeTable.count(), 2);
     EXPECT_EQ(catalog.currentVolume, first);
 }
 

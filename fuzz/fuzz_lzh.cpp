@@ -1,0 +1,6 @@
+// Fuzzes the LZH reader.
+#include "fuzz_archive.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return velkor::fuzzArchive("FUZZ.LZH", data, size);
+}

@@ -1,0 +1,49 @@
+// Handing a listing's text to the print file or the printer.
+#include "browse/list_output.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "platform/printer.h"
+
+namespace velkor {
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+void flushListOutput(ListOutput& out) {
+    if (!out.failed && !out.buffer.empty()) {
+        bool written = out.printer ? out.printer->write(out.buffer) : writeAll(out.fd, out.buffer);
+        out.failed = !written;
+    }
+    out.buffer.clear();
+}
+
+bool closeListOutput(ListOutput& out) {
+    flushListOutput(out);
+    bool closed = true;
+    if (out.printer)
+        closed = out.printer->close();
+    else if (out.fd >= 0)
+        closed = ::close(out.fd) == 0;
+    out.printer = nullptr;
+    out.fd = -1;
+    bool written = !out.failed && closed;
+    out.failed = false;
+    return written;
+}
+
+} // namespace velkor

@@ -1,0 +1,55 @@
+// The output of one listing, the print file or the printer, written through one buffer,
+// with the page state the line formats keep.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+class Printer;
+
+// The page length of a listing written together: its pages never break by themselves.
+inline constexpr int noPageBreaks = 32767;
+
+struct ListOutput {
+    int fd = -1;                // the print file, when it is the output
+    Printer* printer = nullptr; // the printer, when it is the output
+    std::string buffer;         // text not yet handed to the output
+    bool failed = false;        // a write went wrong; nothing more is written
+    int lineCount = 0;          // lines on the current page, as the formats count them
+    int pageLength = 60;
+};
+
+// True while the output is the open print file or printer.
+inline bool listOutputOpen(const ListOutput& out) {
+    return out.fd >= 0 || out.printer;
+}
+
+// Hands the buffer to the output; on an error failed is set and the buffer dropped.
+void flushListOutput(ListOutput& out);
+
+// Appends text to the buffer, handing it on in large pieces.
+inline void putListText(ListOutput& out, std::string_view text) {
+    out.buffer.append(text);
+    if (out.buffer.size() >= (std::size_t{1} << 16))
+        flushListOutput(out);
+}
+
+// A line end: carriage return and line feed.
+inline void putLineEnd(ListOutput& out) {
+    putListText(out, "\r\n");
+}
+
+// Adds n lines to the page's count. The count stops at noPageBreaks, so that a listing
+// written together never reaches a page break however long it is.
+inline void countLines(ListOutput& out, int n) {
+    out.lineCount = out.lineCount > noPageBreaks - n ? noPageBreaks : out.lineCount + n;
+}
+
+// Flushes and closes the output; true when every byte was written. The output is closed
+// and the buffer empty afterwards, whatever happened.
+bool closeListOutput(ListOutput& out);
+
+} // namespace velkor

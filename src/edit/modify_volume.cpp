@@ -1,0 +1,104 @@
+// Adding a volume by hand, or changing one through a working copy that takes its place.
+#include <string>
+#include <utility>
+
+#include "base/keys.h"
+#include "base/options.h"
+#include "base/text.h"
+#include "browse/browser.h"
+#include "browse/details.h"
+#include "catalog/catalog.h"
+#include "edit/edit_fields.h"
+#include "edit/modify.h"
+#include "ui/dates.h"
+#include "ui/frame.h"
+#include "ui/line_editor.h"
+#include "ui/screen.h"
+
+namespace velkor {
+
+namespace {
+
+constexpr std::string_view placeholderName = "\xFF"
+                                             "ADD VOLUME";
+
+std::vector<EditStep> volumeSteps(VolumeRec& v) {
+    return {
+        [&v] {
+            std::string text = fitted(v.name.view(), 11);
+            int key = 0;
+            editField(10, 2, EditJustifyLeft | EditUpperCase, text, key);
+            v.name = padded<11>(text);
+            return key;
+        },
+        [&v] { return editNumber(6, 4, 9, 0, v.usedBytes); },
+        [&v] { return editNumber(22, 4, 9, 0, v.freeBytes); },
+        [&v] {
+            gotoXY(16, 6);
+            int key = 0;
+            editDateTime(v.lastUpdated, key);
+            return key;
+        },
+        [&v] { return editKeywords(v.keywords, 0); },
+        [&v] { return editDescription(v.description, 0); },
+    };
+}
+
+// The working copy is the placeholder: a real volume, last in the table.
+VolumeRec* createPlaceholder() {
+    createVolume(placeholderName);
+    setSubdirPath("\\");
+    catalog.currentSubdir->state = Unchanged;
+    return catalog.currentVolume;
+}
+
+void takeFrom(VolumeRec& copy, const VolumeRec& entry) {
+    copy.name = entry.name;
+    copy.usedBytes = entry.usedBytes;
+    copy.freeBytes = entry.freeBytes;
+    copy.keywords = copyKeywords(entry.keywords);
+    copy.description = copyDescription(entry.description);
+}
+
+} // namespace
+
+void modifyVolume(bool select, int position) {
+    VolumeRec* copy = createPlaceholder();
+    int copyIndex = catalog.volumeTable.count();
+    if (select) {
+        position = copyIndex;
+        char key = 0;
+        selectVolume(0, position, "modify", key);
+        if (key == KeyEsc) {
+            deleteVolume(copyIndex);
+            return;
+        }
+        drawScreenFrame();
+        catalog.currentVolume = catalog.volumeTable[position];
+        showVolumeDetails();
+    }
+    if (position < 1 || position > copyIndex) {
+        deleteVolume(copyIndex);
+        return;
+    }
+    VolumeRec* entry = catalog.volumeTable[position];
+    if (entry != copy)
+        takeFrom(*copy, *entry);
+    catalog.currentVolume = copy;
+
+    if (!editUntilCorrect(volumeSteps(*copy))) {
+        deleteVolume(copyIndex);
+        return;
+    }
+    shell.catalogChanged = true;
+    if (entry != copy) {
+        // The copy keeps every subdirectory with its files; the old volume goes with the
+        // copy's root.
+        std::swap(copy->firstSubdir, entry->firstSubdir);
+        deleteVolume(position);
+    }
+    sortVolumes();
+    catalog.currentVolume = copy;
+}
+
+} // namespace velkor

@@ -1,9 +1,0 @@
-// Stand-in until this part of the program is built.
-#include "browse/list_print.h"
-
-namespace velkor {
-
-void listToMenu() {}
-void printToMenu() {}
-
-} // namespace velkor
