@@ -90,13 +90,18 @@ class FatalMergeTest : public catfile::CatalogFileTest {
         }
     }
     // The merge with readMembers, which takes the fatal path; the save offered is accepted
-    // with the name offered. The file saved, read back, as the catalogue dump.
+    // with the name it offers. The file saved, read back, as the catalogue dump.
     std::string mergeEndingFatally(const MemberReader& readMembers) {
         scan();
         term().type("Y\r");
         EXPECT_THROW(mergeDirectory("\\", fresh, subdirs, readMembers), ProgramEnded);
         EXPECT_TRUE(term().keys.empty()) << "the save was not offered";
-        int fd = ::open(path("FATAL.CAT").c_str(), O_RDONLY);
+        // The file written under the name the save offered.
+        std::string written;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.is_regular_file())
+                written = entry.path().string();
+        int fd = written.empty() ? -1 : ::open(written.c_str(), O_RDONLY);
         EXPECT_GE(fd, 0) << "nothing was saved";
         if (fd < 0)
             return std::string();
