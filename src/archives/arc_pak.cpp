@@ -12,14 +12,6 @@ namespace {
 constexpr std::size_t headerSize = 29;
 constexpr std::size_t extensionSize = 8;
 
-// The member of entry number n (1 = the first header), or null when there are fewer.
-FileRec* nthMember(ArchiveReading& in, unsigned n) {
-    FileRec* member = in.archive().firstMember;
-    while (member && --n > 0)
-        member = member->next;
-    return member;
-}
-
 // The comment records after the end mark; position is that of the end mark.
 void readPakComments(ArchiveReading& in, std::int64_t position) {
     position += 2;
@@ -41,7 +33,7 @@ void readPakComments(ArchiveReading& in, std::int64_t position) {
         std::uint32_t length = longAt(r + 4);
         if (r[1] == 1) {
             unsigned entry = wordAt(r + 2);
-            FileRec* target = entry == 0 ? &in.archive() : nthMember(in, entry);
+            FileRec* target = entry == 0 ? &in.archive() : in.appendedMember(entry);
             if (!target) {
                 in.archiveReadError();
                 return;

@@ -27,6 +27,7 @@ ArchiveReading::ArchiveReading(ByteSource& source, FileRec& archive)
 
 // Up to n bytes at position; never reads outside the archive or the buffer.
 std::size_t ArchiveReading::readAt(std::int64_t position, void* buffer, std::size_t n) {
+    ++steps_;
     std::int64_t size = source_.size();
     if (failed_ || position < 0 || position >= size || n == 0)
         return 0;
@@ -64,6 +65,7 @@ std::size_t ArchiveReading::readAvailable(void* buffer, std::size_t n) {
 }
 
 void ArchiveReading::seekArchive(std::int64_t position) {
+    ++steps_;
     position_ = position;
 }
 
@@ -82,7 +84,8 @@ void ArchiveReading::archiveReadError() {
 }
 
 FileRec* ArchiveReading::newMember() {
-    if (membersAppended_ >= maxArchiveMembers) {
+    ++steps_;
+    if (appended_.size() >= static_cast<std::size_t>(maxArchiveMembers)) {
         archiveReadError();
         return nullptr;
     }
@@ -90,14 +93,18 @@ FileRec* ArchiveReading::newMember() {
     member->state = Added;
     // Blank until the reader names it: a name cut off by a failed read stays blank.
     member->name = padded<12>("");
-    if (lastMember_)
-        lastMember_->next = member;
-    else
+    if (appended_.empty())
         archive_.firstMember = member;
-    lastMember_ = member;
+    else
+        appended_.back()->next = member;
+    appended_.push_back(member);
     catalog.currentMember = member;
-    ++membersAppended_;
     return member;
+}
+
+FileRec* ArchiveReading::appendedMember(std::size_t n) const {
+    ++steps_;
+    return n >= 1 && n <= appended_.size() ? appended_[n - 1] : nullptr;
 }
 
 bool ArchiveReading::readComment(std::int64_t position, std::size_t length, FileRec& record) {

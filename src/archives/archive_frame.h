@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/short_string.h"
 
@@ -52,6 +53,14 @@ class ArchiveReading {
     // members or next, volumeIndex 0. The reader sets name, dateTime, size and memberKind.
     // Beyond the limit of members of one archive: archiveReadError and null.
     FileRec* newMember();
+    // The member appended n-th (1 = the first), found in constant time, or null when fewer
+    // were appended.
+    FileRec* appendedMember(std::size_t n) const;
+
+    // The work done so far: one step for each read, seek, member appended or looked up and
+    // comment line. Readers do all their work through these primitives, so the steps show
+    // whether a reading grows with the size of the directory alone.
+    std::int64_t steps() const { return steps_; }
 
     // Turns length bytes at position (at most 255 are read) into record's description: lines
     // of 40 characters, the last padded with blanks, every code below 32 a blank. A record
@@ -65,8 +74,8 @@ class ArchiveReading {
     ByteSource& source_;
     FileRec& archive_;
     std::int64_t position_ = 0;
-    int membersAppended_ = 0;
-    FileRec* lastMember_ = nullptr;
+    std::vector<FileRec*> appended_; // in the order of the archive's directory
+    mutable std::int64_t steps_ = 0;
     bool failed_ = false;
 };
 

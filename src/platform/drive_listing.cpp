@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -32,6 +33,15 @@ std::uint8_t attributesOf(std::string_view longName, bool directory) {
     if (!longName.empty() && longName[0] == '.')
         a |= AttrHidden;
     return a;
+}
+
+// True when the short name is the long name apart from the case of its letters.
+bool sameNameButCase(std::string_view shortName, std::string_view longName) {
+    return shortName.size() == longName.size() &&
+           std::equal(shortName.begin(), shortName.end(), longName.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) ==
+                      std::toupper(static_cast<unsigned char>(b));
+           });
 }
 
 DirEntry entryFor(std::string_view shortName, std::uint8_t attributes, const struct stat& st) {
@@ -237,6 +247,8 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
                                       ? storedAttributes(stored.attributes[i], k.directory)
                                       : attributesOf(longNames[i], k.directory);
         entries.push_back(entryFor(shortNames[i], attributes, k.st));
+        if (!sameNameButCase(shortNames[i].view(), longNames[i]))
+            entries.back().longName = longNames[i];
     }
     return DriveNoMoreFiles;
 }

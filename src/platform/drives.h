@@ -39,6 +39,9 @@ struct DirEntry {
     std::uint8_t attributes = 0;
     PackedDateTime dateTime;
     std::int32_t size = 0;
+    // The name the filesystem gives the entry (UTF-8) when it is not name in another case;
+    // empty when name is all of it.
+    std::string longName;
 };
 
 // The seam itself. The real implementation reads the drive map beside the option file; the

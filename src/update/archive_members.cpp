@@ -2,7 +2,6 @@
 #include "update/archive_members.h"
 
 #include "archives/archive_contents.h"
-#include "base/fatal_error.h"
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
@@ -38,13 +37,17 @@ void readArchive(FileRec& file, ByteSource& source) {
     showOutcome(file, readArchiveMembers(file, source));
 }
 
-void readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
+bool readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
     if (!isListedArchive(file.name.view()))
-        return;
+        return true;
     HostFileSource source;
-    if (!source.open(hostPathOf(position.drive, position.path, trimmedRight(file.name.view()))))
-        fatalError("ERROR -- reading " + position.path + file.name.str());
+    if (!source.open(hostPathOf(position.drive, position.path, trimmedRight(file.name.view())))) {
+        // No permission, gone since the listing, or no plain file: the scan goes on.
+        reportError("Error reading " + file.name.str());
+        return false;
+    }
     readArchive(file, source);
+    return true;
 }
 
 } // namespace velkor

@@ -14,7 +14,8 @@ struct ScanPosition;
 void readArchive(FileRec& file, ByteSource& source);
 
 // The same for file as it lies in the directory at position of the drive. An archive that
-// cannot be opened ends the program through fatalError.
-void readArchiveOnDrive(FileRec& file, const ScanPosition& position);
+// cannot be opened (no permission, gone, no plain file) is reported as "Error reading " and
+// its name and keeps no members: false. True for every other file.
+bool readArchiveOnDrive(FileRec& file, const ScanPosition& position);
 
 } // namespace velkor

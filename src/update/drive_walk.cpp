@@ -5,11 +5,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/keys.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "catalog/tables.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "ui/input.h"
 #include "ui/questions.h"
 #include "update/archive_members.h"
+#include "update/long_names.h"
 #include "update/merge.h"
 #include "update/read_directory.h"
 #include "update/subdir_index.h"
@@ -26,6 +31,18 @@ bool keptUnread(const std::string& path, const std::unordered_set<std::string>& 
          end = path.find('\\', end + 1))
         if (unread.count(path.substr(0, end + 1)))
             return true;
+    return false;
+}
+
+// True when Esc was typed while the drive was read and the user then chose to stop. Other
+// keys typed meanwhile are dropped: no question is waiting for them.
+bool stopAsked() {
+    while (platform().terminal->keyWaiting()) {
+        if (readWholeKey() != KeyEsc)
+            continue;
+        askAtMiddle("Stop reading this drive");
+        return askYesNo();
+    }
     return false;
 }
 
@@ -61,8 +78,9 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
     bool includeDir = true;
     ScanPosition position{drive, "\\"};
     FileTable fresh; // the scan's own: the browser keeps the catalogue's FileTable
+    LongNames longNames;
     const MemberReader readMembers = [&position](FileRec& file) {
-        readArchiveOnDrive(file, position);
+        return readArchiveOnDrive(file, position);
     };
     VolumeRec* volume = catalog.currentVolume;
     SubdirIndex subdirs;
@@ -78,12 +96,21 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
                 askAtMiddle("Will there be any more that you DON'T want included");
                 askAboutMore = askYesNo();
             }
+        } else if (path != "\\" && stopAsked()) {
+            // What is not reached keeps what the catalogue holds, as an unreadable directory.
+            unread.insert(std::move(path));
+            for (std::string& notReached : pending)
+                unread.insert(std::move(notReached));
+            break;
         }
-        if (!includeDir)
+        if (!includeDir) {
+            longNames.subdirs.erase(path);
             continue;
-        switch (readDirectory(position, fresh, pending)) {
+        }
+        switch (readDirectory(position, fresh, pending, &longNames)) {
         case DirectoryRead::Read:
-            mergeDirectory(path, fresh, subdirs, readMembers);
+            mergeDirectory(path, fresh, subdirs, readMembers, &longNames);
+            longNames.files.clear();
             if (options.showFilesWhileReading)
                 display();
             purgeDirectory();
@@ -96,6 +123,7 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
         case DirectoryRead::Vanished:
             break;
         }
+        longNames.subdirs.erase(path);
     }
     catalog.currentVolume = volume;
     endPass(unread, display);

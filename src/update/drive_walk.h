@@ -13,7 +13,8 @@ using DirectoryDisplay = std::function<void()>;
 // (shown with display when showFilesWhileReading is on), then removes the subdirectories that
 // were not seen (showing their files as deleted with display) and sets every remaining
 // subdirectory Unchanged. The subdirectories but the first must be marked Deleted (not seen)
-// before.
+// before. Esc typed between directories while no question is asked offers to stop: on Y the
+// walk ends there, and the directories not reached keep what the catalogue holds.
 void walkDrive(char drive, const DirectoryDisplay& display);
 
 } // namespace velkor

@@ -4,6 +4,7 @@
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "ui/frame.h"
+#include "update/long_names.h"
 #include "update/subdir_index.h"
 
 namespace velkor {
@@ -18,10 +19,15 @@ void markWithMembers(FileRec* rec, ChangeState state) {
         m->state = state;
 }
 
-// A record new to the chain: a file gets its members read; all of it is Added.
-void markAdded(FileRec* rec, const MemberReader& readMembers) {
-    if (rec->memberKind == NotMember)
-        readMembers(*rec);
+// A record new to the chain: a file gets its members read, and its long name as description
+// when it has none; all of it is Added.
+void markAdded(FileRec* rec, const MemberReader& readMembers, const LongNames* longNames) {
+    if (rec->memberKind == NotMember) {
+        readMembers(*rec); // one that cannot be read is added without members
+        if (longNames && !rec->description)
+            if (auto it = longNames->files.find(rec); it != longNames->files.end())
+                rec->description = longNameDescription(it->second);
+    }
     markWithMembers(rec, Added);
 }
 
@@ -39,15 +45,18 @@ bool anyMemberChanged(const FileRec* file) {
 }
 
 void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
-                 const MemberReader& readMembers);
+                 const MemberReader& readMembers, const LongNames* longNames);
 
-// The members of an old archive file merged with those read again into the new record.
-void readArchiveAgain(FileRec* old, FileRec* fresh, SubdirRec& subdir,
+// The members of an old archive file merged with those read again into the new record; false
+// when the file could not be read, and the stored members stay as they are.
+bool readArchiveAgain(FileRec* old, FileRec* fresh, SubdirRec& subdir,
                       const MemberReader& readMembers) {
-    readMembers(*fresh);
+    if (!readMembers(*fresh))
+        return false;
     FileRec* members = fresh->firstMember;
     fresh->firstMember = nullptr;
-    mergeChains(old->firstMember, members, subdir, readMembers);
+    mergeChains(old->firstMember, members, subdir, readMembers, nullptr);
+    return true;
 }
 
 // One merge step on a pair of equal names. The new record is consumed and discarded.
@@ -62,12 +71,16 @@ void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir,
             subdir.state = Modified;
     } else if (sameEntry) {
         old->state = Unchanged;
+    } else if (old->memberKind == NotMember && !readArchiveAgain(old, fresh, subdir, readMembers)) {
+        // An archive that could not be read keeps its stored date, size and members, so
+        // that the next update reads it again.
+        old->state = Unchanged;
     } else {
+        // Date and size are taken over only once the members are in: a reading that never
+        // ends leaves the stored entry as it was.
         old->state = Modified;
         old->dateTime = fresh->dateTime;
         old->size = fresh->size;
-        if (old->memberKind == NotMember)
-            readArchiveAgain(old, fresh, subdir, readMembers);
         if (!old->description) {
             old->description = fresh->description;
             fresh->description = nullptr;
@@ -78,52 +91,42 @@ void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir,
 }
 
 // Merges the sorted chain newSide into the stored chain at head, which ends as the merged
-// chain; records only in the stored chain stay, marked Deleted, until the purge.
+// chain; records only in the stored chain stay, marked Deleted, until the purge. The chain
+// stays whole while it is merged (the merged part, then the rest of the stored one), so that
+// a fatal end while members are read saves every stored entry, each once.
 void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
-                 const MemberReader& readMembers) {
-    FileRec* old = head;
+                 const MemberReader& readMembers, const LongNames* longNames) {
+    FileRec** link = &head; // where the next record goes: *link is the first stored one left
     FileRec* fresh = newSide;
-    FileRec* last = nullptr;
-    head = nullptr;
-    auto append = [&](FileRec* rec) {
-        if (last)
-            last->next = rec;
-        else
-            head = rec;
-        last = rec;
-    };
-    while (old || fresh) {
+    while (*link || fresh) {
+        FileRec* old = *link;
         auto order = old && fresh ? compareNames(old->name.view(), fresh->name.view())
                                   : std::strong_ordering::equal;
         if (!old || (fresh && order > 0)) { // added (at the end, or before old)
             FileRec* rec = fresh;
             fresh = fresh->next;
             rec->next = nullptr;
-            markAdded(rec, readMembers);
-            append(rec);
+            markAdded(rec, readMembers, longNames);
+            rec->next = old;
+            *link = rec;
+            link = &rec->next;
             subdir.state = Modified;
         } else if (!fresh || order < 0) { // deleted: kept until the purge
-            FileRec* rec = old;
-            old = old->next;
-            markWithMembers(rec, Deleted);
-            append(rec);
+            markWithMembers(old, Deleted);
+            link = &old->next;
             subdir.state = Modified;
         } else {
-            FileRec* rec = old;
             FileRec* pair = fresh;
-            old = old->next;
             fresh = fresh->next;
-            mergeSameName(rec, pair, subdir, readMembers);
-            append(rec);
+            mergeSameName(old, pair, subdir, readMembers);
+            link = &old->next;
         }
     }
-    if (last)
-        last->next = nullptr;
 }
 
 // Steps 4 and 5: a directory the catalogue does not hold yet.
 void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& subdirs,
-                     const MemberReader& readMembers) {
+                     const MemberReader& readMembers, const LongNames* longNames) {
     SubdirRec* tail = lastSubdir(subdirs);
     SubdirRec* subdir;
     if (tail && fullPath(*tail) == volumeMarker) {
@@ -149,25 +152,28 @@ void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& sub
         subdir = catalog.currentSubdir;
         subdirAppended(subdirs, subdir);
     }
+    if (longNames && !subdir->description)
+        if (auto it = longNames->subdirs.find(path); it != longNames->subdirs.end())
+            subdir->description = longNameDescription(it->second);
     const int n = table.count();
     subdir->firstFile = n ? table[1] : nullptr;
     for (int i = 1; i <= n; ++i) {
         FileRec* rec = table[i];
         rec->next = i < n ? table[i + 1] : nullptr;
-        markAdded(rec, readMembers);
+        markAdded(rec, readMembers, longNames);
     }
 }
 
 } // namespace
 
 void mergeDirectory(const std::string& path, FileTable& table, SubdirIndex& subdirs,
-                    const MemberReader& readMembers) {
+                    const MemberReader& readMembers, const LongNames* longNames) {
     showAtMiddle(2, "Sorting");
     sortTable(table, 1, table.count());
     showAtMiddle(2, "Merging");
     SubdirRec* subdir = findSubdirByPath(subdirs, path);
     if (!subdir) {
-        newSubdirectory(path, table, subdirs, readMembers);
+        newSubdirectory(path, table, subdirs, readMembers, longNames);
         table.clear(); // its records now belong to the chain
         return;
     }
@@ -176,7 +182,7 @@ void mergeDirectory(const std::string& path, FileTable& table, SubdirIndex& subd
     const int n = table.count();
     for (int i = 1; i <= n; ++i)
         table[i]->next = i < n ? table[i + 1] : nullptr;
-    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir, readMembers);
+    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir, readMembers, longNames);
     table.clear(); // its records now belong to the chain or were freed
     catalog.currentSubdir = subdir;
 }

@@ -21,7 +21,7 @@ struct LeftOut {
     int tooDeep = 0;
 };
 
-void addFile(const DirEntry& e, FileTable& fresh) {
+void addFile(const DirEntry& e, FileTable& fresh, LongNames* longNames) {
     FileRec* rec = newFileRec();
     rec->name = padded<12>(e.name.view());
     rec->dateTime = e.dateTime;
@@ -30,6 +30,8 @@ void addFile(const DirEntry& e, FileTable& fresh) {
     rec->memberKind = NotMember;
     fresh.append(rec);
     catalog.currentFile = rec;
+    if (longNames && !e.longName.empty())
+        longNames->files.emplace(rec, e.longName);
 }
 
 void reportLeftOut(const LeftOut& left) {
@@ -51,13 +53,15 @@ void reportLeftOut(const LeftOut& left) {
 } // namespace
 
 DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
-                            std::vector<std::string>& pending) {
+                            std::vector<std::string>& pending, LongNames* longNames) {
     std::vector<DirEntry> entries;
     const std::string& path = position.path;
     showScreenMessage(path);
     showAtMiddle(-1, catalog.currentVolume->name.view());
     showAtMiddle(2, "Reading");
     fresh.clear();
+    if (longNames)
+        longNames->files.clear();
 
     int code = listDirectory(position.drive, path, entries);
     if (code == DriveAccessDenied) {
@@ -77,10 +81,10 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                          (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
         const int what = kind & (AttrDirectory | AttrVolumeLabel);
         if (kind == 0) {
-            addFile(e, fresh);
+            addFile(e, fresh, longNames);
         } else if (what == 0) {
             if (options.includeHiddenFiles)
-                addFile(e, fresh);
+                addFile(e, fresh, longNames);
             else
                 ++left.files;
         } else if (what == AttrDirectory) {
@@ -93,8 +97,11 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
             std::string child = path + e.name.str() + "\\";
             if (child.size() > longestPath)
                 ++left.tooDeep;
-            else
+            else {
+                if (longNames && !e.longName.empty())
+                    longNames->subdirs[child] = e.longName;
                 pending.push_back(std::move(child));
+            }
         }
     }
     reportLeftOut(left);

@@ -24,11 +24,12 @@ namespace {
 const std::string blankLabel(11, ' ');
 constexpr int labelFlags = EditJustifyLeft | EditUpperCase;
 
-// The drive letter, or 0 for ESC.
+// The drive letter, or 0 for ESC. An extended key is one key, never the letter of its second
+// code.
 char askDrive() {
     askAtMiddle(std::string("Which drive (A-") + shell.lastDriveLetter + ", [ESC] to quit)");
     for (;;) {
-        int key = std::toupper(readKeyWithPrompt());
+        int key = std::toupper(readWholeKey());
         if (key == KeyEsc)
             return 0;
         if (key >= 'A' && key <= shell.lastDriveLetter)
@@ -91,7 +92,7 @@ bool updateOrReplace(int index, const std::string& label) {
     catalog.currentVolume = catalog.volumeTable[index];
     askAtMiddle("Do you want to [U]pdate, [R]eplace or [ESC]ape");
     for (;;) {
-        int key = std::toupper(readKeyWithPrompt());
+        int key = std::toupper(readWholeKey()); // Ins (0, 82) is no "R"
         if (key == 'U')
             return true;
         if (key == KeyEsc)

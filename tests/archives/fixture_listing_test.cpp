@@ -33,16 +33,17 @@ ExpectedMember undated(std::string name, std::int32_t size) {
     return {name, size, 1980, 0, 0, 0, 0, 0};
 }
 
-ExpectedMember dateNotCompared(std::string name, std::int32_t size) {
-    name.resize(12, ' ');
-    return {name, size, 0, 0, 0, 0, 0, 0};
-}
-
 // Only the day: the lister takes the time from an extension that the header's own time field
 // does not follow (a Unix time beside the DOS time of level 1, OS/2 times beside level 3's).
 ExpectedMember dayOnly(std::string name, std::int32_t size, int year, int month, int day) {
     name.resize(12, ' ');
     return {name, size, year, month, day, -1, 0, 0};
+}
+
+// A library member of a day in 1989 without a time.
+ExpectedMember lbrDay(std::string name, std::int32_t size, int month, int day) {
+    name.resize(12, ' ');
+    return {name, size, 1989, month, day, 0, 0, 0};
 }
 
 ExpectedMember at1802(std::string name, std::int32_t size, int minute) {
@@ -204,23 +205,27 @@ std::vector<FixtureCase> fixtureCases() {
           undated("UNLZH20Z.CYM", 6016),  undated("USAGE20.DYC", 5504),
           undated("USQREL.RYL", 512),     undated("USQREL.SYR", 512)}},
         // The lister shows the name stored inside crunched members (FCP.DOC); the directory
-        // holds FCP.DZC.
+        // holds FCP.DZC. Dates are CP/M day counts, times as stored.
         {"lbr/public/RomWBW/FCP.LBR",
          "FCP.LBR",
          LbrMember,
          false,
-         {dateNotCompared("FCP-4.ZRL", 896), dateNotCompared("FCP-4T.ZRL", 896),
-          dateNotCompared("FCP-5.ZRL", 1024), dateNotCompared("FCP-5T.ZRL", 1024),
-          dateNotCompared("FCP-6.ZRL", 1152), dateNotCompared("FCP-6T.ZRL", 1152),
-          dateNotCompared("FCP-7T.ZRL", 1408), dateNotCompared("FCP.DZC", 2560)}},
+         {lbrDay("FCP-4.ZRL", 896, 10, 10), lbrDay("FCP-4T.ZRL", 896, 10, 10),
+          lbrDay("FCP-5.ZRL", 1024, 10, 10), lbrDay("FCP-5T.ZRL", 1024, 10, 10),
+          lbrDay("FCP-6.ZRL", 1152, 10, 10), lbrDay("FCP-6T.ZRL", 1152, 10, 10),
+          lbrDay("FCP-7T.ZRL", 1408, 10, 10), lbrDay("FCP.DZC", 2560, 11, 5)}},
         {"lbr/public/RomWBW/NZCOM.LBR",
          "NZCOM.LBR",
          LbrMember,
          false,
-         {dateNotCompared("NZBIO+.ZRL", 512), dateNotCompared("NZBIO.ZRL", 384),
-          dateNotCompared("NZCOM.NDR", 128), dateNotCompared("NZCPR.ZRL", 2944),
-          undated("NZDOS.ZRL", 4224), dateNotCompared("NZFCP.ZRL", 1024),
-          dateNotCompared("NZIOP.ZRL", 256), dateNotCompared("NZRCP.ZRL", 3072)}},
+         {lbrDay("NZBIO+.ZRL", 512, 11, 5),
+          lbrDay("NZBIO.ZRL", 384, 11, 5),
+          lbrDay("NZCOM.NDR", 128, 10, 11),
+          {"NZCPR.ZRL   ", 2944, 1991, 11, 10, 14, 17, 0},
+          undated("NZDOS.ZRL", 4224),
+          lbrDay("NZFCP.ZRL", 1024, 10, 10),
+          lbrDay("NZIOP.ZRL", 256, 11, 5),
+          lbrDay("NZRCP.ZRL", 3072, 10, 4)}},
 
         // The lister shows the names stored inside crunched members (HELP.HLP); the
         // directory holds HELP.HZP, and sizes in whole sectors.
@@ -228,9 +233,12 @@ std::vector<FixtureCase> fixtureCases() {
          "HLPFILES.LBR",
          LbrMember,
          false,
-         {dateNotCompared("HELP.HZP", 768), dateNotCompared("IF.HZP", 2304),
-          dateNotCompared("IFCOM.HZP", 3712), dateNotCompared("MENU.HLP", 384),
-          dateNotCompared("RCP.HZP", 6784), dateNotCompared("SALIAS.HZP", 3072)}},
+         {{"HELP.HZP    ", 768, 1991, 8, 17, 20, 57, 0},
+          {"IF.HZP      ", 2304, 1991, 8, 17, 20, 58, 0},
+          {"IFCOM.HZP   ", 3712, 1991, 8, 17, 20, 58, 0},
+          {"MENU.HLP    ", 384, 1991, 9, 8, 8, 34, 0},
+          {"RCP.HZP     ", 6784, 1991, 8, 17, 20, 59, 0},
+          {"SALIAS.HZP  ", 3072, 1990, 9, 6, 0, 0, 0}}},
 
         {"lzh/level0.lzh", "LEVEL0.LZH", LzhMember, false, {helloC, readmeTxt, veryLongLzh}},
         {"lzh/level1.lzh", "LEVEL1.LZH", LzhMember, false, {helloC, readmeTxt, veryLong}},

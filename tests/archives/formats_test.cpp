@@ -245,26 +245,40 @@ TEST_F(FormatsTest, LbrDirectoriesOfOneAndFourSectors) {
     EXPECT_EQ(error, "");
 }
 
-TEST_F(FormatsTest, LbrDatesAsTextAndAsWords) {
-    std::string text = "07/04/8912:30:00";
-    std::string words =
-        std::string(2, '\0') + le16(0x12A7) + le16(0x12A9) + le16(0x7065) + std::string(8, '\0');
-    std::string newerFirst =
-        std::string(2, '\0') + le16(0x12A9) + le16(0x12A7) + le16(0) + std::string(8, '\0');
-    std::string noCreation =
-        std::string(2, '\0') + le16(0) + le16(0x12A7) + le16(0) + std::string(8, '\0');
-    FileRec& lbr = readBytes(
-        lbrDirectory(1, {lbrEntry(0, "A", "TXT", 1, text), lbrEntry(0, "B", "TXT", 1, words),
-                         lbrEntry(0, "C", "TXT", 1, newerFirst)}),
-        "DATES.LBR");
-    ASSERT_EQ(members(lbr).size(), 3u);
-    EXPECT_EQ(describeDateTime(members(lbr)[0]->dateTime), "1989-07-04 12:30:00");
-    EXPECT_EQ(describeDateTime(members(lbr)[1]->dateTime), "1989-05-07 14:03:10");
-    EXPECT_EQ(describeDateTime(members(lbr)[2]->dateTime), "1989-05-07 00:00:00");
+// Word dates are CP/M day counts (day 1 is 1 January 1978): the earlier one that is not 0
+// gives the date, the time word is taken as stored.
+TEST_F(FormatsTest, LbrDatesAsTextAndAsDayCounts) {
+    auto days = [](unsigned created, unsigned changed, unsigned time = 0) {
+        return std::string(2, '\0') + le16(created) + le16(changed) + le16(time) +
+               std::string(8, '\0');
+    };
+    struct Case {
+        std::string bytes16to31;
+        std::string dateTime;
+    };
+    const std::vector<Case> cases = {
+        {"07/04/8912:30:00", "1989-07-04 12:30:00"},
+        {days(4301, 4327, 0x7065), "1989-10-10 14:03:10"},
+        {days(4327, 4301), "1989-10-10 00:00:00"},
+        {days(0, 4327), "1989-11-05 00:00:00"},
+        {days(4977, 0, 0xA720), "1991-08-17 20:57:00"},
+        {days(1, 1), "1980-01-01 00:00:00"},     // 1978: before the packed dates
+        {days(731, 731), "1980-01-01 00:00:00"}, // the first day they hold
+        {days(790, 790), "1980-02-29 00:00:00"},
+        {days(65535, 65535), "2107-12-31 00:00:00"},
+    };
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        entries.push_back(
+            lbrEntry(0, "F" + std::to_string(10 + i), "TXT", 1, cases[i].bytes16to31));
+    FileRec& lbr = readBytes(lbrDirectory(4, entries), "DATES.LBR");
+    ASSERT_EQ(members(lbr).size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(describeDateTime(members(lbr)[i]->dateTime), cases[i].dateTime) << i;
     FileRec& undated =
-        readBytes(lbrDirectory(1, {lbrEntry(0, "D", "TXT", 1, noCreation)}), "D.LBR");
+        readBytes(lbrDirectory(1, {lbrEntry(0, "D", "TXT", 1, days(0, 0, 0x7065))}), "D.LBR");
     ASSERT_EQ(members(undated).size(), 1u);
-    EXPECT_EQ(members(undated)[0]->dateTime.value, 0u);
+    EXPECT_EQ(members(undated)[0]->dateTime.value, 0x7065u) << "no day: date word 0";
 }
 
 TEST_F(FormatsTest, LbrDirectoryShorterThanItsFirstEntryPromises) {
@@ -418,7 +432,9 @@ TEST_F(FormatsTest, AnArchiveThatIsNoPlainFileCannotBeOpened) {
     EXPECT_FALSE(source.open(pipe));
     tp->drives.roots['C'] = tempDir();
     FileRec* file = makeFile("PIPE.ZIP");
-    EXPECT_THROW(readArchiveOnDrive(*file, ScanPosition{'C', "\\"}), ProgramEnded);
+    term().type("\r");
+    EXPECT_FALSE(readArchiveOnDrive(*file, ScanPosition{'C', "\\"}));
+    EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);
 }

@@ -146,20 +146,23 @@ TEST_F(FrameTest, ProgressShowsTheNameAndReadingThenMergingWhenThereAreMembers) 
     EXPECT_EQ(windowRow(14).find("Reading"), std::string::npos);
 }
 
-// The file went between the listing and the reading of the archive.
-TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsFatal) {
+// The file went between the listing and the reading of the archive, or may not be read: it is
+// reported as an archive that cannot be read, and the scan goes on.
+TEST_F(FrameTest, AnArchiveThatCannotBeOpenedIsReportedAndKeepsNoMembers) {
     std::filesystem::create_directory(tempDir() + "/SUB");
     tp->drives.roots['C'] = tempDir();
     FileRec* file = makeFile("GONE.ZIP");
-    std::string middle;
-    sound().beforeTone = [&](int hz) {
-        if (hz == options.errorFrequency)
-            middle = windowRow(shell.middleRow);
+    std::string warning; // when the Enter of its pause is read
+    term().beforeKey = [&](int) {
+        for (int row = 1; row <= 25; ++row)
+            warning += screenRow(row) + "\n";
     };
-    EXPECT_THROW(readArchiveOnDrive(*file, ScanPosition{'C', "\\SUB\\"}), ProgramEnded);
-    sound().beforeTone = nullptr;
-    std::string message = "ERROR -- reading \\SUB\\GONE.ZIP";
-    EXPECT_NE(middle.find(message), std::string::npos) << middle;
+    term().type("\r");
+    EXPECT_FALSE(readArchiveOnDrive(*file, ScanPosition{'C', "\\SUB\\"}));
+    term().beforeKey = nullptr;
+    EXPECT_NE(warning.find("Error reading GONE.ZIP"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("ERROR -- reading"), std::string::npos) << warning;
+    EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(file->firstMember, nullptr);
     freeFile(file);
 }

@@ -37,7 +37,7 @@ class MergeMembersTest : public ArchiveTest {
         fresh.append(f);
         const ScanPosition root{'C', "\\"};
         mergeDirectory(root.path, fresh, subdirs,
-                       [&](FileRec& file) { readArchiveOnDrive(file, root); });
+                       [&](FileRec& file) { return readArchiveOnDrive(file, root); });
         return catalog.currentSubdir->firstFile;
     }
 

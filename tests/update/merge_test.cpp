@@ -1,5 +1,6 @@
 // The merge of a scanned directory into catalogues built in memory, and the purge.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ std::map<std::string, std::vector<std::pair<std::string, int>>> archiveMembers;
 std::vector<std::string> archivesOpened;
 // Descriptions found inside archives: by archive name (its comment) and by "ARCHIVE/MEMBER".
 std::map<std::string, std::string> archiveNotes;
+// Archives that cannot be opened.
+std::set<std::string> unreadable;
 
 std::string trimmed(std::string_view s) {
     while (!s.empty() && s.back() == ' ')
@@ -30,28 +33,33 @@ DescLine* description(std::string_view text) {
     return descriptionChain({text});
 }
 
-void fakeArchiveReader(FileRec& file) {
+bool fakeArchiveReader(FileRec& file) {
     std::string name = trimmed(file.name.view());
     archivesOpened.push_back(name);
+    if (unreadable.count(name))
+        return false;
     if (auto note = archiveNotes.find(name); note != archiveNotes.end())
         file.description = description(note->second);
     auto it = archiveMembers.find(name);
     if (it == archiveMembers.end())
-        return;
+        return true;
     for (const auto& [member, size] : it->second) {
         FileRec* m = appendTo(file.firstMember, makeFile(member, size, {}, Added, ZipMember));
         if (auto note = archiveNotes.find(name + "/" + member); note != archiveNotes.end())
             m->description = description(note->second);
     }
+    return true;
 }
 
 class MergeTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
+        baseline = liveRecordCount(); // what tests before this one left behind
         archiveMembers.clear();
         archivesOpened.clear();
         archiveNotes.clear();
+        unreadable.clear();
         createVolume("WORK");
         setSubdirPath("\\");
         root = catalog.currentSubdir;
@@ -81,6 +89,7 @@ class MergeTest : public ProgramTest {
     void merge() { mergeDirectory(path, fresh, subdirs, fakeArchiveReader); }
 
     SubdirRec* root = nullptr;
+    std::size_t baseline = 0;
     std::string path = "\\";
     FileTable fresh;
     SubdirIndex subdirs;
@@ -159,7 +168,7 @@ TEST_F(MergeTest, UnchangedDirectoryStaysUnchangedAndOpensNoArchive) {
     EXPECT_EQ(chain(root->firstFile), (Names{"A.ZIP:0", "B.TXT:0"}));
     EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:0"}));
     EXPECT_EQ(root->state, Unchanged);
-    EXPECT_EQ(liveRecordCount(), 1u + 1u + 3u) << "the scanned records were discarded";
+    EXPECT_EQ(liveRecordCount() - baseline, 1u + 1u + 3u) << "the scanned records were discarded";
 }
 
 TEST_F(MergeTest, AlwaysUpdatingArchivesReadsUnchangedOnesAgain) {
@@ -190,6 +199,32 @@ TEST_F(MergeTest, AnArchiveNoLongerReadLosesItsMembers) {
     purgeDirectory();
     EXPECT_EQ(zip->firstMember, nullptr);
     EXPECT_EQ(zip->state, Unchanged);
+}
+
+// Changed or always read again, an archive that cannot be opened keeps its stored date, size
+// and members, to be read next time; a new one is added without members.
+TEST_F(MergeTest, AnArchiveThatCannotBeOpenedKeepsWhatTheCatalogueHolds) {
+    for (bool always : {false, true}) {
+        SCOPED_TRACE(always);
+        options.alwaysUpdateArchiveContents = always;
+        while (FileRec* f = root->firstFile) {
+            root->firstFile = f->next;
+            freeFile(f);
+        }
+        FileRec* zip = stored(root, "A.ZIP", 10, 7);
+        storedMember(zip, "M.TXT", 5);
+        storedMember(zip, "N.TXT", 5);
+        unreadable = {"A.ZIP", "B.ZIP"};
+        scanned("A.ZIP", always ? 10 : 11, always ? 7 : 8);
+        scanned("B.ZIP", 3);
+        merge();
+        EXPECT_EQ(chain(root->firstFile), (Names{"A.ZIP:0", "B.ZIP:2"}));
+        EXPECT_EQ(zip->size, 10);
+        EXPECT_EQ(zip->dateTime, PackedDateTime{7});
+        purgeDirectory();
+        EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:0", "N.TXT:0"}));
+        EXPECT_EQ(root->firstFile->next->firstMember, nullptr);
+    }
 }
 
 TEST_F(MergeTest, ANewDirectoryIsAddedAtTheEndWithItsArchivesRead) {
@@ -234,7 +269,7 @@ TEST_F(MergeTest, AnEmptyScanMarksEverythingDeletedAndThePurgeEmptiesIt) {
     EXPECT_EQ(chain(zip->firstMember), (Names{"M.TXT:3"}));
     purgeDirectory();
     EXPECT_EQ(root->firstFile, nullptr);
-    EXPECT_EQ(liveRecordCount(), 2u) << "only the volume and its root are left";
+    EXPECT_EQ(liveRecordCount() - baseline, 2u) << "only the volume and its root are left";
 }
 
 TEST_F(MergeTest, AFileIsModifiedWhenItsDateOrItsSizeDiffers) {
@@ -274,7 +309,8 @@ TEST_F(MergeTest, DescriptionsFromInsideAnArchiveFillOnlyWhatHasNone) {
     EXPECT_EQ(described->description->text.view(), "my own words");
     EXPECT_EQ(described->description->next, nullptr);
     purgeDirectory();
-    EXPECT_EQ(liveRecordCount(), 1u + 1u + 2u + 2u) << "the archive's unused comment was freed";
+    EXPECT_EQ(liveRecordCount() - baseline, 1u + 1u + 2u + 2u)
+        << "the archive's unused comment was freed";
 }
 
 TEST_F(MergeTest, AMemberThatGainsADescriptionIsModified) {

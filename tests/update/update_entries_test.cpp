@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "base/keys.h"
 #include "base/text.h"
 #include "support/test_platform.h"
 #include "update/update_test_support.h"
@@ -451,6 +452,39 @@ TEST_F(UpdateTest, EscInTheLabelFieldEndsTheUpdateWhateverWasTyped) {
         on("Volume label = ", c.keys);
         run();
         EXPECT_EQ(catalog.volumeTable.count(), 0) << (c.label ? c.label : "not found");
+    }
+}
+
+// An extended key is one key at both questions: its second code is never a drive letter nor
+// "U" or "R" (Ins is 0 and 82, "R"), and the key offered after it works.
+TEST_F(UpdateTest, ExtendedKeysDoNothingAtTheDriveAndUpdateQuestions) {
+    const std::vector<int> extendedKeys = {
+        KeyIns, KeyDel, KeyF1,   KeyF2, KeyF3,   KeyF4,   KeyF5,    KeyF6,  KeyF7,   KeyF8,
+        KeyF9,  KeyF10, KeyHome, KeyUp, KeyPgUp, KeyLeft, KeyRight, KeyEnd, KeyDown, KeyPgDn};
+    // E: is the only drive, and no second code of the list is an "E".
+    tp->drives.roots.clear();
+    tp->drives.roots['E'] = tree.root();
+    tp->drives.labels['E'] = "WORK";
+    shell.lastDriveLetter = 'Z';
+    tree.file("a.txt");
+    run({"E", "\x1b"});
+    ASSERT_TRUE(volume("WORK"));
+    FileRec* a = volume("WORK")->firstSubdir->firstFile;
+    a->description = newDescLine();
+    a->description->text = padded<40>("kept through every key");
+    bool otherDrive = false;
+    onEachKey = [&] { otherDrive |= showing("Drive not ready"); };
+    for (int code : extendedKeys) {
+        SCOPED_TRACE(code);
+        const std::string key{'\0', static_cast<char>(code)};
+        rules.clear();
+        on("[U]pdate, [R]eplace", {key + "U"});
+        run({key + "E", key + "\x1b"});
+        EXPECT_FALSE(otherDrive);
+        ASSERT_EQ(catalog.volumeTable.count(), 1);
+        EXPECT_EQ(volume("WORK")->firstSubdir->firstFile, a) << "the volume was replaced";
+        EXPECT_EQ(a->description->text.view(), padded<40>("kept through every key").view());
+        EXPECT_TRUE(term().keys.empty());
     }
 }
 

@@ -1,0 +1,124 @@
+// The host names that do not fit 8.3 kept as the descriptions of the entries new to the
+// catalogue, and never written over what the catalogue holds.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archives/archive_builders.h"
+#include "base/text.h"
+#include "update/long_names.h"
+#include "update/update_test_support.h"
+
+namespace velkor {
+
+namespace {
+
+std::string descriptionText(const DescLine* d) {
+    std::string text;
+    for (; d; d = d->next)
+        text += std::string(d->text.view()) + (d->next ? "|" : "");
+    return text;
+}
+
+// "NAME=description" for each file of the subdirectory.
+std::vector<std::string> described(const SubdirRec* s) {
+    std::vector<std::string> out;
+    for (const FileRec* f = s ? s->firstFile : nullptr; f; f = f->next)
+        out.push_back(std::string(trimmedRight(f->name.view())) + "=" +
+                      descriptionText(f->description));
+    return out;
+}
+
+} // namespace
+
+TEST(LongNameDescriptionTest, Utf8ThroughTheCodePageInLinesOf40CutTo255) {
+    struct Case {
+        std::string utf8;
+        std::string lines; // "|" between lines
+    };
+    const std::string forty(40, 'a');
+    const std::vector<Case> cases = {
+        {"My Document.txt", "My Document.txt"},
+        {"Caf\xC3\xA9 \xC3\xBC \xE2\x98\x83 \xF0\x9F\x98\x80.txt", "Caf\x82 \x81 ? ?.txt"},
+        {"bad\xFF\xC3(end\xE2\x82", "bad?"
+                                    "?(end??"},
+        {"tab\there", "tab here"},
+        {forty + "b", forty + "|b"},
+        {std::string(300, 'z'), std::string(40, 'z') + "|" + std::string(40, 'z') + "|" +
+                                    std::string(40, 'z') + "|" + std::string(40, 'z') + "|" +
+                                    std::string(40, 'z') + "|" + std::string(40, 'z') + "|" +
+                                    std::string(15, 'z')},
+        {std::string(130, 'e') + "\xC3\xA9", std::string(40, 'e') + "|" + std::string(40, 'e') +
+                                                 "|" + std::string(40, 'e') + "|eeeeeeeeee\x82"},
+    };
+    for (const Case& c : cases) {
+        DescLine* d = longNameDescription(c.utf8);
+        EXPECT_EQ(descriptionText(d), c.lines) << c.utf8;
+        freeDescription(d);
+    }
+}
+
+TEST_F(UpdateTest, ANewEntryWithALongNameGetsItAsDescriptionAndNothingStoredIsTouched) {
+    options.readArchiveDescriptions = true;
+    tree.file("My Document.txt", 3);
+    tree.file("readme.txt", 1);        // a valid 8.3 name: nothing to keep
+    tree.file("Makefile", 1);          // the same name in capitals
+    tree.file("bad\xFF.txt", 1);       // bytes that are no UTF-8
+    tree.file("Photos 2019/x.txt", 1); // a directory
+    std::ofstream(tree.path("Commented archive.zip"), std::ios::binary)
+        << zipArchive({ZipEntry("IN.TXT", "x")}, "The archive's own comment");
+    run();
+    VolumeRec* v = volume("WORK");
+    ASSERT_TRUE(v);
+    std::vector<std::string> root = described(subdir(v, "\\"));
+    auto has = [&](const std::string& text) {
+        for (const std::string& entry : root)
+            if (entry.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("=My Document.txt")) << ::testing::PrintToString(root);
+    EXPECT_TRUE(has("=bad?.txt")) << ::testing::PrintToString(root);
+    EXPECT_TRUE(has("README.TXT=")) << ::testing::PrintToString(root);
+    EXPECT_FALSE(has("=readme.txt"));
+    EXPECT_TRUE(has("MAKEFILE=")) << ::testing::PrintToString(root);
+    EXPECT_TRUE(has("=The archive's own comment")) << "a description read stays";
+    EXPECT_FALSE(has("=Commented archive.zip"));
+    SubdirRec* photos = nullptr;
+    for (SubdirRec* s = v->firstSubdir; s; s = s->next)
+        if (descriptionText(s->description) == "Photos 2019")
+            photos = s;
+    ASSERT_TRUE(photos) << "the directory has no description";
+    EXPECT_EQ(described(photos), (std::vector<std::string>{"X.TXT="}));
+    EXPECT_EQ(descriptionText(v->firstSubdir->description), "");
+
+    // The user rewrites one description and removes another; the files change, a new one
+    // comes: only the new one gets its name.
+    FileRec* document = nullptr;
+    FileRec* bad = nullptr;
+    for (FileRec* f = v->firstSubdir->firstFile; f; f = f->next) {
+        std::string text = descriptionText(f->description);
+        if (text == "My Document.txt")
+            document = f;
+        if (text == "bad?.txt")
+            bad = f;
+    }
+    ASSERT_TRUE(document && bad);
+    freeDescription(document->description);
+    document->description = newDescLine();
+    document->description->text = "Written by the user";
+    freeDescription(bad->description);
+    bad->description = nullptr;
+    tree.file("My Document.txt", 30);
+    tree.file("bad\xFF.txt", 10);
+    tree.file("Another long name.txt", 1);
+    rules.clear();
+    run();
+    root = described(subdir(volume("WORK"), "\\"));
+    EXPECT_EQ(descriptionText(document->description), "Written by the user");
+    EXPECT_EQ(bad->description, nullptr) << "an entry the catalogue held is never described";
+    EXPECT_EQ(bad->size, 10);
+    EXPECT_TRUE(has("=Another long name.txt")) << ::testing::PrintToString(root);
+}
+
+} // namespace velkor
