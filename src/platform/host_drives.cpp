@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/drive_short_names.h"
+#include "platform/host_file_source.h"
 #include "platform/image_file_source.h"
 
 namespace velkor {
@@ -198,8 +199,12 @@ std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
 
 std::unique_ptr<ByteSource> HostDrives::openFile(char letter, std::string_view dosPath,
                                                  std::string_view shortName) {
+    // Archives are read in small records, near each other: the windowed source suits them.
     std::string host = hostPathOf(letter, dosPath, shortName);
-    return host.empty() ? nullptr : openHostFileSource(host);
+    auto source = std::make_unique<HostFileSource>();
+    if (host.empty() || !source->open(host))
+        return nullptr;
+    return source;
 }
 
 const std::vector<std::string>& HostDrives::mapWarnings() {

@@ -16,12 +16,13 @@ namespace {
 
 std::atomic<std::int64_t> bytesFromHost{0};
 
-class HostFileSource : public ByteSource {
+// Large reads at any offset, as an image is read: no window, one pread each.
+class PreadSource : public ByteSource {
   public:
-    HostFileSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-    ~HostFileSource() override { close(fd_); }
-    HostFileSource(const HostFileSource&) = delete;
-    HostFileSource& operator=(const HostFileSource&) = delete;
+    PreadSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+    ~PreadSource() override { close(fd_); }
+    PreadSource(const PreadSource&) = delete;
+    PreadSource& operator=(const PreadSource&) = delete;
 
     std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) override {
         if (position < 0 || position >= size_)
@@ -79,7 +80,7 @@ std::unique_ptr<ByteSource> openHostFileSource(const std::string& hostPath) {
         close(fd);
         return nullptr;
     }
-    return std::make_unique<HostFileSource>(fd, static_cast<std::int64_t>(st.st_size));
+    return std::make_unique<PreadSource>(fd, static_cast<std::int64_t>(st.st_size));
 }
 
 std::unique_ptr<ByteSource> sliceOf(std::shared_ptr<ByteSource> whole, std::int64_t offset,

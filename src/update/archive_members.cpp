@@ -1,11 +1,12 @@
 // Reading the members of an archive for the update: the source, the progress and the errors.
 #include "update/archive_members.h"
 
+#include <memory>
+
 #include "archives/archive_contents.h"
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
-#include "platform/host_file_source.h"
 #include "ui/frame.h"
 #include "ui/questions.h"
 #include "update/read_directory.h"
@@ -40,13 +41,15 @@ void readArchive(FileRec& file, ByteSource& source) {
 bool readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
     if (!isListedArchive(file.name.view()))
         return true;
-    HostFileSource source;
-    if (!source.open(hostPathOf(position.drive, position.path, trimmedRight(file.name.view())))) {
+    // A file of a host folder or of a disk image, read in place.
+    std::unique_ptr<ByteSource> source =
+        openFile(position.drive, position.path, trimmedRight(file.name.view()));
+    if (!source) {
         // No permission, gone since the listing, or no plain file: the scan goes on.
         reportError("Error reading " + file.name.str());
         return false;
     }
-    readArchive(file, source);
+    readArchive(file, *source);
     return true;
 }
 
