@@ -2,14 +2,17 @@
 #include "edit/view_file.h"
 
 #include <cctype>
+#include <memory>
 
 #include "base/keys.h"
 #include "base/options.h"
 #include "base/text.h"
 #include "catalog/catalog.h"
+#include "platform/byte_source.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
 #include "platform/platform.h"
+#include "platform/private_copy.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "ui/frame.h"
@@ -49,14 +52,19 @@ int askDrive() {
     }
 }
 
-// The file on the host, found through the drive's listings; else the catalogued path as
-// the host has it, or as catalogued, so that the viewer reports what is missing.
-std::string hostFileOf(char drive, const SubdirRec& subdir, const FileRec& file) {
+// The file on the host, found through the drive's listings; a file inside a disk image as
+// a private copy; else the catalogued path as the host has it, or as catalogued, so that the
+// viewer reports what is missing.
+std::string hostFileOf(char drive, const SubdirRec& subdir, const FileRec& file,
+                       PrivateCopy& copy) {
     std::string dosPath = fullPath(subdir);
     std::string name(trimmedRight(file.name.view()));
     std::string host = hostPathOf(drive, dosPath, name);
     if (!host.empty())
         return host;
+    if (std::unique_ptr<ByteSource> inImage = openFile(drive, dosPath, name);
+        inImage && copy.make(*inImage, name))
+        return copy.path();
     std::string catalogued = std::string(1, drive) + ":" + dosPath + name;
     host = resolveHostPath(catalogued);
     return host.empty() ? catalogued : host;
@@ -113,7 +121,8 @@ void viewFile(const SubdirRec& subdir, const FileRec& file) {
     if (drive == KeyEsc)
         return;
     drawScreenFrame();
-    std::string host = hostFileOf(static_cast<char>(drive), subdir, file);
+    PrivateCopy copy; // removed when the viewer is done
+    std::string host = hostFileOf(static_cast<char>(drive), subdir, file, copy);
     Terminal* terminal = platform().terminal;
     if (terminal)
         terminal->suspend();

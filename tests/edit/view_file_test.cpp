@@ -14,6 +14,9 @@
 #include "edit/view_file.h"
 #include "edit_test_support.h"
 #include "platform/drives.h"
+#include "platform/image_test_support.h"
+#include "platform/mapped_drives.h"
+#include "platform/platform.h"
 #include "platform/process.h"
 #include "ui/frame.h"
 
@@ -184,6 +187,42 @@ TEST_F(ViewFileTest, EscOrAMemberShowsNothing) {
     EXPECT_TRUE(tp->process.typedPaths.empty());
     EXPECT_EQ(term().suspends, 0);
     EXPECT_TRUE(term().keys.empty());
+}
+
+// A file inside a disk image has no host file: the viewer gets a private copy, which is
+// gone once it ends.
+TEST_F(ViewFileTest, AFileInsideADiskImageIsViewedFromAPrivateCopy) {
+    if (!toolsInstalled({"mkfs.fat", "mcopy"}))
+        GTEST_SKIP() << "mtools or dosfstools are not installed";
+    std::ofstream(dir + "/one.txt") << "inside the image\n";
+    std::string image = shellQuoted(dir + "/a.img");
+    std::string failure;
+    ASSERT_TRUE(runTool("mkfs.fat -C " + image + " 720 && MTOOLS_SKIP_CHECK=1 mcopy -i " + image +
+                            " " + shellQuoted(dir + "/one.txt") + " ::/ONE.TXT",
+                        &failure))
+        << failure;
+    std::ofstream(dir + "/VELK.DRV") << "A: a.img\n";
+    shell.optionFileName = dir + "/VELK.OPT";
+    platform().drives = &mappedDrives();
+    platform().drives->reset();
+    std::string copier = dir + "/copier.sh";
+    std::ofstream(copier) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > " << dir << "/args\ncat \"$1\" > "
+                          << dir << "/seen\nls -ld \"$(dirname \"$1\")\" | cut -c1-10 >> " << dir
+                          << "/args\n";
+    ::chmod(copier.c_str(), 0755);
+    options.viewerProgram = copier;
+    FileRec* file = addFile(root, "ONE.TXT");
+    script(Keys().text("a"));
+    viewFile(*root, *file);
+    platform().drives->reset();
+    std::vector<std::string> args = viewerArgs();
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(fs::path(args[0]).filename(), "ONE.TXT");
+    EXPECT_EQ(args[1], "drwx------") << "a folder only this user may enter";
+    EXPECT_FALSE(fs::exists(args[0]));
+    EXPECT_FALSE(fs::exists(fs::path(args[0]).parent_path()));
+    std::ifstream seen(dir + "/seen");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(seen), {}), "inside the image\n");
 }
 
 TEST_F(ViewFileTest, F9WhileEditingAFileShowsItAndComesBackToItsDetails) {
