@@ -5,7 +5,8 @@ namespace velkor {
 
 // The key-stroke tone, then one key code.
 int readKeyWithPrompt();
-// One key code without the tone (the second code of an extended key in the editor).
+// One key code without the tone (the second code of an extended key in the editor); Enter
+// when there is no terminal (the command line).
 int readKeyRaw();
 
 // Extended keys as readWholeKey gives them: this plus the second code.

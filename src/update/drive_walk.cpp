@@ -54,10 +54,10 @@ void endPass(const std::unordered_set<std::string>& unread, const DirectoryDispl
 
 } // namespace
 
-void walkDrive(char drive, const DirectoryDisplay& display) {
+void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& answers) {
     std::vector<std::string> pending{"\\"};
     std::unordered_set<std::string> unread;
-    bool askAboutMore = true;
+    bool askAboutMore = !answers.includeAll;
     bool includeDir = true;
     ScanPosition position{drive, "\\"};
     FileTable fresh; // the scan's own: the browser keeps the catalogue's FileTable
@@ -86,12 +86,16 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
             mergeDirectory(path, fresh, subdirs, readMembers);
             if (options.showFilesWhileReading)
                 display();
+            if (answers.merged)
+                answers.merged();
             purgeDirectory();
             break;
         case DirectoryRead::Denied:
             if (SubdirRec* kept = findSubdirByPath(subdirs, path))
                 kept->state = Unchanged;
             unread.insert(path);
+            if (answers.denied)
+                answers.denied(path);
             break;
         case DirectoryRead::Vanished:
             break;
