@@ -4,7 +4,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all configure run test bench install uninstall clean
+.PHONY: all configure run test bench install uninstall fuzz clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -30,6 +30,10 @@ install: configure
 uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/velkor" "$(DESTDIR)$(PREFIX)/bin/devezur" \
 	      "$(DESTDIR)$(PREFIX)/share/man/man1/velkor.1"
+
+# FUZZ_SECONDS=60 by default, for each target.
+fuzz:
+	JOBS=$(JOBS) fuzz/run
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,10 @@
 
 namespace velkor {
 
+// Where a whole key is reported (readWholeKey, the key that ended an edit), an extended key
+// is this plus its second code, so that it is never the same as a typed character.
+inline constexpr int ExtendedKeyBase = 256;
+
 enum KeyCode : int {
     KeyBackspace = 8,
     KeyTab = 9,

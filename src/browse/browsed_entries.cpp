@@ -2,7 +2,7 @@
 #include "browse/browsed_entries.h"
 
 #include "catalog/catalog.h"
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 
 namespace velkor {
 
@@ -52,6 +52,26 @@ VolumeRec* fileVolume(const FileRec& file) {
 
 SubdirRec* fileSubdir(const FileRec& file) {
     return findMode() ? entryOf(catalog.subdirTable, file.subdirIndex) : catalog.currentSubdir;
+}
+
+FileRec* memberArchive(int position) {
+    FileRec* member = fileAt(position);
+    if (!member || member->memberKind == NotMember)
+        return nullptr;
+    FileRec* archive = nullptr;
+    if (findMode()) {
+        archive = entryOf(catalog.fileTable, member->archiveIndex);
+    } else {
+        for (int p = position - 1; p >= 1 && !archive; --p)
+            if (catalog.fileTable[p]->memberKind == NotMember)
+                archive = catalog.fileTable[p];
+    }
+    if (!archive)
+        return nullptr;
+    for (FileRec* m = archive->firstMember; m; m = m->next)
+        if (m == member)
+            return archive;
+    return nullptr;
 }
 
 } // namespace velkor

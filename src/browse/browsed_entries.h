@@ -18,5 +18,9 @@ VolumeRec* subdirVolumeAt(int position);
 FileRec* fileAt(int position);
 VolumeRec* fileVolume(const FileRec& file);
 SubdirRec* fileSubdir(const FileRec& file);
+// The archive file of the member at file-list position: the FileTable entry at its
+// archiveIndex in Find results, else the last file before it in the FileTable. Null for a
+// file, or when the table names no archive that holds the member.
+FileRec* memberArchive(int position);
 
 } // namespace velkor

@@ -9,7 +9,7 @@
 #include "browse/browsed_entries.h"
 #include "browse/list_lines.h"
 #include "catalog/catalog.h"
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 #include "ui/frame.h"
 #include "ui/questions.h"
 #include "ui/screen.h"

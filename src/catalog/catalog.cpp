@@ -1,7 +1,7 @@
 // The catalogue record and its reset.
 #include "catalog/catalog.h"
 
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 
 namespace velkor {
 

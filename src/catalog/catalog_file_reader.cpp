@@ -1,9 +1,12 @@
 // Reading the tagged records of a catalogue file back into the catalogue.
+#include <functional>
 #include <string_view>
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_stream.h"
+#include "catalog/record_operations.h"
+#include "catalog/record_pool.h"
 
 namespace velkor {
 
@@ -60,23 +63,40 @@ template <std::size_t Width, typename Add> void cutIntoPieces(std::string_view t
     } while (!text.empty());
 }
 
-bool readVolume(CatalogInput& in, ReadPosition& at) {
+// A volume record's fields into a new volume that is in no table yet; null when the file
+// ended inside the record.
+VolumeRec* readVolumeFields(CatalogInput& in) {
     ShortString<255> name;
     std::uint32_t used, free, updated;
     if (!in.getText(name) || !in.getInt32(used) || !in.getInt32(free) || !in.getInt32(updated))
-        return false;
-    finishVolume(at);
+        return nullptr;
     VolumeRec* volume = newVolumeRec();
     volume->name = padded<11>(name.view());
     volume->usedBytes = static_cast<std::int32_t>(used);
     volume->freeBytes = static_cast<std::int32_t>(free);
     volume->lastUpdated.value = updated;
+    return volume;
+}
+
+// Appends the volume to the VolumeTable as the one later records attach to. Its own
+// description and keywords, if any were read with it, stay where they are.
+void attachVolume(ReadPosition& at, VolumeRec* volume) {
+    finishVolume(at);
     catalog.volumeTable.append(volume);
     catalog.currentVolume = volume;
     if (at.progress->volume)
         at.progress->volume(volume->name.view());
-    at = ReadPosition{at.progress};
     at.volume = volume;
+    at.subdir = nullptr;
+    at.file = nullptr;
+    at.member = nullptr;
+}
+
+bool readVolume(CatalogInput& in, ReadPosition& at) {
+    VolumeRec* volume = readVolumeFields(in);
+    if (!volume)
+        return false;
+    attachVolume(at, volume);
     at.describes(volume->description, volume->keywords);
     return true;
 }
@@ -218,20 +238,84 @@ bool readRecord(CatalogInput& in, ReadPosition& at, std::uint8_t tag) {
     }
 }
 
-} // namespace
-
-bool readCatalogRecords(int fd, const CatalogFileProgress& progress) {
-    static CatalogInput in; // 64 KB: kept off the stack
+// The stream over fd from its start. 64 KB: kept off the stack.
+CatalogInput& inputFrom(int fd) {
+    static CatalogInput in;
     in.fd = fd;
     in.readFailed = false;
     in.atEnd = false;
     in.next = in.filled = 0;
-    ReadPosition at{&progress};
+    return in;
+}
+
+// The records after the first volume's group, to the end of the file.
+void readRemainingRecords(CatalogInput& in, ReadPosition& at) {
     std::uint8_t tag;
     while (in.getByte(tag) && readRecord(in, at, tag)) {
     }
     finishVolume(at);
+}
+
+void freeUnattachedVolume(VolumeRec* volume) {
+    freeDescription(volume->description);
+    freeKeywords(volume->keywords);
+    releaseRecord(volume);
+}
+
+} // namespace
+
+bool readCatalogRecords(int fd, const CatalogFileProgress& progress) {
+    CatalogInput& in = inputFrom(fd);
+    ReadPosition at{&progress};
+    readRemainingRecords(in, at);
     return !in.readFailed;
+}
+
+CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
+                                const std::function<void()>& replace) {
+    CatalogInput& in = inputFrom(fd);
+    ReadPosition at{&progress};
+    std::uint8_t tag;
+    if (!in.getByte(tag)) {
+        if (in.readFailed)
+            return CatalogFileRead::Unreadable; // nothing known of the file: nothing replaced
+        replace();                              // an empty file is an empty catalogue
+        return CatalogFileRead::Read;
+    }
+    if (tag != 'V')
+        return CatalogFileRead::NotCatalog;
+    // The first volume, with its own description and keywords, is held outside the
+    // catalogue until the record after them shows whether this is a catalogue file. Only
+    // then does the old catalogue go, so that the two are never held at once.
+    VolumeRec* first = readVolumeFields(in);
+    if (!first) {
+        if (in.readFailed)
+            return CatalogFileRead::Unreadable;
+        replace(); // cut short inside its first record: a catalogue that holds nothing
+        return CatalogFileRead::Read;
+    }
+    at.describes(first->description, first->keywords);
+    bool more = false;
+    bool partial = false;
+    while ((more = in.getByte(tag)) && (tag == 'D' || tag == 'T'))
+        if (!readRecord(in, at, tag)) {
+            partial = true;
+            break;
+        }
+    if (in.readFailed) {
+        freeUnattachedVolume(first);
+        return CatalogFileRead::Unreadable;
+    }
+    if (more && !partial && tag != 'S') {
+        freeUnattachedVolume(first);
+        return CatalogFileRead::NotCatalog;
+    }
+    replace();
+    attachVolume(at, first);
+    if (more && !partial && readRecord(in, at, tag))
+        readRemainingRecords(in, at);
+    finishVolume(at);
+    return in.readFailed ? CatalogFileRead::ReadInPart : CatalogFileRead::Read;
 }
 
 void removeEveryVolume() {

@@ -34,6 +34,24 @@ bool writeCatalogRecords(int fd, const CatalogFileProgress& progress = {});
 // file; what was read until then stays.
 bool readCatalogRecords(int fd, const CatalogFileProgress& progress = {});
 
+enum class CatalogFileRead {
+    Read,       // the catalogue was replaced by the whole file
+    ReadInPart, // replaced, but reading failed before the end: what was read stays
+    Unreadable, // reading failed before the file showed what it is: nothing replaced
+    NotCatalog, // not a catalogue file: nothing replaced
+};
+
+// Reads the catalogue file fd in place of the catalogue, as readCatalogRecords reads it,
+// but only once the file shows that it is one: its first byte is "V", and after the first
+// volume record and its own "D" and "T" records comes an "S" record (or the end of the
+// file: a catalogue cut short still gives what it holds; an empty file is an empty
+// catalogue). At that point, and only then, replace is called to empty the catalogue
+// (removeEveryVolume); the first volume is held aside until then, so the old catalogue and
+// the new one are never in memory together. Any other file gives NotCatalog with the
+// catalogue and its cursors untouched and nothing left allocated.
+CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
+                                const std::function<void()>& replace);
+
 // Deletes every volume with everything below it, and empties the scratch tables that
 // listed their records, so that a catalogue file can be read in their place.
 void removeEveryVolume();

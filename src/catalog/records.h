@@ -48,8 +48,28 @@ struct PathTail {
     ShortString<44> text;
 };
 
+// A table position kept in three bytes (0 to 16,777,215), so that a FileRec can carry three
+// of them and still fill 64 bytes.
+class TablePosition {
+  public:
+    TablePosition() = default;
+    TablePosition(int position) { *this = position; }
+    TablePosition& operator=(int position) {
+        auto v = static_cast<std::uint32_t>(position);
+        bytes_[0] = static_cast<std::uint8_t>(v);
+        bytes_[1] = static_cast<std::uint8_t>(v >> 8);
+        bytes_[2] = static_cast<std::uint8_t>(v >> 16);
+        return *this;
+    }
+    operator int() const { return bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16; }
+
+  private:
+    std::uint8_t bytes_[3] = {};
+};
+
 // A file of a directory, or a member of an archive file (memberKind not NotMember). The
-// references come first so that the record fills exactly 64 bytes.
+// references come first and the one-byte fields next, so that the record fills exactly 64
+// bytes.
 struct FileRec {
     DescLine* description = nullptr;
     KeywordRec* keywords = nullptr;
@@ -58,12 +78,12 @@ struct FileRec {
     ShortString<12> name;           // 8.3 name, blank-padded to 12
     ChangeState state = Unchanged;
     MemberKind memberKind = NotMember;
+    // Meaningful only while the working tables hold Find results.
+    TablePosition volumeIndex;
+    TablePosition subdirIndex;
+    TablePosition archiveIndex;
     PackedDateTime dateTime;
     std::int32_t size = 0;
-    // Meaningful only while the working tables hold Find results.
-    std::int16_t volumeIndex = 0;
-    std::int16_t subdirIndex = 0;
-    std::int16_t archiveIndex = 0;
 };
 
 // One directory of a volume. The full path is pathHead followed by the tail's text.

@@ -53,14 +53,14 @@ int editSlot(KeywordRec*& chain, int k, int extraFlags) {
 int keywordKeys(KeywordRec*& chain, int extraFlags) {
     for (int k = 0;;) {
         int key = editSlot(chain, k, extraFlags);
-        if (key == KeyShiftTab) {
+        if (key == ExtendedKeyBase + KeyShiftTab) {
             if (k == 0)
-                return KeyShiftTab;
+                return ExtendedKeyBase + KeyShiftTab;
             --k;
         } else if (key == KeyEsc || key == KeyEnter) {
             return key;
-        } else if (key == KeyF9 && (extraFlags & EditF9Ends)) {
-            return KeyF9;
+        } else if (key == ExtendedKeyBase + KeyF9 && (extraFlags & EditF9Ends)) {
+            return ExtendedKeyBase + KeyF9;
         } else if (++k == keywordSlots) {
             return KeyEnter;
         }

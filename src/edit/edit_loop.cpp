@@ -15,9 +15,9 @@ bool editUntilCorrect(const std::vector<EditStep>& steps, const std::function<vo
         int key = steps[static_cast<std::size_t>(step)]();
         if (key == KeyEsc)
             break;
-        if (key == KeyShiftTab)
+        if (key == ExtendedKeyBase + KeyShiftTab)
             step = step == 0 ? last : step - 1;
-        else if (key == KeyF9 && onF9)
+        else if (key == ExtendedKeyBase + KeyF9 && onF9)
             onF9();
         else
             ++step;

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "platform/drive_short_names.h"
+#include "platform/vfat_listing.h"
 
 namespace velkor {
 
@@ -67,6 +70,50 @@ bool lookAt(int fd, const char* name, unsigned char type, Kept& k, int& code) {
     }
     k.directory = S_ISDIR(k.st.st_mode);
     return k.directory || S_ISREG(k.st.st_mode);
+}
+
+// What a vfat mount stores for the names of the directory being read.
+struct StoredNames {
+    bool vfat = false;
+    std::unordered_map<std::string, std::string> shortOf; // long name -> stored short name
+    std::vector<int> attributes;                          // per kept name; -1 when not told
+} stored;
+
+void askVfat(int fd, const std::string& raw, const std::vector<Kept>& kept) {
+    stored.shortOf.clear();
+    stored.attributes.assign(kept.size(), -1);
+    stored.vfat = vfatQueries().isVfat(fd);
+    if (!stored.vfat)
+        return;
+    if (!vfatQueries().readShortNames(fd, stored.shortOf))
+        stored.shortOf.clear(); // the stable form stands in
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        std::uint8_t a = 0;
+        if (vfatQueries().readAttributes(fd, raw.data() + kept[i].nameAt, a))
+            stored.attributes[i] = a;
+    }
+}
+
+void useStoredShortNames(const std::vector<std::string_view>& longNames,
+                         std::vector<ShortString<12>>& shortNames) {
+    static std::string text;
+    for (std::size_t i = 0; i < longNames.size() && !stored.shortOf.empty(); ++i) {
+        auto it = stored.shortOf.find(std::string(longNames[i]));
+        if (it == stored.shortOf.end() || it->second.empty() || it->second.size() > 12)
+            continue;
+        utf8ToCp437(it->second, text);
+        for (char& c : text)
+            c = upperCp437(c);
+        shortNames[i] = text;
+    }
+}
+
+// The attribute byte the filesystem stores: read-only, hidden, system and archive as they
+// are; the directory bit from what the entry is, as the walk goes by it.
+std::uint8_t storedAttributes(int storedByte, bool directory) {
+    auto a = static_cast<std::uint8_t>(storedByte &
+                                       (AttrReadOnly | AttrHidden | AttrSystem | AttrArchive));
+    return directory ? static_cast<std::uint8_t>(a | AttrDirectory) : a;
 }
 
 } // namespace
@@ -161,6 +208,8 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     }
     struct stat parent {};
     bool haveParent = withDots && fstatat(fd, "..", &parent, 0) == 0;
+    if (code == DriveNoMoreFiles)
+        askVfat(fd, raw, kept);
     closedir(d);
     if (code != DriveNoMoreFiles)
         return code;
@@ -169,6 +218,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     for (const Kept& k : kept)
         longNames.emplace_back(raw.data() + k.nameAt);
     makeShortNames(longNames, shortNames);
+    useStoredShortNames(longNames, shortNames);
 
     if (withDots) {
         dir.names.append(".\0..\0", 5);
@@ -183,7 +233,10 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
         dir.names.append(longNames[i]);
         dir.names += '\0';
         const Kept& k = kept[i];
-        entries.push_back(entryFor(shortNames[i], attributesOf(longNames[i], k.directory), k.st));
+        std::uint8_t attributes = stored.attributes[i] >= 0
+                                      ? storedAttributes(stored.attributes[i], k.directory)
+                                      : attributesOf(longNames[i], k.directory);
+        entries.push_back(entryFor(shortNames[i], attributes, k.st));
     }
     return DriveNoMoreFiles;
 }

@@ -17,6 +17,8 @@ namespace velkor {
 
 namespace {
 
+constexpr std::uint64_t SmallestMediaBytes = 1 << 20;
+
 class MappedDrives : public HostDrives {
   public:
     int driveCount() override {
@@ -73,12 +75,24 @@ class MappedDrives : public HostDrives {
         return !root.empty() && statvfs(root.c_str(), &s) == 0;
     }
 
+    // tmpfs and other internal mounts under /mnt or /run/media are no media to catalogue.
+    static std::vector<std::string> mediaPointsWorthADrive() {
+        std::vector<std::string> points;
+        for (std::string& m : mediaMountPoints()) {
+            struct statvfs s {};
+            if (statvfs(m.c_str(), &s) == 0 &&
+                static_cast<std::uint64_t>(s.f_blocks) * s.f_frsize >= SmallestMediaBytes)
+                points.push_back(std::move(m));
+        }
+        return points;
+    }
+
     void load() {
         if (loaded_)
             return;
         loaded_ = true;
         const char* home = std::getenv("HOME");
-        map_ = defaultDriveMap(home ? home : "", mediaMountPoints());
+        map_ = defaultDriveMap(home ? home : "", mediaPointsWorthADrive());
         // Resolved while the default map stands, so a name with a drive letter still works.
         std::string name = driveMapFileName(shell.optionFileName.view());
         std::string path = resolveHostPath(name);

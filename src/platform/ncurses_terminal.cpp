@@ -256,6 +256,7 @@ bool NcursesTerminal::waitUntilItFits() {
         wtimeout(stdscr, resizePollMs);
         wint_t ch = 0;
         int r = timedGetKey(ch, true);
+        endOnNotedSignal();
         if (inputLost_)
             return false;
         handleResize();
@@ -389,6 +390,7 @@ int NcursesTerminal::timedGetKey(wint_t& ch, bool waiting) {
 
 bool NcursesTerminal::fetchKeys(int waitMs) {
     for (;;) {
+        endOnNotedSignal();
         // A resize while waiting for a key redraws from the last image at once.
         if (handleResize() && haveImage_ && waitUntilItFits())
             paint();
@@ -398,6 +400,7 @@ bool NcursesTerminal::fetchKeys(int waitMs) {
         wint_t ch = 0;
         int r = timedGetKey(ch, waitMs < 0);
         if (r == ERR) {
+            endOnNotedSignal(); // a hang-up, or a signal that cut the wait short
             if (waitMs >= 0)
                 return false;
             if (inputLost_) {
@@ -441,7 +444,13 @@ DecodedKey NcursesTerminal::escOrAltKey() {
     return KeyDecoder::decodeAltCharacter(static_cast<char32_t>(next));
 }
 
+void NcursesTerminal::endOnNotedSignal() {
+    if (setup_.realTerminal)
+        runEndingSignalHandler();
+}
+
 int NcursesTerminal::readKey() {
+    endOnNotedSignal();
     if (!active_)
         return 27;
     select();
@@ -454,6 +463,7 @@ int NcursesTerminal::readKey() {
 }
 
 bool NcursesTerminal::keyWaiting() {
+    endOnNotedSignal();
     if (!active_)
         return false;
     select();

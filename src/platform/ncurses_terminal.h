@@ -50,6 +50,8 @@ class NcursesTerminal : public Terminal {
 
   private:
     void select();
+    // A SIGTERM or SIGHUP noted since: the program's handler for it ends the process here.
+    void endOnNotedSignal();
     void bindExtendedKeys();
     // Takes a resize the terminal reported; true when there was one.
     bool handleResize();

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -22,6 +23,11 @@ volatile std::sig_atomic_t takenOver = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t restoring = 0;
 volatile std::sig_atomic_t soundingFd = -1;
+// SIGTERM or SIGHUP noted for the main flow to end on, 0 for none.
+volatile std::sig_atomic_t endingSignalNoted = 0;
+// Read by the signal handler: lock-free, so safe to read there.
+std::atomic<void (*)(int)> endingSignalHandler{nullptr};
+static_assert(std::atomic<void (*)(int)>::is_always_lock_free);
 
 // A stack of its own, so that even a stack overflow gets the terminal back.
 alignas(16) char alternateStack[64 * 1024];
@@ -36,12 +42,23 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
     }
 }
 
-void endingSignal(int sig) {
+void endNow(int sig) {
     if (soundingFd >= 0)
         ioctl(soundingFd, KIOCSOUND, 0);
     restoreTerminalNow();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// A hang-up or a request to end, while the program can still do something about it:
+// noted for the main flow to act on at its next key. A second one ends at once, so that a
+// program that does not come to read a key can still be stopped.
+void endingSignal(int sig) {
+    if (endingSignalHandler && !endingSignalNoted) {
+        endingSignalNoted = sig;
+        return;
+    }
+    endNow(sig);
 }
 
 void resizeSignal(int) {
@@ -99,7 +116,8 @@ void installTerminalSignalHandlers() {
     for (int sig : {SIGTERM, SIGHUP})
         install(sig, endingSignal, 0);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        install(sig, endingSignal, SA_ONSTACK | SA_NODEFER);
+        install(sig, endNow, SA_ONSTACK | SA_NODEFER);
+    ignoreFileSizeSignal();
     // Restarted system calls: a resize never makes a file read fail.
     install(SIGWINCH, resizeSignal, SA_RESTART);
 }
@@ -109,6 +127,40 @@ bool takeTerminalResized() {
         return false;
     resized = 0;
     return true;
+}
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void setEndingSignalHandler(void (*handler)(int sig)) {
+    endingSignalHandler = handler;
+}
+
+bool endingSignalPending() {
+    return endingSignalNoted != 0;
+}
+
+void runEndingSignalHandler() {
+    static bool running = false;
+    int sig = endingSignalNoted;
+    void (*handler)(int) = endingSignalHandler;
+    if (sig == 0 || !handler || running)
+        return; // the handler's own screen output must not run it again
+    running = true;
+    handler(sig);
+    endBySignal(sig); // the handler should not return; if it does, the end still comes
+}
+
+void endBySignal(int sig) {
+    restoreTerminalNow();
+    std::signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(sig);
+    _exit(128 + sig);
 }
 
 } // namespace velkor

@@ -19,11 +19,31 @@ void restoreTerminalNow();
 // the kernel leaves the speaker on after the process is gone.
 void setSoundingSpeaker(int fd);
 
-// SIGTERM and SIGHUP give the terminal back and end the process; SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE and SIGILL give it back and then take their default course (a core
-// dump where enabled). SIGWINCH only notes the resize. SIGINT and SIGQUIT are left to
-// raw mode, which does not raise them.
+// SIGTERM and SIGHUP give the terminal back and end the process, unless an ending-signal
+// handler is set (below): then the first of them is only noted, and a second ends at once.
+// SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL give it back and then take their default
+// course (a core dump where enabled). SIGWINCH only notes the resize. SIGXFSZ is ignored
+// (ignoreFileSizeSignal). SIGINT and SIGQUIT are left to raw mode, which does not raise
+// them.
 void installTerminalSignalHandlers();
+
+// A write beyond the file-size limit then fails as a full disk does, instead of ending the
+// process.
+void ignoreFileSizeSignal();
+
+// The main flow's way to end on SIGTERM or SIGHUP: the signal handler only notes the
+// signal, and the terminal runs handler(signal) when it next reads or looks for a key,
+// outside the signal handler, where it may allocate and write files. The handler is to
+// end the process (endBySignal). Null restores the immediate end.
+void setEndingSignalHandler(void (*handler)(int sig));
+// Whether a SIGTERM or SIGHUP was noted for the handler.
+bool endingSignalPending();
+// Runs the handler for a noted signal; nothing when none is noted or no handler is set.
+// Does not return once a signal was noted.
+void runEndingSignalHandler();
+// Gives the terminal back and ends the process by the signal's default action, as if the
+// signal had not been caught.
+[[noreturn]] void endBySignal(int sig);
 // True once after each resize of the terminal (SIGWINCH since the last call).
 bool takeTerminalResized();
 

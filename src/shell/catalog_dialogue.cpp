@@ -1,6 +1,7 @@
 // "Save this catalog", "Read a catalog" and the dialogue that names the catalogue file.
 #include "shell/catalog_dialogue.h"
 
+#include <cctype>
 #include <string>
 #include <unistd.h>
 
@@ -53,8 +54,25 @@ const CatalogFileProgress& progressRows() {
 
 } // namespace
 
-bool askCatalogFile(std::string_view verb) {
+std::string recoveryNameFor(std::string_view catalogName) {
+    std::string name(catalogName);
+    std::size_t start = name.find_last_of("\\/:");
+    start = start == std::string::npos ? 0 : start + 1;
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot < start)
+        return name + ".SAV";
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (extension == "SAV")
+        return name + ".SAV"; // never the catalogue file itself
+    return name.substr(0, dot) + ".SAV";
+}
+
+bool askCatalogFile(std::string_view verb, std::string_view defaultName) {
     bool forSaving = !verb.empty() && (verb[0] == 's' || verb[0] == 'S');
+    if (!defaultName.empty())
+        options.catalogFileName = defaultName;
     for (;;) {
         askFileNameFor(verb);
         showAtMiddle(1, "Default extension is .CAT - [ESC] to quit");
@@ -79,38 +97,87 @@ bool askCatalogFile(std::string_view verb) {
     }
 }
 
-void saveCatalog() {
+bool saveCatalog(std::string_view defaultName) {
     if (!catalogHoldsVolumes()) {
         reportError("Nothing to save");
-        return;
+        return false;
     }
-    if (!askCatalogFile("saving"))
-        return;
+    if (!askCatalogFile("saving", defaultName))
+        return false;
     std::string name = openName;
     showScreenMessage("Writing " + name);
     bool written = writeCatalogRecords(saving.fd, progressRows()) && commitReplacement(saving);
     if (!written) {
         abandonReplacement(saving);
         reportError("Could not write " + name);
-        return;
+        return false;
     }
     shell.catalogChanged = false;
+    return true;
+}
+
+std::string recoveryHostPath() {
+    std::string path = resolveHostPath(recoveryNameFor(options.catalogFileName.view()));
+    // A catalogue named on a drive that is gone: the current folder still takes it.
+    return path.empty() ? recoveryNameFor("VELK.CAT") : path;
+}
+
+bool writeRecoveryFile() {
+    ReplacementFile recovery;
+    if (!beginReplacement(recoveryHostPath(), recovery))
+        return false;
+    if (writeCatalogRecords(recovery.fd) && commitReplacement(recovery))
+        return true;
+    abandonReplacement(recovery);
+    return false;
+}
+
+std::string recoveryFileNotice() {
+    std::string catalogPath = resolveHostPath(options.catalogFileName.view());
+    if (!isNewerFile(recoveryHostPath(), catalogPath))
+        return {};
+    return "Unsaved changes were kept in " + recoveryNameFor(options.catalogFileName.view()) +
+           " - read it with Read a catalog";
+}
+
+void removeAbandonedCatalogFiles() {
+    removeAbandonedReplacements(resolveHostPath(options.catalogFileName.view()));
+    removeAbandonedReplacements(recoveryHostPath());
 }
 
 void loadCatalog() {
     if (shell.catalogChanged && catalogHoldsVolumes() && askDoYouWantTo("save the last catalog"))
         saveCatalog();
+    const std::string previousName = options.catalogFileName.str();
     if (!askCatalogFile("loading"))
         return;
     std::string name = openName;
-    showScreenMessage("Removing previous catalog from memory.");
-    removeEveryVolume();
-    shell.catalogChanged = false;
-    showScreenMessage("Reading " + name);
-    bool complete = readCatalogRecords(readingFd, progressRows());
+    // The catalogue in memory goes only once the file shows that it is a catalogue file.
+    auto replace = [&name] {
+        showScreenMessage("Removing previous catalog from memory.");
+        removeEveryVolume();
+        shell.catalogChanged = false;
+        showScreenMessage("Reading " + name);
+    };
+    CatalogFileRead read = readCatalogFile(readingFd, progressRows(), replace);
     closeReading();
-    if (!complete)
+    switch (read) {
+    case CatalogFileRead::Read:
+        break;
+    case CatalogFileRead::ReadInPart:
         reportError("Could not read all of " + name);
+        break;
+    case CatalogFileRead::Unreadable:
+        reportError("Could not read " + name);
+        break;
+    case CatalogFileRead::NotCatalog:
+        reportError(name + " is not a catalog file");
+        break;
+    }
+    // Nothing came from a file that was not read: the next save must not offer its name,
+    // which would write the catalogue over it.
+    if (read == CatalogFileRead::NotCatalog || read == CatalogFileRead::Unreadable)
+        options.catalogFileName = previousName;
 }
 
 void resetCatalogFile() {

@@ -19,8 +19,11 @@
 #include "options/options_menu.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "platform/host_files.h"
 #include "platform/platform.h"
+#include "platform/replacement_file.h"
 #include "platform/terminal.h"
+#include "platform/terminal_restore.h"
 #include "shell/catalog_dialogue.h"
 #include "shell/first_run_setup.h"
 #include "shell/option_file.h"
@@ -53,6 +56,16 @@ void outOfMemory() {
     fatalError("Not enough memory available");
 }
 
+// SIGTERM or SIGHUP, handled at a key read: the changes go to the recovery file, as there
+// is no one to ask, and the process ends by the signal.
+[[noreturn]] void endOnSignal(int sig) {
+    if (shell.catalogChanged && catalogHoldsVolumes())
+        (void)writeRecoveryFile();
+    if (platform().terminal)
+        platform().terminal->end();
+    endBySignal(sig);
+}
+
 void repairUnreadableColors() {
     for (auto& entry : options.colorTable)
         if ((entry & 0x0F) == ((entry >> 4) & 0x0F))
@@ -75,6 +88,8 @@ void installOutOfMemoryHook() {
 
 void startUp() {
     installOutOfMemoryHook();
+    ignoreFileSizeSignal(); // a save beyond the file-size limit fails as on a full disk
+    setEndingSignalHandler(endOnSignal);
     rememberScreen();
     setDefaultOptions();
     const auto& args = platform().environment->arguments();
@@ -94,6 +109,10 @@ void startUp() {
     for (const std::string& warning : driveMapWarnings())
         reportError(warning);
     showTitleScreen();
+    removeAbandonedCatalogFiles();
+    removeAbandonedReplacements(resolveHostPath(shell.optionFileName.view()));
+    if (std::string notice = recoveryFileNotice(); !notice.empty())
+        reportError(notice);
     if (options.loadCatalogAtStartup)
         loadCatalog();
     resetRememberedEntries();
@@ -148,9 +167,10 @@ void runMainMenu() {
     }
 }
 
-void exitSequence() {
+bool exitSequence() {
     if (shell.catalogChanged && catalogHoldsVolumes() && askDoYouWantTo("save this catalog"))
-        saveCatalog();
+        return saveCatalog(); // Esc at the name, or a failed write: the changes are kept
+    return true;
 }
 
 void endProgram() {
@@ -182,20 +202,22 @@ void endProgram() {
         showQuestion(shell.middleRow + 2,
                      "Would you like to save what you have completed so far before I quit");
         if (askYesNo())
-            saveCatalog();
+            saveCatalog(recoveryNameFor(options.catalogFileName.view())); // never over the file
     }
     endProgram();
 }
 
 void resetLifecycleState() {
     inFatalError = false;
+    setEndingSignalHandler(nullptr);
     setFatalErrorHandler(showFatalError);
 }
 
 void runProgram() {
     startUp();
-    runMainMenu();
-    exitSequence();
+    do
+        runMainMenu();
+    while (!exitSequence());
     endProgram();
 }
 

@@ -2,7 +2,7 @@
 #include "shell/reset_program.h"
 
 #include "catalog/catalog.h"
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 #include "platform/drives.h"
 #include "shell/catalog_dialogue.h"
 #include "shell/options.h"

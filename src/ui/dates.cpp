@@ -114,7 +114,7 @@ void editDateTime(PackedDateTime& value, int& key) {
             }
             partOf(parts, part) = entered;
         }
-        part += key == KeyShiftTab ? -1 : 1;
+        part += key == ExtendedKeyBase + KeyShiftTab ? -1 : 1;
     }
     value = packDateTime(parts);
 }

@@ -1,6 +1,8 @@
 // Reading keys: with the key-stroke tone, or raw.
 #pragma once
 
+#include "base/keys.h"
+
 namespace velkor {
 
 // The key-stroke tone, then one key code.
@@ -9,8 +11,6 @@ int readKeyWithPrompt();
 // when there is no terminal (the command line).
 int readKeyRaw();
 
-// Extended keys as readWholeKey gives them: this plus the second code.
-inline constexpr int ExtendedKeyBase = 256;
 // One key as a whole, each code with the key-stroke tone: a plain key as its code, an extended key
 // as ExtendedKeyBase + its second code, so that where letters are read an extended key is
 // never taken for the letter of its second code.

@@ -169,7 +169,7 @@ int handleKey(Edit& e, int key) {
     case 0: {
         int code = readKeyRaw();
         extendedKey(e, code);
-        return code;
+        return ExtendedKeyBase + code; // F9 is not the "C" that filled the field
     }
     default:
         typeCharacter(e, static_cast<char>(key));

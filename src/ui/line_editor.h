@@ -16,7 +16,8 @@ enum EditFlags : int {
 
 // Edits text in place at working-window column x, row y. The length of text on entry is
 // the field width (at most 255); key receives the key that ended the edit (13, 27, 9, the
-// second code 15 or 67, the character that filled the field, or 0 after a rejected number).
+// ExtendedKeyBase + 15 for Shift+Tab or + 67 for F9, the character that filled the field, or
+// 0 after a rejected number).
 void editField(int x, int y, int flags, std::string& text, int& key);
 
 // Removes the leading blanks and appends as many blanks at the end.

@@ -10,7 +10,7 @@
 #include "browse/entry_lines.h"
 #include "browse/table_position.h"
 #include "browse_catalog.h"
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
 #include "ui/dates.h"

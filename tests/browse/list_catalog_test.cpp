@@ -6,7 +6,7 @@
 
 #include "browse/list_catalog.h"
 #include "browse/list_print.h"
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 #include "list_support.h"
 
 namespace velkor {

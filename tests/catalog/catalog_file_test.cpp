@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "catalog/catalog_file_records.h"
@@ -359,6 +361,119 @@ TEST_F(CatalogRecordsTest, DescriptionLinesAreJoinedAtFortyAndCutAt255) {
         std::string volume = volumeRecord("D", 0, 0, catalog.volumeTable[1]->lastUpdated.value);
         EXPECT_EQ(saved(), volume + descRecord(c.written) + subdirRecord("\\")) << c.written;
     }
+}
+
+// Reading a file in place of the catalogue: the catalogue goes only for a file that shows
+// that it is a catalogue file, and then the file reads as readCatalogRecords reads it.
+class CatalogFileReadTest : public CatalogRecordsTest {
+  protected:
+    // The catalogue in memory before each read: one volume with a file.
+    static void makeOldCatalogue() {
+        emptyCatalog();
+        createVolume("OLD");
+        setSubdirPath("\\");
+        appendEntry(catalog.currentSubdir->firstFile, "KEEP.ME", 1);
+    }
+    // What readCatalogRecords alone makes of the bytes, in an empty catalogue.
+    std::string recordsOf(std::string_view bytes) {
+        loaded(bytes);
+        std::string dump = dumpCatalog();
+        emptyCatalog();
+        return dump;
+    }
+    CatalogFileRead readFile(std::string_view bytes, bool& replaced) {
+        std::string file = path("read.cat");
+        writeBytes(file, bytes);
+        int fd = openFileForReading(file);
+        EXPECT_GE(fd, 0);
+        replaced = false;
+        CatalogFileRead result = readCatalogFile(fd, {}, [&replaced] {
+            replaced = true;
+            removeEveryVolume();
+        });
+        ::close(fd);
+        return result;
+    }
+};
+
+std::string fixtureBytes(const std::string& relative) {
+    for (const char* dir :
+         {VELKOR_SOURCE_DIR "/../shared/fixtures/", VELKOR_SOURCE_DIR "/../../shared/fixtures/"}) {
+        std::ifstream in(dir + relative, std::ios::binary);
+        if (in)
+            return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return {};
+}
+
+TEST_F(CatalogFileReadTest, AFileThatIsNoCatalogueLeavesTheCatalogueAsItWas) {
+    std::string zip = fixtureBytes("archives/zip/normal.zip");
+    std::string volume = volumeRecord("A", 1, 2, 3);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a ZIP archive", zip.empty() ? std::string("PK\x03\x04\x14\0\0\0", 8) : zip},
+        {"a text", "Hello, this is no catalogue\n"},
+        {"a file after the volume", volume + fileRecord("X.TXT", 1) + subdirRecord("\\")},
+        {"a second volume after the first", volume + volumeRecord("B") + subdirRecord("\\")},
+        {"a member after its description and keywords",
+         volume + descRecord("text") + keywordRecord("KEY") + memberRecord(1, "M", 1)},
+        {"a byte that is no tag after the volume", volume + "x" + subdirRecord("\\")},
+        {"a subdirectory first", subdirRecord("\\") + volume},
+    };
+    for (const Case& c : cases) {
+        makeOldCatalogue();
+        const std::string before = dumpCatalog();
+        const std::size_t records = liveRecordCount();
+        VolumeRec* current = catalog.currentVolume;
+        bool replaced = true;
+        EXPECT_EQ(readFile(c.bytes, replaced), CatalogFileRead::NotCatalog) << c.what;
+        EXPECT_FALSE(replaced) << c.what;
+        EXPECT_EQ(dumpCatalog(), before) << c.what;
+        EXPECT_EQ(catalog.currentVolume, current) << c.what;
+        EXPECT_EQ(liveRecordCount(), records) << c.what << ": the volume read aside is freed";
+    }
+}
+
+TEST_F(CatalogFileReadTest, ACatalogueWholeCutShortOrEmptyReplacesTheCatalogue) {
+    const std::string file = joined(everyRecordKind());
+    // Every cut of a catalogue file is still one: the first byte is V and the volume's own
+    // description and keywords come before its first subdirectory.
+    for (std::size_t cut = 0; cut <= file.size(); ++cut) {
+        std::string bytes = file.substr(0, cut);
+        const std::string expected = recordsOf(bytes);
+        makeOldCatalogue();
+        bool replaced = false;
+        ASSERT_EQ(readFile(bytes, replaced), CatalogFileRead::Read) << "cut after " << cut;
+        EXPECT_TRUE(replaced);
+        ASSERT_EQ(dumpCatalog(), expected) << "cut after " << cut;
+    }
+    EXPECT_EQ(catalog.currentVolume, catalog.volumeTable[2]);
+    EXPECT_EQ(fullPath(*catalog.currentSubdir), "\\DOS\\");
+    EXPECT_EQ(saved(), file);
+}
+
+// The old catalogue is gone before the new one is read: a memory limit that holds one
+// catalogue and a little more takes a file of the same size.
+TEST_F(CatalogFileReadTest, TheOldAndTheNewCatalogueAreNeverHeldTogether) {
+    std::vector<std::string> records = {volumeRecord("BIG"), descRecord("the volume"),
+                                        subdirRecord("\\")};
+    for (int i = 0; i < 30000; ++i)
+        records.push_back(
+            fileRecord("F" + std::to_string(i) + ".TXT", static_cast<std::uint32_t>(i)));
+    const std::string file = joined(records);
+    loaded(file);
+    const std::string expected = dumpCatalog();
+    const std::size_t held = recordPoolBytes();
+    ASSERT_GT(held, 1000000u);
+    setRecordMemoryLimit(held + 256 * 1024);
+    bool replaced = false;
+    CatalogFileRead result = CatalogFileRead::Unreadable;
+    EXPECT_NO_THROW(result = readFile(file, replaced)) << "memory ran out: both were held";
+    setRecordMemoryLimit(0);
+    EXPECT_EQ(result, CatalogFileRead::Read);
+    EXPECT_EQ(dumpCatalog(), expected);
 }
 
 } // namespace

@@ -115,6 +115,25 @@ TEST_F(MainMenuE2E, TitleMenuQuitNoThenYesEndsWithCodeZero) {
     EXPECT_EQ(s.screen()[12].find("quit VELKOR"), std::string::npos) << s.dump();
 }
 
+// Alt plus a letter comes as Esc and the letter at once: one key the menu does not offer,
+// never the Esc that asks to quit, nor the U it carries.
+TEST_F(MainMenuE2E, AltUDoesNothingInTheMainMenu) {
+    TmuxSession& s = *session;
+    ASSERT_TRUE(s.waitForText(25, kPressEnter, 29)) << s.dump();
+    s.sendKey("Enter");
+    ASSERT_TRUE(s.waitUntil([&](const auto&) { return mainMenuShown(); })) << s.dump();
+    s.sendKey("M-u");
+    s.sendKey("Down");
+    ASSERT_TRUE(waitSelected(8)) << s.dump();
+    EXPECT_EQ(s.screen()[12].find("quit VELKOR"), std::string::npos) << s.dump();
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForText(13, kQuit, 23)) << s.dump();
+    s.sendText("Y");
+    auto code = s.waitForExit();
+    ASSERT_TRUE(code.has_value()) << s.dump();
+    EXPECT_EQ(*code, 0);
+}
+
 TEST_F(MainMenuE2E, SelectionByFirstLetterInEitherCase) {
     TmuxSession& s = *session;
     ASSERT_TRUE(s.waitForText(25, kPressEnter, 29)) << s.dump();

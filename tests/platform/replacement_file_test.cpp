@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -156,6 +157,44 @@ TEST_F(ReplacementFileTest, AWholeFileIsWrittenAndReadBackByteForByte) {
     ASSERT_EQ(readWholeFile(path("DATA.BIN"), out), WholeFileRead::Ok);
     EXPECT_EQ(out, "");
     EXPECT_EQ(folderNames(), std::vector<std::string>{"DATA.BIN"});
+}
+
+// The id of a process that has just ended.
+pid_t endedProcess() {
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(ReplacementFileTest, ASaveRemovesTheTemporaryFileOfASaveKilledPartWay) {
+    writeBytes(path("WORK.CAT"), "old");
+    const std::string gone = std::to_string(endedProcess());
+    const std::string stale = ".WORK.CAT." + gone + ".0.tmp";
+    const std::string running = ".WORK.CAT.1.0.tmp"; // init runs as long as the system does
+    writeBytes(path(stale), std::string(100000, 'x'));
+    writeBytes(path(running), "being written");
+    ReplacementFile r;
+    ASSERT_TRUE(beginReplacement(path("WORK.CAT"), r));
+    ASSERT_TRUE(writeAll(r.fd, "new"));
+    ASSERT_TRUE(commitReplacement(r));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{running, "WORK.CAT"}));
+}
+
+TEST_F(ReplacementFileTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file to another owner";
+    writeBytes(path("OWNED.CAT"), "old");
+    ASSERT_EQ(::chown(path("OWNED.CAT").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path("OWNED.CAT").c_str(), 02640), 0);
+    ASSERT_TRUE(writeWholeFile(path("OWNED.CAT"), "new"));
+    struct stat st;
+    ASSERT_EQ(::stat(path("OWNED.CAT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 02640u) << "set after the owner, which clears set-id bits";
+    EXPECT_EQ(readBytes(path("OWNED.CAT")), "new");
 }
 
 } // namespace

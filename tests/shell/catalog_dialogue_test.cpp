@@ -1,7 +1,10 @@
 // "Save this catalog" and "Read a catalog": the file name dialogue, its failures, the offers
 // to save and what a failed save leaves behind.
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,16 @@ namespace velkor {
 
 namespace catfile {
 namespace {
+
+std::string fixtureFile(const std::string& relative) {
+    for (const char* dir :
+         {VELKOR_SOURCE_DIR "/../shared/fixtures/", VELKOR_SOURCE_DIR "/../../shared/fixtures/"}) {
+        std::ifstream in(dir + relative, std::ios::binary);
+        if (in)
+            return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return {};
+}
 
 // Runs in the scratch folder, so that the names typed are plain file names.
 class CatalogDialogueTest : public CatalogFileTest {
@@ -223,7 +236,7 @@ TEST_F(CatalogDialogueTest, TheFatalPathSavesWhatWasCatalogued) {
     term().type("Y");
     term().key(KeyEnter);
     EXPECT_THROW(fatalError("Not enough memory available"), ProgramEnded);
-    EXPECT_EQ(readBytes(path("RESCUE.CAT")).substr(0, 6), "V\x04WORK");
+    EXPECT_EQ(readBytes(path("RESCUE.SAV")).substr(0, 6), "V\x04WORK");
 }
 
 // A write that fails part way, as on a full disk: the file size limit makes the
@@ -270,6 +283,102 @@ TEST_F(CatalogDialogueTest, AReadOnlyFolderKeepsTheOldFile) {
     saveCatalog();
     EXPECT_TRUE(shows(seen[1], "Could not open WORK.CAT for saving")) << seen[1];
     EXPECT_EQ(readBytes(path("WORK.CAT")), "old");
+}
+
+TEST_F(CatalogDialogueTest, AZipReadAsACatalogueIsNamedAndTheCatalogueKept) {
+    makeCatalog();
+    shell.catalogChanged = true;
+    const std::string before = dumpCatalog();
+    std::string zip = fixtureFile("archives/zip/normal.zip");
+    ASSERT_FALSE(zip.empty()) << "the fixture normal.zip is missing";
+    writeBytes(path("NORMAL.ZIP"), zip);
+    options.catalogFileName = "WORK.CAT";
+    std::map<int, std::string> seen;
+    watchRows(seen);
+    term().type("N");          // not saving the last catalog
+    term().type("NORMAL.ZIP"); // in place of the name offered
+    term().key(KeyEnter);
+    term().key(KeyEnter); // after the message
+    loadCatalog();
+    EXPECT_TRUE(term().keys.empty());
+    const int atMessage = term().keysRead - 1;
+    EXPECT_TRUE(shows(seen[atMessage], "NORMAL.ZIP is not a catalog file")) << seen[atMessage];
+    EXPECT_EQ(dumpCatalog(), before);
+    EXPECT_TRUE(shell.catalogChanged) << "the catalogue in memory is still the changed one";
+    EXPECT_EQ(options.catalogFileName.str(), "WORK.CAT") << "a save must not go over the ZIP";
+    EXPECT_EQ(readBytes(path("NORMAL.ZIP")), zip);
+}
+
+TEST_F(CatalogDialogueTest, RecoveryNamesNeverNameTheCatalogueFile) {
+    struct Case {
+        const char* catalog;
+        const char* recovery;
+    } cases[] = {
+        {"VELK.CAT", "VELK.SAV"},         {"DISKS", "DISKS.SAV"},
+        {"A.B.CAT", "A.B.SAV"},           {"C:\\CAT.D\\X", "C:\\CAT.D\\X.SAV"},
+        {"SUB.D/WORK", "SUB.D/WORK.SAV"}, {"X.SAV", "X.SAV.SAV"},
+        {"x.sav", "x.sav.SAV"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(recoveryNameFor(c.catalog), c.recovery) << c.catalog;
+}
+
+// Out of memory while a big catalogue file is read: the save offered is of what was read so
+// far, and it must not go over the file being read.
+TEST_F(CatalogDialogueTest, OutOfMemoryOnReadingOffersTheRecoveryName) {
+    std::vector<std::string> records = {volumeRecord("BIG"), subdirRecord("\\")};
+    for (int i = 0; i < 20000; ++i)
+        records.push_back(
+            fileRecord("F" + std::to_string(i) + ".TXT", static_cast<std::uint32_t>(i)));
+    const std::string file = joined(records);
+    writeBytes(path("BIG.CAT"), file);
+    options.catalogFileName = "BIG";
+    std::map<int, std::string> seen;
+    watchRows(seen);
+    term().key(KeyEnter); // the name of the file to read
+    term().type("Y");     // save what was completed
+    term().key(KeyEnter); // the name offered
+    setRecordMemoryLimit(256 * 1024);
+    EXPECT_THROW(loadCatalog(), ProgramEnded);
+    setRecordMemoryLimit(0);
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_TRUE(shows(seen[1], "Not enough memory available")) << seen[1];
+    EXPECT_TRUE(shows(seen[2], "[      BIG.SAV ")) << seen[2];
+    EXPECT_EQ(readBytes(path("BIG.CAT")), file) << "the file being read is untouched";
+    const std::string rescued = readBytes(path("BIG.SAV"));
+    EXPECT_GT(rescued.size(), 1000u);
+    EXPECT_LT(rescued.size(), file.size());
+    EXPECT_EQ(file.substr(0, rescued.size()), rescued) << "what was read, as it stands in the file";
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"BIG.CAT", "BIG.SAV"}));
+}
+
+TEST_F(CatalogDialogueTest, TheRecoveryFileHoldsTheCatalogueAndIsNamedWhileNewer) {
+    makeCatalog();
+    writeBytes(path("WORK.CAT"), "the catalogue file saved before");
+    // Saved a minute ago.
+    struct timespec times[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("WORK.CAT").c_str(), times, 0), 0);
+    options.catalogFileName = "WORK.CAT";
+    EXPECT_EQ(recoveryFileNotice(), "");
+    ASSERT_TRUE(writeRecoveryFile());
+    EXPECT_TRUE(term().keys.empty()) << "nothing asked";
+    EXPECT_EQ(readBytes(path("WORK.CAT")), "the catalogue file saved before");
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"WORK.CAT", "WORK.SAV"}));
+    EXPECT_EQ(recoveryFileNotice(),
+              "Unsaved changes were kept in WORK.SAV - read it with Read a catalog");
+    const std::string recovered = readBytes(path("WORK.SAV"));
+    EXPECT_EQ(recovered.substr(0, 6), "V\x04WORK");
+    // Read back and saved, it is the same catalogue; saved after it, the catalogue file
+    // leaves nothing to name.
+    emptyCatalog();
+    options.catalogFileName = "WORK.SAV";
+    term().key(KeyEnter);
+    loadCatalog();
+    options.catalogFileName = "WORK.CAT";
+    term().key(KeyEnter);
+    ASSERT_TRUE(saveCatalog());
+    EXPECT_EQ(readBytes(path("WORK.CAT")), recovered);
+    EXPECT_EQ(recoveryFileNotice(), "");
 }
 
 } // namespace

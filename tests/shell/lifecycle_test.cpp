@@ -1,13 +1,25 @@
 // Start-up, the main menu dispatch, the exit sequence, the end and the fatal path.
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/keys.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
+#include "platform/terminal_restore.h"
+#include "shell/catalog_dialogue.h"
 #include "shell/lifecycle.h"
+#include "shell/reset_program.h"
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
 #include "ui/boxes.h"
@@ -113,7 +125,7 @@ TEST_F(LifecycleTest, OnlyUpdateModifyDeleteAndAddSetTheChangedFlag) {
         bool sets;
         const char* answers = ""; // what the operation itself reads
     } cases[] = {{'U', true, "\x1b"},   {'M', true, "\x1b"},  {'D', true, "\r"},
-                 {'A', true, "\x1b"},   {'L', false, "\r"},   {'F', false},
+                 {'A', true, "\x1b"},   {'L', false, "\r"},   {'F', false, "\r"},
                  {'O', false, "\x1bN"}, {'R', false, "\x1b"}, {'S', false, "\r"},
                  {'I', false, "\x1b"}};
     for (const Case& c : cases) {
@@ -297,6 +309,220 @@ TEST_F(LifecycleTest, MemoryRunningOutAgainOnTheFatalPathStillEndsInOrder) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(term().keys.size(), 1u); // ended before the answer was read
     EXPECT_TRUE(term().ended);
+}
+
+namespace {
+
+// The bytes of a catalogue file of one volume WORK whose root holds A.TXT.
+std::string workCatalogue() {
+    std::string bytes = "V\x04WORK" + std::string(12, '\0') + "S\x01\\" + "F\x05" + "A.TXT";
+    bytes += std::string(4, '\0') + std::string("\x05\0\0\0", 4);
+    return bytes;
+}
+
+void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The id of a process that has just ended.
+pid_t endedProcess() {
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+// The whole program: Esc at the name of the save offered on quitting keeps the changes and
+// brings the main menu back; quitting asks again and saves.
+TEST_F(LifecycleTest, EscAtTheQuitSaveGoesBackToTheMainMenu) {
+    TestOptionFile values;
+    values.loadCatalogAtStartup = true;
+    ASSERT_TRUE(writeTestOptionFile(folder / "VELK.OPT", values));
+    writeBytes(folder / "VELK.CAT", workCatalogue());
+    term().key(KeyEnter); // the title
+    term().key(KeyEnter); // the catalogue read at start
+    term().key(KeyEsc);   // at the main menu, with the catalogue changed
+    term().type("YY");    // quit, and save
+    term().key(KeyEsc);   // at the file name of the save
+    const int backAtTheMenu = 6;
+    term().key(KeyEsc);
+    term().type("YY");
+    term().key(KeyEnter);
+    std::string menu;
+    term().beforeKey = [&](int n) {
+        if (n == 2)
+            shell.catalogChanged = true; // as an edit of the catalogue leaves it
+        if (n == backAtTheMenu)
+            for (int row = 1; row <= 25; ++row)
+                menu += screenRow(row) + "\n";
+    };
+    int code = -1;
+    try {
+        runProgram();
+    } catch (const ProgramEnded& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_NE(menu.find("Main menu"), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("filename"), std::string::npos) << menu;
+    EXPECT_FALSE(shell.catalogChanged) << "saved on the second quit";
+    EXPECT_EQ(readBytes(folder / "VELK.CAT"), workCatalogue());
+}
+
+// The program may end only when nothing of the changes is lost, or the user said so.
+TEST_F(LifecycleTest, TheExitSequenceLetsTheProgramEndOnlyWhenTheChangesAreSavedOrDropped) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        bool fileSizeLimit;
+        bool ends;
+    } cases[] = {
+        {"declined", {'N'}, false, true},
+        {"saved", {'Y', KeyEnter}, false, true},
+        {"Esc at the name", {'Y', KeyEsc}, false, false},
+        {"the write failed", {'Y', KeyEnter, KeyEnter}, true, false},
+    };
+    for (const Case& c : cases) {
+        emptyCatalog();
+        createVolume("WORK");
+        setSubdirPath("\\");
+        shell.catalogChanged = true;
+        options.catalogFileName = "WORK.CAT";
+        term().keys.clear();
+        for (int key : c.keys)
+            term().key(key);
+        struct rlimit saved;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit small = saved;
+        small.rlim_cur = 16;
+        if (c.fileSizeLimit) {
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        bool ends = exitSequence();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(ends, c.ends) << c.what;
+        EXPECT_TRUE(term().keys.empty()) << c.what;
+    }
+}
+
+// A save beyond the file-size limit fails as on a full disk instead of ending the process
+// by SIGXFSZ (this test would die by it).
+TEST_F(LifecycleTest, ASaveBeyondTheFileSizeLimitIsCouldNotWrite) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    term().key(KeyEnter);
+    startUp();
+    createVolume("WORK");
+    setSubdirPath("\\");
+    shell.catalogChanged = true;
+    options.catalogFileName = "WORK.CAT";
+    term().key(KeyEnter); // the name
+    term().key(KeyEnter); // after the message
+    std::string warning;
+    term().beforeKey = [&](int) { warning += windowRow(2); };
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = saveCatalog();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
+    EXPECT_NE(warning.find("Could not write WORK.CAT"), std::string::npos) << warning;
+    EXPECT_TRUE(shell.catalogChanged);
+    EXPECT_FALSE(std::filesystem::exists(folder / "WORK.CAT"));
+}
+
+TEST_F(LifecycleTest, StartUpRemovesTemporariesOfKilledSavesAndNamesANewerRecoveryFile) {
+    writeBytes(folder / "VELK.CAT", workCatalogue());
+    struct timespec past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "VELK.CAT").c_str(), past, 0), 0);
+    writeBytes(folder / "VELK.SAV", workCatalogue());
+    const std::string gone = std::to_string(endedProcess());
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".VELK.CAT." + gone + ".0.tmp",
+                                            ".VELK.SAV." + gone + ".12.tmp",
+                                            ".VELK.OPT." + gone + ".0.tmp"};
+    const std::vector<std::string> kept = {".VELK.CAT.1.0.tmp", // a process that runs
+                                           ".VELK.CAT." + self + ".0.tmp",
+                                           ".OTHER.CAT." + gone + ".0.tmp", "VELK.CAT.tmp",
+                                           ".VELK.CAT." + gone + ".x.tmp"};
+    for (const auto& name : stale)
+        writeBytes(folder / name, "part of a save");
+    for (const auto& name : kept)
+        writeBytes(folder / name, "not ours to remove");
+    term().key(KeyEnter); // the title
+    term().key(KeyEnter); // the notice
+    std::string notice;
+    term().beforeKey = [&](int n) {
+        if (n == 1)
+            notice = windowRow(2);
+    };
+    startUp();
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_NE(notice.find("Unsaved changes were kept in VELK.SAV - read it with Read a catalog"),
+              std::string::npos)
+        << notice;
+    for (const auto& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
+// SIGTERM and SIGHUP are only noted by the signal handler; the main flow then writes the
+// changes to the recovery file and ends by the signal. A second signal ends at once.
+TEST_F(LifecycleTest, AnEndingSignalWritesTheRecoveryFileFromTheMainFlow) {
+    struct Case {
+        int sig;
+        bool changed;
+        bool twice;
+    } cases[] = {{SIGTERM, true, false},
+                 {SIGHUP, true, false},
+                 {SIGTERM, false, false},
+                 {SIGTERM, true, true}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder / "VELK.SAV");
+        writeBytes(folder / "VELK.CAT", "the catalogue file as it was");
+        term().keys.clear();
+        term().key(KeyEnter);
+        startUp();
+        createVolume("WORK");
+        setSubdirPath("\\");
+        shell.catalogChanged = c.changed;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            installTerminalSignalHandlers();
+            std::raise(c.sig);
+            if (c.twice)
+                std::raise(c.sig);
+            if (!endingSignalPending())
+                ::_exit(3);
+            runEndingSignalHandler();
+            ::_exit(4); // never comes here
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.sig << ": exit " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), c.sig);
+        EXPECT_EQ(readBytes(folder / "VELK.CAT"), "the catalogue file as it was");
+        bool recovered = c.changed && !c.twice;
+        EXPECT_EQ(std::filesystem::exists(folder / "VELK.SAV"), recovered) << c.sig;
+        if (recovered) {
+            EXPECT_EQ(readBytes(folder / "VELK.SAV").substr(0, 6), "V\x04WORK");
+        }
+        resetProgram();
+    }
 }
 
 } // namespace velkor

@@ -104,7 +104,7 @@ TEST_F(DatesTest, PartsAreEnteredInOrder) {
 TEST_F(DatesTest, ShiftTabGoesBackAndEndsBeforeTheMonth) {
     int key = -1;
     DateTimeParts got = edit(may1989, "", key, {0, KeyShiftTab});
-    EXPECT_EQ(key, KeyShiftTab);
+    EXPECT_EQ(key, ExtendedKeyBase + KeyShiftTab);
     EXPECT_EQ(packDateTime(got), packDateTime(may1989));
 
     // Month kept with Enter, Shift+Tab on the day goes back to it, then 06 and Esc.

@@ -44,7 +44,14 @@ using SubdirResults = ResultList<SubdirResult>;
 extern VolumeResults volumeResults;
 extern SubdirResults subdirResults;
 
-// Both lists empty, their memory given back.
+// How many entries a search may put into the SubdirTable and into the FileTable (and so into
+// the subdirectory results) before it stops with "Too many matches". Tests lower it. The
+// positions a FileRec keeps hold up to 16,777,215, room for twice the default (the archive
+// entries "Multiple copies" inserts).
+inline constexpr int defaultFindCapacity = 4'000'000;
+extern int findCapacity;
+
+// Both lists empty, their memory given back; findCapacity back to its default.
 void resetFindResults();
 
 } // namespace velkor

@@ -1,14 +1,16 @@
 // The home of Find's volume and subdirectory result lists.
-#include "find/find_results.h"
+#include "catalog/find_results.h"
 
 namespace velkor {
 
 VolumeResults volumeResults;
 SubdirResults subdirResults;
+int findCapacity = defaultFindCapacity;
 
 void resetFindResults() {
     volumeResults.release();
     subdirResults.release();
+    findCapacity = defaultFindCapacity;
 }
 
 } // namespace velkor
