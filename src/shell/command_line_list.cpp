@@ -1,4 +1,4 @@
-// --list and --find: reading the catalogue file and writing to standard output.
+// --list: the catalogue file listed to standard output.
 #include "shell/command_line_list.h"
 
 #include <unistd.h>
@@ -22,11 +22,6 @@ int runList(const ListRequest& request) {
     if (out.fd < 0 || !writeListing(out, false))
         return commandLineFailure("could not write the listing to standard output");
     return 0;
-}
-
-int runFind(const ListRequest&) {
-    commandLineFailure("--find is not available in this build");
-    return 2;
 }
 
 } // namespace velkor

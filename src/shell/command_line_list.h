@@ -18,9 +18,13 @@ struct ListRequest {
 // standard error).
 int runList(const ListRequest& request);
 
-// Writes one line for each catalogued file or member whose name matches the pattern as
-// the Find menu's name search does. The exit code: 0 some matched, 1 none did or the files
-// could not be read, 2 when this build has no name search.
+// Writes one line for each catalogued file or member whose name matches the pattern as the
+// Find menu's name search matches it (upper-cased; "*" and "?" wildcards, else the whole
+// name): volume, path and name, size, date and time, separated by tabs, in catalogue order
+// with the members after their archive; a member's path runs through its archive's name.
+// The exit code: 0 some matched; 1 none did (nothing written), or the option file or the
+// catalogue could not be read, or standard output could not be written (the message on
+// standard error).
 int runFind(const ListRequest& request);
 
 } // namespace velkor
