@@ -15,6 +15,7 @@
 #include "catalog/catalog_file_records.h"
 #include "platform/drives.h"
 #include "platform/host_files.h"
+#include "platform/platform.h"
 #include "platform/replacement_file.h"
 #include "platform/whole_file.h"
 #include "shell/option_file.h"
@@ -54,6 +55,9 @@ int commandLineFailure(std::string_view message) {
 
 bool startCommandLine(const std::string& optionFile) {
     setFatalErrorHandler(failFatally);
+    // No tones and no bell: a run from a script has no screen to wait on, and the pauses
+    // of the error sound would only slow it down.
+    platform().sound = nullptr;
     std::set_new_handler(outOfMemory);
     setDefaultOptions();
     shell.optionFileName = optionFile.empty() ? std::string("VELK.OPT") : optionFile;

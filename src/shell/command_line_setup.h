@@ -10,8 +10,8 @@ namespace velkor {
 // Writes "velkor: " + message and a line end to standard error; 1, the exit code of a failure.
 int commandLineFailure(std::string_view message);
 
-// Sets the program up for a run without the screen: the fatal path reports on standard
-// error and exits with 1; the default options, then the option file optionFile (or
+// Sets the program up for a run without the screen: no sound, the fatal path reports on
+// standard error and exits with 1; the default options, then the option file optionFile (or
 // VELK.OPT) when it exists; the empty catalogue. False, with the message written, when the
 // option file exists but cannot be read.
 bool startCommandLine(const std::string& optionFile);

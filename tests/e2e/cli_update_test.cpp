@@ -176,4 +176,22 @@ TEST_F(CliUpdateTest, FailuresKeepTheOldCatalogue) {
     }
 }
 
+// On a terminal the progress line shows, and is blanked before the summary.
+TEST_F(CliUpdateTest, AProgressLineOnlyOnATerminal) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    work.file("tree/README.TXT", 10);
+    std::string command = "cd '" + work.root() +
+                          "' && script -qc \"'" VELKOR_BINARY
+                          "' --update C:\" /dev/null </dev/null >tty.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string seen = fileBytes(work.path("tty.txt"));
+    std::size_t progress = seen.find("\rvelkor: reading C: ");
+    std::size_t summary = seen.find("1 volume, 1 subdirectory, 1 file");
+    ASSERT_NE(progress, std::string::npos) << seen;
+    ASSERT_NE(summary, std::string::npos) << seen;
+    EXPECT_LT(progress, summary);
+    EXPECT_EQ(seen[summary - 1], '\r') << "the line blanked first: " << seen;
+}
+
 } // namespace velkor
