@@ -21,11 +21,11 @@ struct WalkAnswers {
     std::function<void(const std::string& path)> denied;
 };
 
-// Reads every directory of the drive the user includes (every one with answers.includeAll), merging
-// each into currentVolume (shown with display when showFilesWhileReading is on), then removes the
-// subdirectories that were not seen (showing their files as deleted with display) and sets every
-// remaining subdirectory Unchanged. The subdirectories but the first must be marked Deleted (not
-// seen) before.
+// Reads every directory of the drive the user includes (all of them with
+// answers.includeAll), merging each into currentVolume (shown with display when
+// showFilesWhileReading is on), then removes the subdirectories that were not seen (showing
+// their files as deleted with display) and sets every remaining subdirectory Unchanged. The
+// subdirectories but the first must be marked Deleted (not seen) before.
 void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& answers = {});
 
 } // namespace velkor
