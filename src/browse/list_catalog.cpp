@@ -129,13 +129,9 @@ void listFindResults(ListOutput& out) {
 
 } // namespace
 
-void listCatalog(ListOutput& out) {
+bool writeListing(ListOutput& out, bool separately) {
     out.pageLength = 60;
     out.lineCount = 0;
-    bool separately = askDoYouWantTo("list volumes, subdirectories and files separately");
-    std::string name = shell.printFileName.str();
-    bool toPrinter = out.printer != nullptr;
-    showScreenMessage(name.empty() ? std::string("Printing") : "Creating " + name);
     printHeading(out, volumeFormat());
     if (catalog.showingFindResults)
         listFindResults(out);
@@ -145,7 +141,15 @@ void listCatalog(ListOutput& out) {
         listTogether(out);
     putListText(out, "\f");
     putLineEnd(out);
-    if (!closeListOutput(out))
+    return closeListOutput(out);
+}
+
+void listCatalog(ListOutput& out) {
+    bool separately = askDoYouWantTo("list volumes, subdirectories and files separately");
+    std::string name = shell.printFileName.str();
+    bool toPrinter = out.printer != nullptr;
+    showScreenMessage(name.empty() ? std::string("Printing") : "Creating " + name);
+    if (!writeListing(out, separately))
         reportError(toPrinter ? std::string("Could not write to printer")
                               : "Could not write " + name);
 }

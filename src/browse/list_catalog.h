@@ -22,4 +22,8 @@ bool openPrinter(ListOutput& out);
 // once, "Could not write " + the name or "Could not write to printer".
 void listCatalog(ListOutput& out);
 
+// The listing listCatalog writes once the question is answered, with nothing asked or
+// reported: written to the open output, which is closed; false when a write failed.
+bool writeListing(ListOutput& out, bool separately);
+
 } // namespace velkor

@@ -1,6 +1,7 @@
 // Reading a key, with or without the key-stroke tone.
 #include "ui/input.h"
 
+#include "base/keys.h"
 #include "base/options.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -11,7 +12,11 @@ namespace velkor {
 
 int readKeyRaw() {
     flushScreen(true);
-    return platform().terminal->readKey();
+    Terminal* t = platform().terminal;
+    // From the command line nobody is there to press a key: a pause goes on as after Enter.
+    if (!t)
+        return KeyEnter;
+    return t->readKey();
 }
 
 int readKeyWithPrompt() {

@@ -37,7 +37,8 @@ bool keptUnread(const std::string& path, const std::unordered_set<std::string>& 
 // True when Esc was typed while the drive was read and the user then chose to stop. Other
 // keys typed meanwhile are dropped: no question is waiting for them.
 bool stopAsked() {
-    while (platform().terminal->keyWaiting()) {
+    Terminal* terminal = platform().terminal; // none on the command line: nobody to ask
+    while (terminal && terminal->keyWaiting()) {
         if (readWholeKey() != KeyEsc)
             continue;
         askAtMiddle("Stop reading this drive");
@@ -71,10 +72,10 @@ void endPass(const std::unordered_set<std::string>& unread, const DirectoryDispl
 
 } // namespace
 
-void walkDrive(char drive, const DirectoryDisplay& display) {
+void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& answers) {
     std::vector<std::string> pending{"\\"};
     std::unordered_set<std::string> unread;
-    bool askAboutMore = true;
+    bool askAboutMore = !answers.includeAll;
     bool includeDir = true;
     ScanPosition position{drive, "\\"};
     FileTable fresh; // the scan's own: the browser keeps the catalogue's FileTable
@@ -113,12 +114,16 @@ void walkDrive(char drive, const DirectoryDisplay& display) {
             longNames.files.clear();
             if (options.showFilesWhileReading)
                 display();
+            if (answers.merged)
+                answers.merged();
             purgeDirectory();
             break;
         case DirectoryRead::Denied:
             if (SubdirRec* kept = findSubdirByPath(subdirs, path))
                 kept->state = Unchanged;
             unread.insert(path);
+            if (answers.denied)
+                answers.denied(path);
             break;
         case DirectoryRead::Vanished:
             break;

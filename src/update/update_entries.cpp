@@ -109,7 +109,7 @@ std::int32_t heldToLimit(std::int64_t bytes) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(bytes, 0, LargestSize));
 }
 
-void updateVolume(char drive, const DirectoryDisplay& display) {
+void updateVolume(char drive, const DirectoryDisplay& display, const WalkAnswers& answers = {}) {
     VolumeRec* volume = catalog.currentVolume;
     std::int64_t free = diskFree(drive);
     volume->freeBytes = heldToLimit(free);
@@ -117,7 +117,7 @@ void updateVolume(char drive, const DirectoryDisplay& display) {
     volume->lastUpdated = nowPacked();
     for (SubdirRec* s = volume->firstSubdir->next; s; s = s->next)
         s->state = Deleted; // not seen yet
-    walkDrive(drive, display);
+    walkDrive(drive, display, answers);
     catalog.currentVolume = volume;
     sortSubdirs();
 }
@@ -142,6 +142,16 @@ void updateEntries(const DirectoryDisplay& display) {
             updateVolume(drive, display);
         sortVolumes();
     }
+}
+
+void updateDriveVolume(char drive, const std::string& label, const DirectoryDisplay& display,
+                       const WalkAnswers& answers) {
+    if (int index = findVolume(label))
+        catalog.currentVolume = catalog.volumeTable[index];
+    else
+        createVolume(label);
+    updateVolume(drive, display, answers);
+    sortVolumes();
 }
 
 } // namespace velkor

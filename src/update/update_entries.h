@@ -1,6 +1,8 @@
 // Update entries: reading a drive into the catalogue.
 #pragma once
 
+#include <string>
+
 #include "update/drive_walk.h"
 
 namespace velkor {
@@ -11,5 +13,12 @@ namespace velkor {
 // merged or removed (see walkDrive). Leaves every state Unchanged, the volume's
 // subdirectory chain and the VolumeTable sorted.
 void updateEntries(const DirectoryDisplay& display);
+
+// Reads the drive into the volume labelled label (11 characters, as the label question
+// leaves it) with nothing asked: the volume is updated when the catalogue holds one of that
+// label, else created; the walk goes by answers, display shows what the end pass removes.
+// Leaves the same states and order as updateEntries.
+void updateDriveVolume(char drive, const std::string& label, const DirectoryDisplay& display,
+                       const WalkAnswers& answers);
 
 } // namespace velkor

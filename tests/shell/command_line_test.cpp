@@ -52,6 +52,16 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
         {"--version", 0, "velkor 1.0\n", ""},
         {"--frobnicate", 2, "", "velkor: unknown option --frobnicate"},
         {"--drives A B", 2, "", "velkor: too many arguments for --drives: B"},
+        {"--update", 2, "", "velkor: --update needs an argument"},
+        {"--update 7:", 2, "", "velkor: not a drive: 7:"},
+        {"--update C: D:", 2, "", "velkor: too many arguments for --update: D:"},
+        {"--update C: --colour red", 2, "", "velkor: unknown option --colour for --update"},
+        {"--update C: --label", 2, "", "velkor: --label needs a value"},
+        {"--update C: --label A --label B", 2, "", "velkor: --label given twice"},
+        {"--update C: --label TWELVE_CHARS", 2, "", "velkor: a volume label has at most 11"},
+        {"--list extra", 2, "", "velkor: too many arguments for --list: extra"},
+        {"--list --label X", 2, "", "velkor: unknown option --label for --list"},
+        {"--find", 2, "", "velkor: --find needs an argument"},
     };
     for (const Case& c : cases) {
         Outcome r = runVelkor(folder, c.arguments);

@@ -1,0 +1,120 @@
+// Starting a command-line run, and reading and saving its catalogue file.
+#include "shell/command_line_setup.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/fatal_error.h"
+#include "base/options.h"
+#include "catalog/catalog.h"
+#include "catalog/catalog_file_records.h"
+#include "platform/drives.h"
+#include "platform/host_files.h"
+#include "platform/platform.h"
+#include "platform/replacement_file.h"
+#include "platform/whole_file.h"
+#include "shell/option_file.h"
+#include "shell/options.h"
+
+namespace velkor {
+
+namespace {
+
+[[noreturn]] void failFatally(std::string_view message) {
+    commandLineFailure(message);
+    std::exit(1);
+}
+
+void outOfMemory() {
+    std::set_new_handler(nullptr);
+    fatalError("Not enough memory available");
+}
+
+bool failedWith(std::string_view message) {
+    commandLineFailure(message);
+    return false;
+}
+
+bool exists(const std::string& hostPath) {
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+} // namespace
+
+int commandLineFailure(std::string_view message) {
+    std::string line = "velkor: " + std::string(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return 1;
+}
+
+bool startCommandLine(const std::string& optionFile) {
+    setFatalErrorHandler(failFatally);
+    // No tones and no bell: a run from a script has no screen to wait on, and the pauses
+    // of the error sound would only slow it down.
+    platform().sound = nullptr;
+    std::set_new_handler(outOfMemory);
+    setDefaultOptions();
+    shell.optionFileName = optionFile.empty() ? std::string("VELK.OPT") : optionFile;
+    std::string text;
+    std::string host = resolveHostPath(shell.optionFileName.view());
+    switch (readWholeFile(host, text)) {
+    case WholeFileRead::CannotOpen:
+        if (exists(host))
+            return failedWith("could not open " + shell.optionFileName.str());
+        break; // the defaults, as a first run would set them
+    case WholeFileRead::ReadError:
+        return failedWith("error reading " + shell.optionFileName.str());
+    case WholeFileRead::Ok:
+        if (!parseOptionFile(text))
+            return failedWith("error reading " + shell.optionFileName.str());
+        break;
+    }
+    shell.catalogChanged = false;
+    emptyCatalog();
+    shell.middleRow = static_cast<std::uint8_t>(options.screenLines / 2);
+    int drives = std::max(1, driveCount());
+    shell.lastDriveLetter = static_cast<char>(64 + std::min(drives, 26));
+    return true;
+}
+
+std::string catalogNameFor(const std::string& given) {
+    return given.empty() ? options.catalogFileName.str() : given;
+}
+
+bool loadCatalogFile(const std::string& name, bool missingIsEmpty) {
+    std::string host = resolveHostPath(name);
+    if (host.empty())
+        return failedWith("no drive for " + name);
+    int fd = openFileForReading(host);
+    if (fd < 0) {
+        if (!exists(host))
+            return missingIsEmpty || failedWith(name + " does not exist");
+        return failedWith("could not open " + name);
+    }
+    bool complete = readCatalogRecords(fd);
+    ::close(fd);
+    if (!complete)
+        return failedWith("could not read all of " + name);
+    return true;
+}
+
+bool saveCatalogFile(const std::string& name) {
+    std::string host = resolveHostPath(name);
+    ReplacementFile file;
+    if (host.empty() || !beginReplacement(host, file))
+        return failedWith("could not write " + name);
+    if (!writeCatalogRecords(file.fd) || !commitReplacement(file)) {
+        abandonReplacement(file);
+        return failedWith("could not write " + name);
+    }
+    shell.catalogChanged = false;
+    return true;
+}
+
+} // namespace velkor

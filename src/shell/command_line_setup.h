@@ -1,0 +1,32 @@
+// What every command-line option that works on a catalogue does first and last: the option
+// file, the catalogue file, and the messages on standard error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+// Writes "velkor: " + message and a line end to standard error; 1, the exit code of a failure.
+int commandLineFailure(std::string_view message);
+
+// Sets the program up for a run without the screen: no sound, the fatal path reports on
+// standard error and exits with 1; the default options, then the option file optionFile (or
+// VELK.OPT) when it exists; the empty catalogue. False, with the message written, when the
+// option file exists but cannot be read.
+bool startCommandLine(const std::string& optionFile);
+
+// The catalogue file a run works on: the name given, or the option file's catalogue name.
+std::string catalogNameFor(const std::string& given);
+
+// Reads the catalogue file name into the empty catalogue. When it does not exist the
+// catalogue stays empty and missingIsEmpty decides: true goes on, false fails. False, with
+// the message written, when the file cannot be opened or read to its end.
+bool loadCatalogFile(const std::string& name, bool missingIsEmpty);
+
+// Replaces the catalogue file name with every volume, through a temporary file beside it
+// that takes its place only when complete. False, with the message written and the old file
+// kept, when any of that failed.
+bool saveCatalogFile(const std::string& name);
+
+} // namespace velkor

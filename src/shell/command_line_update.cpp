@@ -1,0 +1,177 @@
+// --update: the drive scan and merge of the full screen, driven from the command line.
+#include "shell/command_line_update.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+#include "base/options.h"
+#include "base/text.h"
+#include "catalog/catalog.h"
+#include "options/catalog_counts.h"
+#include "platform/drives.h"
+#include "shell/command_line_setup.h"
+#include "update/update_entries.h"
+
+namespace velkor {
+
+namespace {
+
+struct UpdateTally {
+    long long directories = 0;
+    long long files = 0;
+    long long added = 0;
+    long long modified = 0;
+    long long deleted = 0;
+    bool rootDenied = false;
+};
+
+// The progress line on standard error, a few times a second, only for a person watching.
+class ProgressLine {
+  public:
+    explicit ProgressLine(char drive) : drive_(drive), shown_(::isatty(STDERR_FILENO) == 1) {}
+
+    void show(const UpdateTally& tally) {
+        if (!shown_)
+            return;
+        auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(250))
+            return;
+        last_ = now;
+        std::string line = "\rvelkor: reading ";
+        line += drive_;
+        line += ": " + std::to_string(tally.directories) + " directories, " +
+                std::to_string(tally.files) + " files";
+        width_ = std::max(width_, line.size());
+        std::fputs(line.c_str(), stderr);
+    }
+
+    // Blanks the line so that what follows starts on a clean row.
+    void clear() {
+        if (!shown_ || !width_)
+            return;
+        std::string line(width_ + 1, ' ');
+        line.front() = '\r';
+        line.back() = '\r';
+        std::fputs(line.c_str(), stderr);
+        width_ = 0;
+    }
+
+  private:
+    char drive_;
+    bool shown_;
+    std::size_t width_ = 0;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+// The label as the label question would leave it: 11 characters, upper case.
+std::string fieldLabel(const std::string& given) {
+    std::string label = given;
+    for (char& c : label)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return fitted(label, 11);
+}
+
+// The drive's label, the given one in its place, or empty after the message.
+std::string labelFor(const UpdateRequest& request, int& exitCode) {
+    const std::string drive = std::string(1, request.drive) + ":";
+    if (driveRoot(request.drive).empty()) {
+        exitCode = commandLineFailure("drive " + drive + " is not in the drive map");
+        return {};
+    }
+    std::string listed;
+    int code = findVolumeLabel(request.drive, listed);
+    bool noLabel = code >= DriveFileNotFound && code <= DriveNoMoreFiles;
+    if (code != DriveOk && !noLabel) {
+        exitCode = commandLineFailure("drive " + drive + " is not ready");
+        return {};
+    }
+    if (!request.label.empty())
+        return fieldLabel(request.label);
+    if (code == DriveOk) {
+        std::string label = fitted(listed, 12);
+        label.erase(8, 1); // the dot of the listing form
+        return label;
+    }
+    commandLineFailure("drive " + drive + " has no volume label: give one with --label");
+    exitCode = 2;
+    return {};
+}
+
+void countMerged(UpdateTally& tally) {
+    ++tally.directories;
+    for (const FileRec* f = catalog.currentSubdir->firstFile; f; f = f->next) {
+        if (f->state != Deleted)
+            ++tally.files;
+        tally.added += f->state == Added;
+        tally.modified += f->state == Modified;
+        tally.deleted += f->state == Deleted;
+    }
+}
+
+void countRemoved(UpdateTally& tally) {
+    for (const FileRec* f = catalog.currentSubdir->firstFile; f; f = f->next)
+        ++tally.deleted;
+}
+
+std::string counted(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void printSummary(const UpdateTally& tally) {
+    CatalogCounts c = countCatalog();
+    std::string line = counted(c.volumes.entries, "volume", "volumes") + ", " +
+                       counted(c.subdirs.entries, "subdirectory", "subdirectories") + ", " +
+                       counted(c.files.entries, "file", "files") + ", " +
+                       counted(c.members.entries, "member", "members") + "; " +
+                       std::to_string(tally.added) + " added, " + std::to_string(tally.modified) +
+                       " modified, " + std::to_string(tally.deleted) + " deleted\n";
+    std::fputs(line.c_str(), stdout);
+}
+
+} // namespace
+
+int runUpdate(const UpdateRequest& request) {
+    if (!startCommandLine(request.optionFile))
+        return 1;
+    options.showFilesWhileReading = false; // nobody to show them to
+    int exitCode = 1;
+    std::string label = labelFor(request, exitCode);
+    if (label.empty())
+        return exitCode;
+    if (trimmedRight(label).empty()) {
+        commandLineFailure("the volume label is blank");
+        return 2;
+    }
+    const std::string name = catalogNameFor(request.catalogName);
+    if (!loadCatalogFile(name, true))
+        return 1;
+
+    UpdateTally tally;
+    ProgressLine progress(request.drive);
+    WalkAnswers answers;
+    answers.includeAll = true;
+    answers.merged = [&] {
+        countMerged(tally);
+        progress.show(tally);
+    };
+    answers.denied = [&](const std::string& path) {
+        progress.clear();
+        commandLineFailure("access denied: " + path + " was not read; its entries are kept");
+        tally.rootDenied = tally.rootDenied || path == "\\";
+    };
+    updateDriveVolume(
+        request.drive, label, [&] { countRemoved(tally); }, answers);
+    progress.clear();
+    if (tally.rootDenied)
+        return commandLineFailure("drive " + std::string(1, request.drive) + ": cannot be read; " +
+                                  name + " is left as it was");
+    if (!saveCatalogFile(name))
+        return 1;
+    printSummary(tally);
+    return 0;
+}
+
+} // namespace velkor
