@@ -1,6 +1,7 @@
 // The detail views of the current volume, subdirectory and file.
 #include "browse/details.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,6 @@ namespace velkor {
 namespace {
 
 constexpr int keywordsRow = 13;
-constexpr int descriptionRow = 20;
 
 void writeAt(int row, std::string_view text) {
     gotoXY(1, row);
@@ -25,13 +25,17 @@ int windowRows() {
     return screen.window.bottom - screen.window.top + 1;
 }
 
+int descriptionTitleRow() {
+    return std::min(18, descriptionRow() - 1);
+}
+
 // Seven keywords of 10 characters fill a row; they stop before the "Description:" row.
 void writeKeywords(const KeywordRec* keyword) {
     writeAt(11, "Keywords :");
     gotoXY(1, keywordsRow);
     for (; keyword; keyword = keyword->next) {
         if (whereX() > 70) {
-            if (whereY() + 1 >= 18)
+            if (whereY() + 1 >= descriptionTitleRow())
                 return;
             gotoXY(1, whereY() + 1);
         }
@@ -43,9 +47,9 @@ void writeKeywords(const KeywordRec* keyword) {
 // The lines run on without breaks, so two lines of 40 fill a row; the text stops short of
 // the window's last cell so that it never scrolls.
 void writeDescription(const DescLine* line) {
-    writeAt(18, "Description:");
-    gotoXY(1, descriptionRow);
-    int room = (windowRows() - descriptionRow + 1) * screenColumns - 1;
+    writeAt(descriptionTitleRow(), "Description:");
+    gotoXY(1, descriptionRow());
+    int room = (windowRows() - descriptionRow() + 1) * screenColumns - 1;
     for (; line && room > 0; line = line->next) {
         std::string_view text = line->text.view().substr(0, static_cast<std::size_t>(room));
         writeText(text);
@@ -65,6 +69,10 @@ template <typename Rec> int chainLength(const Rec* first) {
 }
 
 } // namespace
+
+int descriptionRow() {
+    return std::max(2, std::min(20, windowRows() - 3));
+}
 
 void showVolumeDetails() {
     const VolumeRec* volume = catalog.currentVolume;

@@ -13,6 +13,12 @@ void showVolumeDetails();
 void showSubdirDetails();
 void showFileDetails();
 
+// The working-window row the description starts on: 20, or higher on a screen of fewer than
+// 25 lines, so that the four rows its 255 characters take stay inside the window (a field
+// running past the window's end would scroll it). "Description:" stands on the row above
+// it at the latest.
+int descriptionRow();
+
 // The browser's [F9]: the frame and the detail view of the level named by flags (files
 // unless VolumeLevel or SubdirLevel). With AllowModify it waits for Esc or [F8], and [F8]
 // modifies the entry at its position in the level's working table; otherwise it waits

@@ -18,13 +18,10 @@ namespace velkor {
 
 namespace {
 
-// Whether a file of that name can be opened for reading; a FIFO does not make us wait.
-bool canBeRead(const std::string& hostPath) {
-    int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
+// Whether something of that name is there already. Asked of the name, not of a read, so
+// that a file that may be written but not read is not emptied without the questions.
+bool exists(const std::string& hostPath) {
+    return ::access(hostPath.c_str(), F_OK) == 0;
 }
 
 // The flags to open an existing file with, after the two questions; 0 for N to both.
@@ -54,7 +51,7 @@ bool askPrintFile(ListOutput& out) {
 
     std::string hostPath = resolveHostPath(name);
     int flags = O_WRONLY | O_CREAT | O_TRUNC;
-    if (!hostPath.empty() && canBeRead(hostPath))
+    if (!hostPath.empty() && exists(hostPath))
         flags = flagsForExistingFile();
     if (flags == 0)
         return false;

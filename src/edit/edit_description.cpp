@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "browse/details.h"
 #include "catalog/catalog.h"
 #include "edit/edit_fields.h"
 #include "ui/line_editor.h"
@@ -49,7 +50,7 @@ DescLine* copyDescription(const DescLine* first) {
 int editDescription(DescLine*& chain, int extraFlags) {
     std::string text = fitted(joinedLines(chain), descriptionWidth);
     int key = 0;
-    editField(1, 20, EditJustifyLeft | EditTrimRight | extraFlags, text, key);
+    editField(1, descriptionRow(), EditJustifyLeft | EditTrimRight | extraFlags, text, key);
     storeLines(chain, trimmedRight(text));
     return key;
 }

@@ -1,6 +1,7 @@
 // Adding a volume by hand, or changing one through a working copy that takes its place.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/keys.h"
 #include "base/options.h"
@@ -10,6 +11,7 @@
 #include "catalog/catalog.h"
 #include "edit/edit_fields.h"
 #include "edit/modify.h"
+#include "find/volume_moves.h"
 #include "ui/dates.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
@@ -91,13 +93,17 @@ void modifyVolume(bool select, int position) {
         return;
     }
     shell.catalogChanged = true;
+    // Find's results shown around [F8] name volumes by their places in the table.
+    std::vector<VolumeRec*> before(catalog.volumeTable.begin(), catalog.volumeTable.end());
     if (entry != copy) {
         // The copy keeps every subdirectory with its files; the old volume goes with the
         // copy's root.
         std::swap(copy->firstSubdir, entry->firstSubdir);
         deleteVolume(position);
+        before[static_cast<std::size_t>(position - 1)] = copy;
     }
     sortVolumes();
+    followVolumeMoves(before);
     catalog.currentVolume = copy;
 }
 

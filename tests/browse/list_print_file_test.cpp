@@ -104,6 +104,21 @@ TEST_F(PrintFileTest, AnExistingFileIsOverwrittenAddedToOrLeftAlone) {
     }
 }
 
+TEST_F(PrintFileTest, AnExistingFileThatCannotBeReadIsAskedAboutToo) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop the superuser";
+    std::ofstream(dir.path("WONLY.PRN"), std::ios::binary) << "before";
+    ::chmod(dir.path("WONLY.PRN").c_str(), 0200);
+    watch();
+    term().type("FWONLY\r");
+    term().type("NN\x1b");
+    printToMenu();
+    ::chmod(dir.path("WONLY.PRN").c_str(), 0600);
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_TRUE(sawText("Do you want to overwrite the existing file? "));
+    EXPECT_EQ(readWholeFile(dir.path("WONLY.PRN")), "before");
+}
+
 TEST_F(PrintFileTest, EscInTheFieldWritesNothing) {
     shell.printFileName = "KEEP.PRN";
     term().type("F\x1b\x1b");

@@ -9,6 +9,7 @@
 #include "edit_test_support.h"
 #include "ui/dates.h"
 #include "ui/frame.h"
+#include "ui/screen.h"
 
 namespace velkor {
 
@@ -198,6 +199,28 @@ TEST_F(ModifyFileTest, NoSlotIsOfferedAfterTwentyFiveKeywords) {
     reloaded();
     EXPECT_EQ(entryText(*catalog.volumeTable[1]->firstSubdir->firstFile->next),
               "B.TXT=100 k:" + words + " d:after");
+}
+
+TEST_F(ModifyFileTest, OnATwentyFourLineScreenTheDescriptionStaysInTheWindow) {
+    term().acceptRows = 24;
+    flushScreen(true);
+    const std::string s255 = letters(255);
+    Work w = editFromDetails(Keys().enter(9).text(s255).text("Y"));
+    EXPECT_EQ(entryText(*w.file), "B.TXT=100 k:OLD1,OLD2,OLD3 d:" + inLines(s255));
+    // Nothing scrolled: the fields keep their rows, the text fills the last four.
+    EXPECT_EQ(windowRow(2).substr(0, 13), "Volume = WORK");
+    EXPECT_EQ(windowRow(18).substr(0, 12), "Description:");
+    std::string shown;
+    for (int row = 19; row <= 22; ++row)
+        shown += windowRow(row);
+    EXPECT_EQ(shown.substr(0, 255), s255);
+    drawScreenFrame();
+    catalog.currentFile = w.file;
+    showFileDetails();
+    shown.clear();
+    for (int row = 19; row <= 22; ++row)
+        shown += windowRow(row);
+    EXPECT_EQ(shown.substr(0, 255), s255);
 }
 
 TEST_F(ModifyFileTest, AMemberIsChangedInItsPlace) {

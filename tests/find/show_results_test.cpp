@@ -217,6 +217,20 @@ TEST_F(ShowResultsTest, AChangedFileNameIsResortedWhenTheDisplayEnds) {
     EXPECT_EQ(game->next, readme);
 }
 
+TEST_F(ShowResultsTest, AVolumeRenamedThroughF8KeepsItsResultsOnTheSameVolumes) {
+    term().type("*\r");
+    term().extended(KeyF9);
+    term().extended(KeyF8);
+    term().type("ZZZ\r"); // the first BACKUP sorts to the end of the VolumeTable
+    term().key(KeyEsc);
+    term().type("Y");
+    runWithAnswers(findByName, "");
+    EXPECT_EQ(catalog.volumeTable[3]->name.str(), padded<11>("ZZZ").str());
+    EXPECT_EQ(volumes(), (std::vector<std::string>{"ZZZ 3", "BACKUP 1", "WORK.1 2"}));
+    EXPECT_EQ(subdirResults[1].second, 3);
+    expectResultsConsistent();
+}
+
 TEST_F(ShowResultsTest, FindFilesMenu) {
     emptyCatalog();
     drawScreenFrame(); // as the main menu leaves it
