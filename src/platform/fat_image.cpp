@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive_listing.h"
 #include "platform/image_bytes.h"
 
 namespace velkor {
@@ -114,15 +115,6 @@ class LongNameParts {
     unsigned expected_ = 0;
     bool done_ = false;
 };
-
-// True when the long name is the short one in another case, and so tells nothing more.
-bool sameButForCase(const std::string& longName, const std::string& shortName) {
-    return std::equal(longName.begin(), longName.end(), shortName.begin(), shortName.end(),
-                      [](char a, char b) {
-                          return (a >= 'a' && a <= 'z' ? char(a - 32) : a) ==
-                                 (b >= 'a' && b <= 'z' ? char(b - 32) : b);
-                      });
-}
 
 bool readGeometry(ByteSource& source, FatGeometry& g) {
     unsigned char b[512];
@@ -300,7 +292,7 @@ class FatVolume : public ImageVolume {
             if (!extension.empty())
                 name += "." + extension;
             d.name = ShortString<12>(name);
-            if (!stored.empty() && !sameButForCase(stored, name))
+            if (!stored.empty() && !sameNameButCase(name, stored))
                 d.longName = stored;
             d.attributes =
                 e[11] & (AttrReadOnly | AttrHidden | AttrSystem | AttrDirectory | AttrArchive);
