@@ -35,15 +35,6 @@ std::uint8_t attributesOf(std::string_view longName, bool directory) {
     return a;
 }
 
-// True when the short name is the long name apart from the case of its letters.
-bool sameNameButCase(std::string_view shortName, std::string_view longName) {
-    return shortName.size() == longName.size() &&
-           std::equal(shortName.begin(), shortName.end(), longName.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) ==
-                      std::toupper(static_cast<unsigned char>(b));
-           });
-}
-
 DirEntry entryFor(std::string_view shortName, std::uint8_t attributes, const struct stat& st) {
     DirEntry e;
     e.name = shortName;
@@ -127,6 +118,14 @@ std::uint8_t storedAttributes(int storedByte, bool directory) {
 }
 
 } // namespace
+
+bool sameNameButCase(std::string_view shortName, std::string_view longName) {
+    return shortName.size() == longName.size() &&
+           std::equal(shortName.begin(), shortName.end(), longName.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) ==
+                      std::toupper(static_cast<unsigned char>(b));
+           });
+}
 
 int driveCodeOf(int error) {
     switch (error) {

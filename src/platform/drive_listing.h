@@ -39,6 +39,10 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
 // years 1980 to 2107.
 PackedDateTime packedFileTime(std::time_t t);
 
+// True when the short name is the long name apart from the case of its letters, so that the
+// long name tells nothing more.
+bool sameNameButCase(std::string_view shortName, std::string_view longName);
+
 // The code of a failed open or stat.
 int driveCodeOf(int error);
 

@@ -76,6 +76,8 @@ DriveMap parseDriveMap(std::string_view text, std::string_view mapName,
         if (std::size_t eq = path.find(" = "); eq != std::string_view::npos) {
             label = trimmed(path.substr(eq + 3));
             path = trimmed(path.substr(0, eq));
+        } else if (path.size() > 2 && path.substr(path.size() - 2) == " =") {
+            path = trimmed(path.substr(0, path.size() - 2)); // a label left empty
         }
         if (letter < 'A' || letter > 'Z' || path.empty()) {
             lineWarnings.push_back(warningFor(mapName, number, trimmed(raw)));

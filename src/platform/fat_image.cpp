@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive_listing.h"
 #include "platform/image_bytes.h"
 
 namespace velkor {
@@ -33,6 +34,87 @@ std::string trimmedField(const unsigned char* p, std::size_t n) {
         s.pop_back();
     return s;
 }
+
+// The long name that VFAT stores in the entries before a short one, gathered piece by piece
+// (the last piece comes first) and given only to the short entry whose checksum it carries.
+class LongNameParts {
+  public:
+    void add(const unsigned char* e) {
+        const unsigned sequence = e[0] & 0x3Fu;
+        if (e[0] & 0x40) {
+            units_.clear();
+            checksum_ = e[13];
+            expected_ = sequence;
+        } else if (sequence == 0 || sequence != expected_ || e[13] != checksum_) {
+            expected_ = 0; // a piece out of order: the name is lost
+            return;
+        }
+        static constexpr int offsets[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+        std::vector<std::uint16_t> piece;
+        for (int at : offsets) {
+            const std::uint16_t unit = le16(e + at);
+            if (unit == 0 || unit == 0xFFFF)
+                break;
+            piece.push_back(unit);
+        }
+        units_.insert(units_.begin(), piece.begin(), piece.end());
+        --expected_;
+        done_ = expected_ == 0 && sequence == 1;
+    }
+
+    // The long name (UTF-8) for the short entry e, or empty when the pieces before it do
+    // not belong to it; the pieces are used up either way.
+    std::string takeFor(const unsigned char* e) {
+        unsigned char sum = 0;
+        for (int i = 0; i < 11; ++i)
+            sum = static_cast<unsigned char>(((sum & 1) << 7) + (sum >> 1) + e[i]);
+        std::string name;
+        if (done_ && sum == checksum_)
+            name = utf8(units_);
+        reset();
+        return name;
+    }
+
+    void reset() {
+        units_.clear();
+        expected_ = 0;
+        done_ = false;
+    }
+
+  private:
+    static std::string utf8(const std::vector<std::uint16_t>& units) {
+        std::string out;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            std::uint32_t c = units[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+            else if (c >= 0xD800 && c < 0xE000)
+                c = '?';
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xF0 | (c >> 18));
+                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::uint16_t> units_;
+    unsigned char checksum_ = 0;
+    unsigned expected_ = 0;
+    bool done_ = false;
+};
 
 bool readGeometry(ByteSource& source, FatGeometry& g) {
     unsigned char b[512];
@@ -186,12 +268,20 @@ class FatVolume : public ImageVolume {
         if (!readDirectoryBytes(place, directory_)) {
             return DriveGeneralFailure;
         }
+        LongNameParts longName;
         for (std::size_t at = 0; at + 32 <= directory_.size(); at += 32) {
             const unsigned char* e = directory_.data() + at;
             if (e[0] == 0)
                 break;
-            if (e[0] == 0xE5 || (e[11] & AttrVolumeLabel))
-                continue; // deleted, a long-name part or the label
+            if (e[0] != 0xE5 && (e[11] & 0x3F) == 0x0F) {
+                longName.add(e);
+                continue;
+            }
+            if (e[0] == 0xE5 || (e[11] & AttrVolumeLabel)) {
+                longName.reset();
+                continue; // deleted or the label
+            }
+            const std::string stored = longName.takeFor(e);
             DirEntry d;
             std::string name = trimmedField(e, 8);
             if (name.empty())
@@ -202,6 +292,8 @@ class FatVolume : public ImageVolume {
             if (!extension.empty())
                 name += "." + extension;
             d.name = ShortString<12>(name);
+            if (!stored.empty() && !sameNameButCase(name, stored))
+                d.longName = stored;
             d.attributes =
                 e[11] & (AttrReadOnly | AttrHidden | AttrSystem | AttrDirectory | AttrArchive);
             d.dateTime.value = (std::uint32_t{le16(e + 24)} << 16) | le16(e + 22);

@@ -148,8 +148,12 @@ class IsoVolume : public ImageVolume {
         makeShortNames(views, shortNames_);
         std::size_t next = 0;
         for (DirEntry& d : entries)
-            if (d.name.view() != "." && d.name.view() != "..")
-                d.name = shortNames_[next++];
+            if (d.name.view() != "." && d.name.view() != "..") {
+                d.name = shortNames_[next];
+                if (!sameNameButCase(d.name.view(), names_[next]))
+                    d.longName = names_[next]; // kept as the entry's description
+                ++next;
+            }
         return true;
     }
 

@@ -52,9 +52,11 @@ void endNow(int sig) {
 
 // A hang-up or a request to end, while the program can still do something about it:
 // noted for the main flow to act on at its next key. A second one ends at once, so that a
-// program that does not come to read a key can still be stopped.
+// program that does not come to read a key can still be stopped; but a closed terminal
+// hangs up more than once (its owner and the kernel both send it), and that is one hang-up.
 void endingSignal(int sig) {
-    if (endingSignalHandler && !endingSignalNoted) {
+    if (endingSignalHandler &&
+        (!endingSignalNoted || (sig == SIGHUP && endingSignalNoted == SIGHUP))) {
         endingSignalNoted = sig;
         return;
     }
@@ -148,6 +150,12 @@ void runEndingSignalHandler() {
     if (sig == 0 || !handler || running)
         return; // the handler's own screen output must not run it again
     running = true;
+    // What the handler writes is all that is kept: no further signal cuts it short.
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
     handler(sig);
     endBySignal(sig); // the handler should not return; if it does, the end still comes
 }

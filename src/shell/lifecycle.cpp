@@ -111,8 +111,10 @@ void startUp() {
     showTitleScreen();
     removeAbandonedCatalogFiles();
     removeAbandonedReplacements(resolveHostPath(shell.optionFileName.view()));
-    if (std::string notice = recoveryFileNotice(); !notice.empty())
+    if (std::string notice = recoveryFileNotice(); !notice.empty()) {
+        drawScreenFrame(); // the title stays behind
         reportError(notice);
+    }
     if (options.loadCatalogAtStartup)
         loadCatalog();
     resetRememberedEntries();

@@ -54,6 +54,18 @@ TEST(DriveMap, ReadsDrivesAndNamesTheLinesItCannotRead) {
         EXPECT_LE(w.size(), 76u);
 }
 
+// A label left empty after its " =" is no part of the path.
+TEST(DriveMap, AnEmptyLabelLeavesThePathAsItIs) {
+    DriveMap map =
+        parseDriveMap("C: /srv/disk =\nD: /srv/other =   \nE: /srv/a=b\n", "VELK.DRV", "");
+    EXPECT_EQ(map.roots[2], "/srv/disk");
+    EXPECT_EQ(map.roots[3], "/srv/other");
+    EXPECT_EQ(map.roots[4], "/srv/a=b");
+    EXPECT_EQ(map.labels[2], "");
+    EXPECT_EQ(map.labels[3], "");
+    EXPECT_TRUE(map.warnings.empty());
+}
+
 TEST(DriveMap, ManyLinesThatCannotBeReadGiveOneWarning) {
     std::string text = "C: /ok\n";
     for (int i = 0; i < 100000; ++i)

@@ -148,6 +148,12 @@ class FatToolImages : public ::testing::Test {
         EXPECT_EQ(attributes["LONGFI~1.TXT"], AttrArchive);
         EXPECT_EQ(attributes["DIR1"], AttrDirectory);
         EXPECT_EQ(attributes.count("GAP.TXT"), 0u);
+        std::map<std::string, std::string> longNames;
+        for (const DirEntry& e : root)
+            longNames[e.name.str()] = e.longName;
+        EXPECT_EQ(longNames["LONGFI~1.TXT"], "Long file name.txt");
+        EXPECT_EQ(longNames["LOWER.TXT"], "") << "the same name in another case";
+        EXPECT_EQ(longNames["README.TXT"], "");
         std::vector<DirEntry> dir1;
         ASSERT_EQ(drive.listDirectory("\\dir1\\", dir1), DriveNoMoreFiles);
         ASSERT_EQ(dir1.size(), 3u);
@@ -292,6 +298,15 @@ TEST_F(FixtureImages, AttributesDeletedEntriesAndLongNames) {
                                   "DEEP.TXT 6 1980-01-01 0:00 32"}));
     EXPECT_EQ(listing(drive, "\\HIDDEN.DIR\\").back(), "SECRET.TXT 19 2000-01-01 0:00 32");
     EXPECT_EQ(drive.diskFree(), 1450496);
+    std::vector<DirEntry> root;
+    ASSERT_EQ(drive.listDirectory("\\", root), DriveNoMoreFiles);
+    std::vector<std::string> longNames;
+    for (const DirEntry& e : root)
+        if (!e.longName.empty())
+            longNames.push_back(e.name.str() + " " + e.longName);
+    EXPECT_EQ(longNames, (std::vector<std::string>{"THISIS~1.TXT This is a long file name.txt",
+                                                   "THISIS~2.TXT This is another long name.txt",
+                                                   "MIXEDC~1.TXT MixedCase.Txt"}));
 }
 
 TEST_F(FixtureImages, DoubleDensityFloppy) {

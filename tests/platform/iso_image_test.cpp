@@ -145,6 +145,14 @@ TEST_F(IsoToolImages, NamesBeyondEightDotThreeGetUniqueShortNames) {
         EXPECT_LE(dot == std::string::npos ? n.size() : dot, 8u) << n;
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "README.TXT"), names.end());
+    // The names that did not fit are handed on, to be kept as descriptions.
+    std::vector<std::string> longNames;
+    for (const DirEntry& e : entries)
+        if (!e.longName.empty())
+            longNames.push_back(e.longName);
+    std::sort(longNames.begin(), longNames.end());
+    EXPECT_EQ(longNames,
+              (std::vector<std::string>{"Long name file two.text", "Long name file.text"}));
     std::string label;
     EXPECT_EQ(drive.findVolumeLabel(label), DriveOk);
     EXPECT_EQ(label, "LONGNAME.S");

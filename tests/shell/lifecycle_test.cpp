@@ -15,6 +15,7 @@
 
 #include "base/keys.h"
 #include "base/options.h"
+#include "base/text.h"
 #include "catalog/catalog.h"
 #include "platform/terminal_restore.h"
 #include "shell/catalog_dialogue.h"
@@ -469,6 +470,28 @@ TEST_F(LifecycleTest, StartUpRemovesTemporariesOfKilledSavesAndNamesANewerRecove
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
     for (const auto& name : kept)
         EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
+// The notice follows the title screen on a frame of its own: the block letters of the title
+// are gone, not cut through by the warning.
+TEST_F(LifecycleTest, TheRecoveryNoticeStandsOnAFrameOfItsOwn) {
+    writeFile(folder / "VELK.CAT", workCatalogue());
+    struct timespec past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "VELK.CAT").c_str(), past, 0), 0);
+    writeFile(folder / "VELK.SAV", workCatalogue());
+    term().key(KeyEnter); // the title
+    term().key(KeyEnter); // the notice
+    std::vector<std::string> rows;
+    term().beforeKey = [&](int n) {
+        if (n == 1)
+            for (int row = 1; row <= 5; ++row)
+                rows.push_back(windowRow(row));
+    };
+    startUp();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_NE(rows[1].find("Unsaved changes were kept in VELK.SAV"), std::string::npos) << rows[1];
+    for (int row : {0, 2, 3, 4})
+        EXPECT_EQ(trimmedRight(rows[static_cast<std::size_t>(row)]), "") << "row " << row + 1;
 }
 
 // SIGTERM and SIGHUP are only noted by the signal handler; the main flow then writes the
