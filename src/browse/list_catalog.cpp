@@ -16,7 +16,13 @@
 
 namespace velkor {
 
+const void* unlistedEntry = nullptr;
+
 namespace {
+
+bool listed(const void* entry) {
+    return entry != unlistedEntry;
+}
 
 std::string_view volumeFormat() {
     return options.volumeLineFormat.view();
@@ -54,7 +60,8 @@ void listFileLines(ListOutput& out, const VolumeRec* volume, const SubdirRec* su
 
 void listFilesOf(ListOutput& out, const VolumeRec* volume, const SubdirRec* subdir) {
     for (const FileRec* file = subdir->firstFile; file && !out.failed; file = file->next)
-        listFileLines(out, volume, subdir, file);
+        if (listed(file))
+            listFileLines(out, volume, subdir, file);
 }
 
 void listTogether(ListOutput& out) {
@@ -65,8 +72,12 @@ void listTogether(ListOutput& out) {
     for (int v = 1; v <= n && !out.failed; ++v) {
         showCountdown(n - v);
         const VolumeRec* volume = catalog.volumeTable[v];
+        if (!listed(volume))
+            continue;
         listVolumeLine(out, volume);
         for (const SubdirRec* subdir = volume->firstSubdir; subdir; subdir = subdir->next) {
+            if (!listed(subdir))
+                continue;
             listSubdirLine(out, volume, subdir);
             listFilesOf(out, volume, subdir);
         }
@@ -77,21 +88,28 @@ void listSeparately(ListOutput& out) {
     int n = catalog.volumeTable.count();
     for (int v = 1; v <= n && !out.failed; ++v) {
         showCountdown(3 * n - v);
-        listVolumeLine(out, catalog.volumeTable[v]);
+        if (listed(catalog.volumeTable[v]))
+            listVolumeLine(out, catalog.volumeTable[v]);
     }
     printHeading(out, subdirFormat());
     for (int v = 1; v <= n && !out.failed; ++v) {
         showCountdown(2 * n - v);
         const VolumeRec* volume = catalog.volumeTable[v];
+        if (!listed(volume))
+            continue;
         for (const SubdirRec* subdir = volume->firstSubdir; subdir; subdir = subdir->next)
-            listSubdirLine(out, volume, subdir);
+            if (listed(subdir))
+                listSubdirLine(out, volume, subdir);
     }
     printHeading(out, fileFormat());
     for (int v = 1; v <= n && !out.failed; ++v) {
         showCountdown(n - v);
         const VolumeRec* volume = catalog.volumeTable[v];
+        if (!listed(volume))
+            continue;
         for (const SubdirRec* subdir = volume->firstSubdir; subdir; subdir = subdir->next)
-            listFilesOf(out, volume, subdir);
+            if (listed(subdir))
+                listFilesOf(out, volume, subdir);
     }
 }
 

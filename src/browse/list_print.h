@@ -14,4 +14,18 @@ void listToMenu();
 // them. A printer that cannot be reached ends the menu.
 void printToMenu();
 
+// A record the listings leave out while it is set: the entry for adding that Modify puts at
+// the end of its volume or subdirectory list stands in the catalogue only while that list
+// is open, and is no entry of it. Modify sets it around the list and clears it after.
+extern const void* unlistedEntry;
+
+// Holds unlistedEntry at one record for its own lifetime, however the list ends.
+class UnlistedWhileOpen {
+  public:
+    explicit UnlistedWhileOpen(const void* entry) { unlistedEntry = entry; }
+    ~UnlistedWhileOpen() { unlistedEntry = nullptr; }
+    UnlistedWhileOpen(const UnlistedWhileOpen&) = delete;
+    UnlistedWhileOpen& operator=(const UnlistedWhileOpen&) = delete;
+};
+
 } // namespace velkor

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "browse/browser.h"
 #include "browse/details.h"
+#include "browse/list_print.h"
 #include "catalog/catalog.h"
 #include "edit/edit_fields.h"
 #include "edit/modify.h"
@@ -105,7 +106,10 @@ bool chooseSubdir(SubdirEdit& e) {
     createSubdir(*end, placeholderPath);
     e.copy = catalog.currentSubdir;
     int position = std::numeric_limits<int>::max(); // the browser starts on the last entry
-    selectSubdir(0, position, "modify", key);
+    {
+        UnlistedWhileOpen placeholder(e.copy);
+        selectSubdir(0, position, "modify", key);
+    }
     *end = nullptr;
     if (key == KeyEsc) {
         freeSubdirRecord(e.copy);

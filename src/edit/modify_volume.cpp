@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "browse/browser.h"
 #include "browse/details.h"
+#include "browse/list_print.h"
 #include "catalog/catalog.h"
 #include "edit/edit_fields.h"
 #include "edit/modify.h"
@@ -70,7 +71,10 @@ void modifyVolume(bool select, int position) {
     if (select) {
         position = copyIndex;
         char key = 0;
-        selectVolume(0, position, "modify", key);
+        {
+            UnlistedWhileOpen placeholder(copy);
+            selectVolume(0, position, "modify", key);
+        }
         if (key == KeyEsc) {
             deleteVolume(copyIndex);
             return;

@@ -1,4 +1,7 @@
 // Changing and adding volumes and subdirectories by hand.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,31 @@ TEST_F(ModifyVolumeTest, FromTheDetailViewTheVolumeAtThePositionIsChanged) {
         volumesText(),
         "ALPHA[\\:A.TXT=100;\\SUB\\:] BETA[\\:M.TXT=100;\\SUB\\:] ZULU[\\:Z.TXT=100;\\SUB\\:]");
     EXPECT_EQ(catalog.volumeTable.count(), 3);
+}
+
+// [F5] in Modify's volume and subdirectory lists, which end on the entry for adding: the
+// listing holds the catalogue's entries only.
+TEST_F(ModifyVolumeTest, TheEntryForAddingIsNotListed) {
+    for (const char* menu : {"V", "S"}) {
+        SCOPED_TRACE(menu);
+        shell.printFileName = path("LIST.PRN");
+        std::remove(path("LIST.PRN").c_str());
+        Keys keys;
+        keys.text(menu);
+        if (*menu == 'S')
+            keys.enter();                                       // the first volume
+        keys.extended(KeyF5).text("F").enter().text("N").esc(); // the listing together
+        keys.esc().esc();                                       // the list, the menu
+        script(keys);
+        modifyMenu();
+        EXPECT_TRUE(term().keys.empty());
+        std::ifstream in(path("LIST.PRN"), std::ios::binary);
+        std::string listing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(listing.find("ZULU"), std::string::npos);
+        EXPECT_NE(listing.find("\\SUB\\"), std::string::npos);
+        EXPECT_EQ(listing.find("ADD"), std::string::npos) << listing;
+        EXPECT_EQ(volumesText(), threeVolumes);
+    }
 }
 
 class ModifySubdirTest : public EditTest {
