@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -71,6 +73,8 @@ class PosixProcess : public Process {
     int run(const std::vector<std::string>& argv) override { return spawnAndWait(argv); }
 
     void typeFile(const std::string& hostPath) override {
+        // Ctrl+C while a long file scrolls by must not end the program and its catalogue.
+        InterruptsIgnored quiet;
         int fd = hostPath.empty() ? -1 : ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             writeAll(STDOUT_FILENO, "File not found\n");
@@ -83,7 +87,8 @@ class PosixProcess : public Process {
                 continue;
             if (n <= 0)
                 break;
-            writeAll(STDOUT_FILENO, std::string_view(buffer, static_cast<std::size_t>(n)));
+            writeAll(STDOUT_FILENO,
+                     typedText(std::string_view(buffer, static_cast<std::size_t>(n))));
         }
         ::close(fd);
     }
@@ -104,6 +109,30 @@ class PosixProcess : public Process {
 };
 
 } // namespace
+
+std::string typedText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b >= 32 && b != 127) || b == '\t' || b == '\n' || b == '\r') {
+            out += c;
+            continue;
+        }
+        char32_t u = cp437ToUnicode(b);
+        if (u < 0x80) {
+            out += u < 32 ? '?' : static_cast<char>(u); // never the control itself
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
 
 int spawnAndWait(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty())
