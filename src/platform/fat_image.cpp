@@ -266,7 +266,7 @@ class FatVolume : public ImageVolume {
         entries.clear();
         places.clear();
         if (!readDirectoryBytes(place, directory_)) {
-            return DriveGeneralFailure;
+            return DriveReadFault;
         }
         LongNameParts longName;
         for (std::size_t at = 0; at + 32 <= directory_.size(); at += 32) {

@@ -69,7 +69,7 @@ class IsoVolume : public ImageVolume {
         if (!readDirectoryRecords(place, entries, places)) {
             entries.clear();
             places.clear();
-            return DriveGeneralFailure;
+            return DriveReadFault;
         }
         return DriveNoMoreFiles;
     }
