@@ -9,8 +9,8 @@
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "platform/byte_source.h"
-#include "platform/test_platform.h"
 #include "shell/reset_program.h"
+#include "support/test_platform.h"
 
 namespace velkor {
 
