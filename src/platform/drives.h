@@ -20,6 +20,7 @@ inline constexpr int DrivePathNotFound = 3;
 inline constexpr int DriveAccessDenied = 5;
 inline constexpr int DriveNoMoreFiles = 18;
 inline constexpr int DriveNotReady = 21;
+inline constexpr int DriveReadFault = 30; // a directory that cannot be read as stored
 inline constexpr int DriveGeneralFailure = 31;
 
 // The attribute bits of a directory entry.

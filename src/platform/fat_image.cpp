@@ -42,11 +42,12 @@ class LongNameParts {
     void add(const unsigned char* e) {
         const unsigned sequence = e[0] & 0x3Fu;
         if (e[0] & 0x40) {
-            units_.clear();
+            reset();
             checksum_ = e[13];
             expected_ = sequence;
-        } else if (sequence == 0 || sequence != expected_ || e[13] != checksum_) {
-            expected_ = 0; // a piece out of order: the name is lost
+        }
+        if (sequence == 0 || sequence != expected_ || e[13] != checksum_) {
+            reset(); // a piece out of order: the name is lost
             return;
         }
         static constexpr int offsets[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
@@ -266,7 +267,7 @@ class FatVolume : public ImageVolume {
         entries.clear();
         places.clear();
         if (!readDirectoryBytes(place, directory_)) {
-            return DriveGeneralFailure;
+            return DriveReadFault;
         }
         LongNameParts longName;
         for (std::size_t at = 0; at + 32 <= directory_.size(); at += 32) {

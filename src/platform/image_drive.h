@@ -43,7 +43,7 @@ class ImageDrive {
 
     // What the Drives operations of the same names give for the drive: DriveNotReady when
     // the image cannot be opened or holds no filesystem this program reads;
-    // DriveGeneralFailure for a directory that is damaged or lies outside the image.
+    // DriveReadFault for a directory that is damaged or lies outside the image.
     int findVolumeLabel(std::string& label);
     int listDirectory(std::string_view dosPath, std::vector<DirEntry>& entries);
     std::int64_t diskFree();

@@ -26,7 +26,7 @@ class ImageVolume {
     virtual ~ImageVolume() = default;
     virtual ImagePlace rootPlace() = 0;
     // Lists the directory at place into entries, with the place of each entry index for
-    // index in places: DriveNoMoreFiles, or DriveGeneralFailure (entries empty) when the
+    // index in places: DriveNoMoreFiles, or DriveReadFault (entries empty) when the
     // directory lies outside the image or its chain is damaged.
     virtual int readDirectory(const ImagePlace& place, std::vector<DirEntry>& entries,
                               std::vector<ImagePlace>& places) = 0;

@@ -16,6 +16,23 @@ namespace velkor {
 
 namespace {
 
+// The Rock Ridge name (NM entries) in the system use area of a directory record, or empty.
+std::string rockRidgeName(const unsigned char* r, std::size_t length, std::size_t nameLength) {
+    std::string name;
+    std::size_t at = 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+    while (at + 4 <= length) {
+        const std::size_t entryLength = r[at + 2];
+        if (entryLength < 4 || at + entryLength > length)
+            break;
+        if (r[at] == 'N' && r[at + 1] == 'M' && entryLength >= 5 && !(r[at + 4] & 0x06))
+            name.append(reinterpret_cast<const char*>(r + at + 5), entryLength - 5);
+        else if (r[at] == 'S' && r[at + 1] == 'T')
+            break;
+        at += entryLength;
+    }
+    return name;
+}
+
 constexpr std::int64_t SectorBytes = 2048;
 // Far more than any real directory holds; a larger extent is damage, not data.
 constexpr std::int64_t LargestDirectoryBytes = 16 << 20;
@@ -69,7 +86,7 @@ class IsoVolume : public ImageVolume {
         if (!readDirectoryRecords(place, entries, places)) {
             entries.clear();
             places.clear();
-            return DriveGeneralFailure;
+            return DriveReadFault;
         }
         return DriveNoMoreFiles;
     }
@@ -92,6 +109,7 @@ class IsoVolume : public ImageVolume {
         if (source_->readAt(place.start, bytes_.data(), bytes_.size()) != bytes_.size())
             return false;
         names_.clear();
+        hostNames_.clear();
         std::int64_t pendingLength = 0;
         std::int64_t pendingStart = -1;
         const std::size_t end = bytes_.size();
@@ -138,8 +156,10 @@ class IsoVolume : public ImageVolume {
                 d.size = static_cast<std::int32_t>(std::min<std::int64_t>(p.length, LargestSize));
             if (dot)
                 d.name = r[33] == 0 ? "." : "..";
-            else
+            else {
                 names_.push_back(std::move(name));
+                hostNames_.push_back(rockRidgeName(r, length, nameLength));
+            }
             entries.push_back(d);
             places.push_back(p);
         }
@@ -150,8 +170,10 @@ class IsoVolume : public ImageVolume {
         for (DirEntry& d : entries)
             if (d.name.view() != "." && d.name.view() != "..") {
                 d.name = shortNames_[next];
-                if (!sameNameButCase(d.name.view(), names_[next]))
-                    d.longName = names_[next]; // kept as the entry's description
+                const std::string& full =
+                    hostNames_[next].empty() ? names_[next] : hostNames_[next];
+                if (!sameNameButCase(d.name.view(), full))
+                    d.longName = full; // kept as the entry's description
                 ++next;
             }
         return true;
@@ -164,6 +186,7 @@ class IsoVolume : public ImageVolume {
     std::string label_;
     std::vector<unsigned char> bytes_;
     std::vector<std::string> names_;
+    std::vector<std::string> hostNames_; // the Rock Ridge names, empty where there is none
     std::vector<ShortString<12>> shortNames_;
 };
 

@@ -68,6 +68,10 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
         reportError("Access denied: " + path + " was not read; its entries are kept");
         return DirectoryRead::Denied;
     }
+    if (code == DriveReadFault) {
+        reportError("Read error: " + path + " was not read; its entries are kept");
+        return DirectoryRead::Denied;
+    }
     if (code == DrivePathNotFound)
         return DirectoryRead::Vanished;
     if (code != DriveNoMoreFiles)

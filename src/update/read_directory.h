@@ -18,7 +18,7 @@ struct ScanPosition {
 
 enum class DirectoryRead {
     Read,     // the table holds its files
-    Denied,   // no permission: reported, and the catalogue keeps what it holds for it
+    Denied,   // no permission or a read error: reported, and the catalogue keeps what it holds
     Vanished, // it is no longer on the disk
 };
 

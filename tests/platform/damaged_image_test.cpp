@@ -188,7 +188,7 @@ class DamagedImages : public ::testing::Test {
 
 TEST_F(DamagedImages, EachDamageGivesItsCode) {
     const std::string notReady = "\\=21 label=21";
-    const std::string dir1Fails = "\\DIR1\\=31 label=0";
+    const std::string dir1Fails = "\\DIR1\\=30 label=0";
     struct Case {
         const char* what;
         std::function<std::string()> damaged;
@@ -202,7 +202,7 @@ TEST_F(DamagedImages, EachDamageGivesItsCode) {
         {"the undamaged FAT32 volume", [&] { return fat32; }, "label=18"},
         {"the undamaged CD", [&] { return iso; }, "label=0"},
         {"cut inside the boot sector", [&] { return floppy.substr(0, 300); }, notReady},
-        {"cut inside the FAT", [&] { return floppy.substr(0, f.fat + 100); }, "\\=31 label=0"},
+        {"cut inside the FAT", [&] { return floppy.substr(0, f.fat + 100); }, "\\=30 label=0"},
         {"cut inside a directory", [&] { return floppy.substr(0, f.clusterAt(first) + 600); },
          dir1Fails},
         {"a FAT chain that loops",
@@ -263,42 +263,42 @@ TEST_F(DamagedImages, EachDamageGivesItsCode) {
              setFat(d, f32, f32.rootCluster, f32.rootCluster);
              return d;
          },
-         "\\=31 label=18"},
+         "\\=30 label=18"},
         {"a FAT32 root cluster past the end",
          [&] {
              std::string d = fat32;
              put32(d, 44, 0x0FFFFFF0);
              return d;
          },
-         "\\=31 label=18"},
+         "\\=30 label=18"},
         {"a CD directory extent past the end",
          [&] {
              std::string d = iso;
              put32(d, isoSubRecord() + 2, 0x00FFFFFF);
              return d;
          },
-         "\\SUB\\=31 label=0"},
+         "\\SUB\\=30 label=0"},
         {"a CD directory length past the end",
          [&] {
              std::string d = iso;
              put32(d, isoSubRecord() + 10, 0x7FFFFFFF);
              return d;
          },
-         "\\SUB\\=31 label=0"},
+         "\\SUB\\=30 label=0"},
         {"a CD root extent past the end",
          [&] {
              std::string d = iso;
              put32(d, 16 * 2048 + 156 + 2, 0x7FFFFFFF);
              return d;
          },
-         "\\=31 label=0"},
+         "\\=30 label=0"},
         {"a CD directory record too short to hold its name",
          [&] {
              std::string d = iso;
              d[isoSubRecord()] = 20;
              return d;
          },
-         "\\=31 label=0"},
+         "\\=30 label=0"},
         {"a CD name that is nothing but its version (the record is passed over)",
          [&] {
              std::string d = iso;
@@ -317,7 +317,7 @@ TEST_F(DamagedImages, EachDamageGivesItsCode) {
          },
          notReady},
         {"a CD cut after its volume descriptors", [&] { return iso.substr(0, 18 * 2048); },
-         "\\=31 label=0"},
+         "\\=30 label=0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(walkCodes(c.damaged()), c.expected) << c.what;
@@ -369,7 +369,7 @@ TEST_F(DamagedImages, EveryPrefixOfASmallImage) {
         std::string codes = walkCodes(drive);
         if (codes == full)
             ++complete;
-        else if (codes == "\\=21 label=21" || codes.find("=31") != std::string::npos)
+        else if (codes == "\\=21 label=21" || codes.find("=30") != std::string::npos)
             ++failed;
         else
             ADD_FAILURE() << n << ": " << codes;
@@ -383,7 +383,7 @@ TEST_F(DamagedImages, PrefixesOfACdImage) {
     for (std::int64_t n = 0; n <= whole->size(); n += n < 40000 ? 61 : 4093) {
         ImageDrive drive(std::shared_ptr<ByteSource>(sliceOf(whole, 0, n)));
         std::string codes = walkCodes(drive);
-        EXPECT_TRUE(codes == "\\=21 label=21" || codes.find("=31") != std::string::npos ||
+        EXPECT_TRUE(codes == "\\=21 label=21" || codes.find("=30") != std::string::npos ||
                     codes == "label=0")
             << n << ": " << codes;
     }

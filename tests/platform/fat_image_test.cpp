@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/drives.h"
+#include "platform/gzip_image.h"
 #include "platform/image_drive.h"
 #include "platform/image_test_support.h"
 #include "support/temp_tree.h"
@@ -307,6 +308,33 @@ TEST_F(FixtureImages, AttributesDeletedEntriesAndLongNames) {
     EXPECT_EQ(longNames, (std::vector<std::string>{"THISIS~1.TXT This is a long file name.txt",
                                                    "THISIS~2.TXT This is another long name.txt",
                                                    "MIXEDC~1.TXT MixedCase.Txt"}));
+}
+
+// A long name whose pieces do not belong to the short entry after them (a wrong checksum, a
+// piece missing) is no name of it; the names of the other entries stay.
+TEST_F(FixtureImages, LongNamePiecesThatDoNotBelongGiveNoLongName) {
+    std::shared_ptr<ByteSource> packed = openImageFile(fixture("attribs.img.gz"));
+    ASSERT_TRUE(packed);
+    std::string image(static_cast<std::size_t>(packed->size()), '\0');
+    ASSERT_EQ(packed->readAt(0, image.data(), image.size()), image.size());
+    // The entries just before THISIS~1.TXT and THISIS~2.TXT are the first pieces of their names.
+    std::size_t first = image.find("THISIS~1TXT");
+    std::size_t second = image.find("THISIS~2TXT");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    ASSERT_EQ(image[first - 32 + 11], '\x0F');
+    ASSERT_EQ(image[second - 32 + 11], '\x0F');
+    image[first - 32 + 13] = static_cast<char>(image[first - 32 + 13] ^ 1); // its checksum
+    image[second - 32] = '\x03'; // the sequence jumps from 3 to 3: a piece is missing
+    ImageDrive drive(std::shared_ptr<ByteSource>(memorySource(image)));
+    std::vector<DirEntry> root;
+    ASSERT_EQ(drive.listDirectory("\\", root), DriveNoMoreFiles);
+    std::map<std::string, std::string> longNames;
+    for (const DirEntry& e : root)
+        longNames[e.name.str()] = e.longName;
+    EXPECT_EQ(longNames["THISIS~1.TXT"], "");
+    EXPECT_EQ(longNames["THISIS~2.TXT"], "");
+    EXPECT_EQ(longNames["MIXEDC~1.TXT"], "MixedCase.Txt");
 }
 
 TEST_F(FixtureImages, DoubleDensityFloppy) {

@@ -158,6 +158,22 @@ TEST_F(IsoToolImages, NamesBeyondEightDotThreeGetUniqueShortNames) {
     EXPECT_EQ(label, "LONGNAME.S");
 }
 
+// Rock Ridge names (what genisoimage -R keeps of the host's names) are the long names; a name
+// that is the ISO name in another case tells nothing more.
+TEST_F(IsoToolImages, RockRidgeNamesAreHandedOnAsLongNames) {
+    tree.file("cd/lower.txt", 1, 801993600);
+    ImageDrive drive(make("-R -V ROCK"));
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(drive.listDirectory("\\", entries), DriveNoMoreFiles);
+    std::map<std::string, std::string> longNames;
+    for (const DirEntry& e : entries)
+        longNames[e.name.str()] = e.longName;
+    EXPECT_EQ(longNames["LONG_NAM.TEX"], "Long name file.text");
+    EXPECT_EQ(longNames["README.TXT"], "");
+    EXPECT_EQ(longNames["LOWER.TXT"], "");
+    EXPECT_EQ(longNames.size(), 5u); // and SUB and MANY, with no "." and ".."
+}
+
 TEST_F(IsoToolImages, AGzipCompressedCdImage) {
     std::string image = make("-V PACKED");
     ASSERT_TRUE(runTool("gzip " + shellQuoted(image)));

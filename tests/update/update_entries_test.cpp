@@ -290,6 +290,25 @@ TEST_F(UpdateTest, AnErrorThatIsNeitherPermissionNorNotFoundIsFatal) {
     EXPECT_TRUE(shown);
 }
 
+// A damaged directory of a disk image is a read error of that directory, not of the program.
+TEST_F(UpdateTest, ADamagedDirectoryIsReportedAndKeepsWhatTheCatalogueHolds) {
+    tree.file("bad/a.txt", 1);
+    tree.file("good/b.txt", 2);
+    run();
+    tp->drives.listingCodes["C:\\BAD\\"] = DriveReadFault;
+    bool reported = false;
+    onEachKey = [&] {
+        reported |= showing("Read error: \\BAD\\ was not read; its entries are kept");
+    };
+    rules.clear();
+    run();
+    EXPECT_TRUE(reported);
+    VolumeRec* v = volume("WORK");
+    EXPECT_EQ(files(subdir(v, "\\BAD\\")), (std::vector<std::string>{"A.TXT 1"}));
+    EXPECT_EQ(files(subdir(v, "\\GOOD\\")), (std::vector<std::string>{"B.TXT 2"}));
+    EXPECT_TRUE(allUnchanged());
+}
+
 TEST_F(UpdateTest, ADirectoryThatVanishedDuringTheWalkIsLeftOut) {
     tree.file("gone/a.txt");
     tree.file("here/b.txt");
