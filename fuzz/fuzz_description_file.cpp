@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte chooses the index: one devezur would build, or raw bytes of the input.
     bool built = size == 0 || (data[0] & 1);
     std::string index =
-        built ? indexFileBytes(indexPositions(bytes)) : std::string(bytes.substr(0, indexFileSize));
+        built ? indexFileBytes(indexPositions(bytes)) : std::string(bytes.substr(0, IndexFileSize));
     int dsc = fuzzMemoryFile(data, size);
     int ndx = fuzzMemoryFile(reinterpret_cast<const std::uint8_t*>(index.data()), index.size());
     DescriptionRun run;

@@ -9,14 +9,14 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t headerSize = 29;
-constexpr std::size_t extensionSize = 8;
+constexpr std::size_t HeaderSize = 29;
+constexpr std::size_t ExtensionSize = 8;
 
 // The comment records after the end mark; position is that of the end mark.
 void readPakComments(ArchiveReading& in, std::int64_t position) {
     position += 2;
     for (bool first = true;; first = false) {
-        unsigned char r[extensionSize];
+        unsigned char r[ExtensionSize];
         in.seekArchive(position);
         std::size_t got = in.readAvailable(r, sizeof r);
         if (got < 2) {
@@ -38,10 +38,10 @@ void readPakComments(ArchiveReading& in, std::int64_t position) {
                 in.archiveReadError();
                 return;
             }
-            if (!in.readComment(position + extensionSize, length & 0xFFFF, *target))
+            if (!in.readComment(position + ExtensionSize, length & 0xFFFF, *target))
                 return;
         }
-        position += static_cast<std::int64_t>(extensionSize) + length;
+        position += static_cast<std::int64_t>(ExtensionSize) + length;
     }
 }
 
@@ -49,7 +49,7 @@ void readPakComments(ArchiveReading& in, std::int64_t position) {
 
 void readArcDirectory(ArchiveReading& in, MemberKind kind) {
     std::int64_t position = 0;
-    unsigned char h[headerSize];
+    unsigned char h[HeaderSize];
     if (!in.readExact(h, sizeof h))
         return;
     std::size_t got = sizeof h;
@@ -69,7 +69,7 @@ void readArcDirectory(ArchiveReading& in, MemberKind kind) {
         member->name = memberNameFromFixed(h + 2);
         member->dateTime.value = dosDateTime(wordAt(h + 19), wordAt(h + 21));
         member->size = memberSize(longAt(h + 25));
-        position += static_cast<std::int64_t>(headerSize) + longAt(h + 15);
+        position += static_cast<std::int64_t>(HeaderSize) + longAt(h + 15);
         if (position >= in.archiveEnd()) {
             in.archiveReadError();
             return;

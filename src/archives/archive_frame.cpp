@@ -85,7 +85,7 @@ void ArchiveReading::archiveReadError() {
 
 FileRec* ArchiveReading::newMember() {
     ++steps_;
-    if (appended_.size() >= static_cast<std::size_t>(maxArchiveMembers)) {
+    if (appended_.size() >= static_cast<std::size_t>(MaxArchiveMembers)) {
         archiveReadError();
         return nullptr;
     }

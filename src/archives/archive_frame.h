@@ -80,7 +80,7 @@ class ArchiveReading {
 };
 
 // The most members one archive may have.
-inline constexpr int maxArchiveMembers = 65535;
+inline constexpr int MaxArchiveMembers = 65535;
 
 // The first 12 of the stored name bytes, padded with blanks to 12.
 ShortString<12> memberNameFromCounted(const void* bytes, std::size_t count);

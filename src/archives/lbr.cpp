@@ -9,7 +9,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t entrySize = 32;
+constexpr std::size_t EntrySize = 32;
 
 int digitPair(const unsigned char* p) {
     return (p[0] - '0') * 10 + (p[1] - '0');
@@ -88,7 +88,7 @@ bool takeEntry(ArchiveReading& in, const unsigned char* e) {
 } // namespace
 
 void readLbrDirectory(ArchiveReading& in) {
-    unsigned char e[entrySize];
+    unsigned char e[EntrySize];
     if (!in.readExact(e, sizeof e))
         return;
     int count = static_cast<std::int16_t>(wordAt(e + 14) * 4 - 1);

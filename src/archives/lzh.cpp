@@ -11,7 +11,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t fixedSize = 22;
+constexpr std::size_t FixedSize = 22;
 
 // A Unix time as the local packed date and time, limited to what a packed date can hold.
 std::uint32_t packedLocalTime(std::uint32_t unixTime) {
@@ -125,7 +125,7 @@ std::int64_t takeLevel0Header(ArchiveReading& in, FileRec& member, const unsigne
         // Some writers put an extension (OS, Unix time, mode) after the check value and count
         // it in the size byte; a header never ends before its check value.
         std::int64_t headerSize =
-            std::max<std::int64_t>(h[0] + 2, static_cast<std::int64_t>(fixedSize + nameLength + 2));
+            std::max<std::int64_t>(h[0] + 2, static_cast<std::int64_t>(FixedSize + nameLength + 2));
         return position + headerSize + compressed;
     }
     // Level 1 counts its extended headers in the compressed size.
@@ -158,7 +158,7 @@ std::int64_t takeHeader(ArchiveReading& in, const unsigned char* h, std::int64_t
 
 void readLzhDirectory(ArchiveReading& in) {
     std::int64_t position = 0;
-    unsigned char h[fixedSize];
+    unsigned char h[FixedSize];
     if (!in.readExact(h, sizeof h))
         return;
     std::size_t got = sizeof h;

@@ -12,11 +12,11 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t centralHeaderSize = 46;
-constexpr std::size_t endRecordSize = 22;
+constexpr std::size_t CentralHeaderSize = 46;
+constexpr std::size_t EndRecordSize = 22;
 // The end record and the longest comment it can carry.
-constexpr std::int64_t endRecordSearch = 65557;
-constexpr std::uint32_t sizeInZip64 = 0xFFFFFFFFu;
+constexpr std::int64_t EndRecordSearch = 65557;
+constexpr std::uint32_t SizeInZip64 = 0xFFFFFFFFu;
 
 enum class Step { Next, Done, Stop };
 
@@ -58,11 +58,11 @@ bool takeCentralHeader(ArchiveReading& in, const unsigned char* r, std::int64_t 
     member->name = memberNameFromCounted(name, std::min(nameLength, sizeof name));
     member->dateTime.value = dosDateTime(wordAt(r + 14), wordAt(r + 12));
     std::uint64_t size = longAt(r + 24);
-    if (size == sizeInZip64)
+    if (size == SizeInZip64)
         size = zip64Size(in, extraLength, size);
     member->size = memberSize(size);
     if (options.readArchiveDescriptions && commentLength > 0) {
-        std::int64_t end = position + static_cast<std::int64_t>(centralHeaderSize + nameLength +
+        std::int64_t end = position + static_cast<std::int64_t>(CentralHeaderSize + nameLength +
                                                                 extraLength + commentLength);
         if (!in.readComment(end - static_cast<std::int64_t>(commentLength), commentLength, *member))
             return false;
@@ -73,13 +73,13 @@ bool takeCentralHeader(ArchiveReading& in, const unsigned char* r, std::int64_t 
 // The end record r at position, of which got bytes arrived.
 void takeEndRecord(ArchiveReading& in, const unsigned char* r, std::size_t got,
                    std::int64_t position) {
-    if (got < endRecordSize) {
+    if (got < EndRecordSize) {
         in.archiveReadError();
         return;
     }
     std::size_t commentLength = wordAt(r + 20);
     if (options.readArchiveDescriptions && commentLength > 0 &&
-        !in.readComment(position + static_cast<std::int64_t>(endRecordSize), commentLength,
+        !in.readComment(position + static_cast<std::int64_t>(EndRecordSize), commentLength,
                         in.archive()))
         return;
 }
@@ -87,15 +87,15 @@ void takeEndRecord(ArchiveReading& in, const unsigned char* r, std::size_t got,
 // Searches the last bytes of the archive backwards for the end record; -1 when none.
 std::int64_t findEndRecord(ArchiveReading& in) {
     std::int64_t size = in.archiveFileSize();
-    for (std::int64_t span : {std::int64_t{4096}, endRecordSearch}) {
+    for (std::int64_t span : {std::int64_t{4096}, EndRecordSearch}) {
         std::int64_t start = std::max<std::int64_t>(0, size - span);
         std::vector<unsigned char> tail(static_cast<std::size_t>(size - start));
         in.seekArchive(start);
         std::size_t got = in.readAvailable(tail.data(), tail.size());
-        for (std::int64_t at = static_cast<std::int64_t>(got) - endRecordSize; at >= 0; --at) {
+        for (std::int64_t at = static_cast<std::int64_t>(got) - EndRecordSize; at >= 0; --at) {
             const unsigned char* r = tail.data() + at;
             if (isRecord(r, 5, 6) &&
-                at + static_cast<std::int64_t>(endRecordSize) + wordAt(r + 20) <=
+                at + static_cast<std::int64_t>(EndRecordSize) + wordAt(r + 20) <=
                     static_cast<std::int64_t>(got))
                 return start + at;
         }
@@ -142,12 +142,12 @@ bool directoryStartsAt(ArchiveReading& in, std::int64_t position, std::int64_t e
 // (as when its offset is only a ZIP64 marker, or a program was put in front of the
 // archive); -1 when none of these holds a central header.
 std::int64_t centralDirectoryStart(ArchiveReading& in, std::int64_t endPosition) {
-    unsigned char end[endRecordSize];
+    unsigned char end[EndRecordSize];
     in.seekArchive(endPosition);
     if (in.readAvailable(end, sizeof end) < sizeof end)
         return -1;
     std::int64_t candidates[] = {
-        longAt(end + 16) == sizeInZip64 ? zip64DirectoryStart(in, endPosition) : -1,
+        longAt(end + 16) == SizeInZip64 ? zip64DirectoryStart(in, endPosition) : -1,
         longAt(end + 16),
         endPosition - static_cast<std::int64_t>(longAt(end + 12)),
     };
@@ -166,7 +166,7 @@ void readFromCentralDirectory(ArchiveReading& in) {
         in.archiveReadError();
         return;
     }
-    unsigned char r[centralHeaderSize];
+    unsigned char r[CentralHeaderSize];
     for (;;) {
         in.seekArchive(position);
         std::size_t got = in.readAvailable(r, sizeof r);
@@ -178,25 +178,25 @@ void readFromCentralDirectory(ArchiveReading& in) {
         }
         if (!takeCentralHeader(in, r, position))
             return;
-        position += static_cast<std::int64_t>(centralHeaderSize + wordAt(r + 28) + wordAt(r + 30) +
+        position += static_cast<std::int64_t>(CentralHeaderSize + wordAt(r + 28) + wordAt(r + 30) +
                                               wordAt(r + 32));
     }
     in.seekArchive(endPosition);
-    std::size_t got = in.readAvailable(r, endRecordSize);
+    std::size_t got = in.readAvailable(r, EndRecordSize);
     takeEndRecord(in, r, got, endPosition);
 }
 
 // A local header whose sizes are in a data descriptor after the data, or in ZIP64 fields.
 bool sizesElsewhere(const unsigned char* r) {
-    return (wordAt(r + 6) & 8) != 0 || longAt(r + 18) == sizeInZip64 ||
-           longAt(r + 22) == sizeInZip64;
+    return (wordAt(r + 6) & 8) != 0 || longAt(r + 18) == SizeInZip64 ||
+           longAt(r + 22) == SizeInZip64;
 }
 
 } // namespace
 
 void readZipDirectory(ArchiveReading& in) {
     std::int64_t position = 0;
-    unsigned char r[centralHeaderSize];
+    unsigned char r[CentralHeaderSize];
     for (;;) {
         std::size_t got = in.readAvailable(r, sizeof r);
         bool endRecord = got >= 4 && isRecord(r, 5, 6);
@@ -218,7 +218,7 @@ void readZipDirectory(ArchiveReading& in) {
         } else if (isRecord(r, 1, 2)) {
             if (!takeCentralHeader(in, r, position))
                 return;
-            position += static_cast<std::int64_t>(centralHeaderSize + wordAt(r + 28) +
+            position += static_cast<std::int64_t>(CentralHeaderSize + wordAt(r + 28) +
                                                   wordAt(r + 30) + wordAt(r + 32));
         } else {
             // A signature, a spanning marker or anything else: the walk cannot go on.

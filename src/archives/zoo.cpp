@@ -8,9 +8,9 @@ namespace velkor {
 
 namespace {
 
-constexpr std::uint32_t zooTag = 0xFDC4A7DCu;
-constexpr std::size_t headerSize = 43;
-constexpr std::size_t entrySize = 56;
+constexpr std::uint32_t ZooTag = 0xFDC4A7DCu;
+constexpr std::size_t HeaderSize = 43;
+constexpr std::size_t EntrySize = 56;
 
 // A member for the entry e; null when none may be added.
 FileRec* takeEntry(ArchiveReading& in, const unsigned char* e) {
@@ -31,10 +31,10 @@ FileRec* takeEntry(ArchiveReading& in, const unsigned char* e) {
 } // namespace
 
 void readZooDirectory(ArchiveReading& in) {
-    unsigned char h[headerSize];
+    unsigned char h[HeaderSize];
     if (!in.readExact(h, sizeof h))
         return;
-    if (longAt(h + 20) != zooTag) {
+    if (longAt(h + 20) != ZooTag) {
         in.archiveReadError();
         return;
     }
@@ -42,11 +42,11 @@ void readZooDirectory(ArchiveReading& in) {
         !in.readComment(longAt(h + 35), wordAt(h + 39), in.archive()))
         return;
     std::int64_t position = longAt(h + 24);
-    unsigned char e[entrySize];
+    unsigned char e[EntrySize];
     in.seekArchive(position);
     if (!in.readExact(e, sizeof e))
         return;
-    while (longAt(e) == zooTag) {
+    while (longAt(e) == ZooTag) {
         std::int64_t next = longAt(e + 6);
         // The entry that ends the directory is never listed.
         if (next == 0)

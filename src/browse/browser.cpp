@@ -17,7 +17,7 @@ namespace velkor {
 
 namespace {
 
-constexpr int counterStart = 57;
+constexpr int CounterStart = 57;
 
 struct Page {
     int columns = 1;
@@ -26,7 +26,7 @@ struct Page {
     int pageSize = 1;
     int first = 1;
     int last = 1;
-    int counterColumn = counterStart;
+    int counterColumn = CounterStart;
 };
 
 int screenLines() {
@@ -34,7 +34,7 @@ int screenLines() {
 }
 
 void useWholeScreen() {
-    setWindow(1, 1, screenColumns, screenLines());
+    setWindow(1, 1, ScreenColumns, screenLines());
 }
 
 std::string rightAligned(long value, int width) {
@@ -67,7 +67,7 @@ void writeCounter(Page& pg, int index) {
                        std::to_string(pageNumber(pg, pg.count)) + "  ";
     // A count too long for the columns from 57 moves the counter left rather than letting
     // it wrap onto the status line.
-    pg.counterColumn = std::min(counterStart, screenColumns + 1 - static_cast<int>(text.size()));
+    pg.counterColumn = std::min(CounterStart, ScreenColumns + 1 - static_cast<int>(text.size()));
     useWholeScreen();
     setAttribute(color(NormalText));
     gotoXY(pg.counterColumn, screenLines() - 1);
@@ -85,7 +85,7 @@ void drawPage(Page& pg, int flags, const std::string& prompt, DrawLine drawLine,
     if (flags & LiveStart)
         drawScreenFrame();
     setAttribute(color(NormalText));
-    setWindow(1, 5, screenColumns, screenLines() - 1);
+    setWindow(1, 5, ScreenColumns, screenLines() - 1);
     clearCurrentWindow();
     for (int p = pg.first; p <= pg.last; ++p)
         drawEntry(pg, drawLine, p, NormalText);

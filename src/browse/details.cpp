@@ -14,7 +14,7 @@ namespace velkor {
 
 namespace {
 
-constexpr int keywordsRow = 13;
+constexpr int KeywordsRow = 13;
 
 void writeAt(int row, std::string_view text) {
     gotoXY(1, row);
@@ -32,7 +32,7 @@ int descriptionTitleRow() {
 // Seven keywords of 10 characters fill a row; they stop before the "Description:" row.
 void writeKeywords(const KeywordRec* keyword) {
     writeAt(11, "Keywords :");
-    gotoXY(1, keywordsRow);
+    gotoXY(1, KeywordsRow);
     for (; keyword; keyword = keyword->next) {
         if (whereX() > 70) {
             if (whereY() + 1 >= descriptionTitleRow())
@@ -49,7 +49,7 @@ void writeKeywords(const KeywordRec* keyword) {
 void writeDescription(const DescLine* line) {
     writeAt(descriptionTitleRow(), "Description:");
     gotoXY(1, descriptionRow());
-    int room = (windowRows() - descriptionRow() + 1) * screenColumns - 1;
+    int room = (windowRows() - descriptionRow() + 1) * ScreenColumns - 1;
     for (; line && room > 0; line = line->next) {
         std::string_view text = line->text.view().substr(0, static_cast<std::size_t>(room));
         writeText(text);

@@ -11,7 +11,7 @@ void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
     ScreenWindow kept = screen.window;
     int x = whereX();
     int y = whereY();
-    setWindow(1, 1, screenColumns, screen.rows);
+    setWindow(1, 1, ScreenColumns, screen.rows);
 
     gotoXY(1, 2);
     clearToEndOfRow();

@@ -38,7 +38,7 @@ void writeFileDate(const FileRec& file) {
     ScreenWindow kept = screen.window;
     int x = whereX();
     int y = whereY();
-    setWindow(1, 1, screenColumns, screen.rows);
+    setWindow(1, 1, ScreenColumns, screen.rows);
     setAttribute(color(NormalText));
     gotoXY(2, screen.rows - 1);
     writeText(formatDateTime(file.dateTime));

@@ -65,7 +65,7 @@ void listFilesOf(ListOutput& out, const VolumeRec* volume, const SubdirRec* subd
 }
 
 void listTogether(ListOutput& out) {
-    out.pageLength = noPageBreaks;
+    out.pageLength = NoPageBreaks;
     printHeading(out, subdirFormat());
     printHeading(out, fileFormat());
     int n = catalog.volumeTable.count();

@@ -11,7 +11,7 @@ namespace velkor {
 class Printer;
 
 // The page length of a listing written together: its pages never break by themselves.
-inline constexpr int noPageBreaks = 32767;
+inline constexpr int NoPageBreaks = 32767;
 
 struct ListOutput {
     int fd = -1;                // the print file, when it is the output
@@ -42,10 +42,10 @@ inline void putLineEnd(ListOutput& out) {
     putListText(out, "\r\n");
 }
 
-// Adds n lines to the page's count. The count stops at noPageBreaks, so that a listing
+// Adds n lines to the page's count. The count stops at NoPageBreaks, so that a listing
 // written together never reaches a page break however long it is.
 inline void countLines(ListOutput& out, int n) {
-    out.lineCount = out.lineCount > noPageBreaks - n ? noPageBreaks : out.lineCount + n;
+    out.lineCount = out.lineCount > NoPageBreaks - n ? NoPageBreaks : out.lineCount + n;
 }
 
 // Flushes and closes the output; true when every byte was written. The output is closed

@@ -5,12 +5,12 @@ namespace velkor {
 
 VolumeResults volumeResults;
 SubdirResults subdirResults;
-int findCapacity = defaultFindCapacity;
+int findCapacity = DefaultFindCapacity;
 
 void resetFindResults() {
     volumeResults.release();
     subdirResults.release();
-    findCapacity = defaultFindCapacity;
+    findCapacity = DefaultFindCapacity;
 }
 
 } // namespace velkor

@@ -48,7 +48,7 @@ extern SubdirResults subdirResults;
 // the subdirectory results) before it stops with "Too many matches". Tests lower it. The
 // positions a FileRec keeps hold up to 16,777,215, room for twice the default (the archive
 // entries "Multiple copies" inserts).
-inline constexpr int defaultFindCapacity = 4'000'000;
+inline constexpr int DefaultFindCapacity = 4'000'000;
 extern int findCapacity;
 
 // Both lists empty, their memory given back; findCapacity back to its default.

@@ -11,7 +11,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t minimumRecord = recordNameWidth + recordInfoWidth;
+constexpr std::size_t MinimumRecord = RecordNameWidth + RecordInfoWidth;
 
 // Each record's bytes, up to and including its LF (the last may lack one).
 std::vector<std::string_view> splitRecords(std::string_view bytes) {
@@ -26,16 +26,16 @@ std::vector<std::string_view> splitRecords(std::string_view bytes) {
 }
 
 int compareRecordNames(std::string_view a, std::string_view b) {
-    std::size_t n = std::min({a.size(), b.size(), recordNameWidth});
+    std::size_t n = std::min({a.size(), b.size(), RecordNameWidth});
     int c = std::memcmp(a.data(), b.data(), n);
     if (c != 0)
         return c;
-    return static_cast<int>(std::min(a.size(), recordNameWidth)) -
-           static_cast<int>(std::min(b.size(), recordNameWidth));
+    return static_cast<int>(std::min(a.size(), RecordNameWidth)) -
+           static_cast<int>(std::min(b.size(), RecordNameWidth));
 }
 
 std::string shownName(std::string_view record) {
-    std::string name(record.substr(0, recordNameWidth));
+    std::string name(record.substr(0, RecordNameWidth));
     return "\"" + name + "\"";
 }
 
@@ -50,7 +50,7 @@ RecordProblem checkDescriptionRecords(std::string_view bytes, bool inOrder) {
         ++line;
         if (record.size() < 2 || record.substr(record.size() - 2) != "\r\n")
             return {line, "the record does not end with CR LF"};
-        if (record.size() - 2 < minimumRecord)
+        if (record.size() - 2 < MinimumRecord)
             return {line, "the record is shorter than its 23 characters of name, six "
                           "characters and date"};
         if (inOrder && !previous.empty() && compareRecordNames(previous, record) > 0)
@@ -77,8 +77,8 @@ std::string sortedDescriptionRecords(std::string_view bytes) {
     return sorted;
 }
 
-std::array<std::uint32_t, indexBuckets> indexPositions(std::string_view bytes) {
-    std::array<std::int64_t, indexBuckets + 2> first;
+std::array<std::uint32_t, IndexBuckets> indexPositions(std::string_view bytes) {
+    std::array<std::int64_t, IndexBuckets + 2> first;
     first.fill(-1);
     std::int64_t lastStart = 0;
     std::int64_t offset = 0;
@@ -89,9 +89,9 @@ std::array<std::uint32_t, indexBuckets> indexPositions(std::string_view bytes) {
         lastStart = offset;
         offset += static_cast<std::int64_t>(record.size());
     }
-    std::array<std::uint32_t, indexBuckets> positions{};
+    std::array<std::uint32_t, IndexBuckets> positions{};
     std::int64_t next = lastStart;
-    for (int k = indexBuckets; k >= 1; --k) {
+    for (int k = IndexBuckets; k >= 1; --k) {
         std::int64_t start = first[static_cast<std::size_t>(k)];
         if (start >= 0)
             next = start;
@@ -100,9 +100,9 @@ std::array<std::uint32_t, indexBuckets> indexPositions(std::string_view bytes) {
     return positions;
 }
 
-std::string indexFileBytes(const std::array<std::uint32_t, indexBuckets>& positions) {
+std::string indexFileBytes(const std::array<std::uint32_t, IndexBuckets>& positions) {
     std::string bytes;
-    bytes.reserve(indexFileSize);
+    bytes.reserve(IndexFileSize);
     for (std::uint32_t p : positions)
         for (int shift = 0; shift < 32; shift += 8)
             bytes += static_cast<char>((p >> shift) & 0xFF);

@@ -32,9 +32,9 @@ std::string sortedDescriptionRecords(std::string_view bytes);
 // of bucket k; an empty bucket has the position of the next bucket, and the buckets after
 // the last record the start of the last record, so that 2 bytes can be read at every
 // position. All 0 for an empty file.
-std::array<std::uint32_t, indexBuckets> indexPositions(std::string_view bytes);
+std::array<std::uint32_t, IndexBuckets> indexPositions(std::string_view bytes);
 
 // The 2704 bytes of the index file: the positions as 32-bit little-endian numbers.
-std::string indexFileBytes(const std::array<std::uint32_t, indexBuckets>& positions);
+std::string indexFileBytes(const std::array<std::uint32_t, IndexBuckets>& positions);
 
 } // namespace velkor

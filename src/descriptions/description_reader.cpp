@@ -27,7 +27,7 @@ bool DescriptionReader::open(const std::string& hostPath) {
     position = 0;
     bufferStart = 0;
     filled = 0;
-    buffer.resize(descriptionBufferSize);
+    buffer.resize(DescriptionBufferSize);
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace velkor {
 
-inline constexpr std::size_t descriptionBufferSize = 1 << 16;
+inline constexpr std::size_t DescriptionBufferSize = 1 << 16;
 
 // Reads whole blocks with pread into its buffer and hands out bytes from there, so that the
 // many small reads and repositionings of a run of lookups cost no system call each.

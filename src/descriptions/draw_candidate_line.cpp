@@ -15,7 +15,7 @@ const Candidate* shown = nullptr;
 
 // The six characters are first in the record, the date YYMMDD after them.
 std::string dateAndMark(const Candidate& c) {
-    std::string info = fitted(c.info.view(), recordInfoWidth);
+    std::string info = fitted(c.info.view(), RecordInfoWidth);
     return info.substr(8, 2) + "/" + info.substr(10, 2) + "/" + info.substr(6, 2) + " " +
            info.substr(0, 6);
 }
@@ -42,7 +42,7 @@ void drawCandidateLine(int position, ColorRole role) {
         ScreenWindow kept = screen.window;
         int x = whereX();
         int y = whereY();
-        setWindow(1, 1, screenColumns, screen.rows);
+        setWindow(1, 1, ScreenColumns, screen.rows);
         setAttribute(color(NormalText));
         gotoXY(2, screen.rows - 1);
         writeText(dateAndMark(c));

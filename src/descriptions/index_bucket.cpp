@@ -17,7 +17,7 @@ int indexBucket(std::string_view name) {
     if (l < 0)
         return 0;
     if (l > 25)
-        return indexBuckets;
+        return IndexBuckets;
     return l * 26 + m;
 }
 

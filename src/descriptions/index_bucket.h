@@ -5,7 +5,7 @@
 
 namespace velkor {
 
-inline constexpr int indexBuckets = 676;
+inline constexpr int IndexBuckets = 676;
 
 // The bucket (0 to 676) of a name by its first two characters: AA is 1, AB 2, ZZ 676; a
 // second character below "A" counts as the end of the previous letter (B1 with AZ in 26);

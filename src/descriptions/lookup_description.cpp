@@ -15,15 +15,15 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t baseWidth = 8;
+constexpr std::size_t BaseWidth = 8;
 
 int compareBytes(const char* a, const char* b, std::size_t n) {
     return std::memcmp(a, b, n); // unsigned byte order, as the names are sorted
 }
 
 // Reads the first 11 bytes of the record at the read position; false at the end.
-bool readRecordName(DescriptionReader& file, char (&name)[recordNameWidth]) {
-    return file.read(name, recordNameWidth) == recordNameWidth;
+bool readRecordName(DescriptionReader& file, char (&name)[RecordNameWidth]) {
+    return file.read(name, RecordNameWidth) == RecordNameWidth;
 }
 
 DescLine* chooseAmongCandidates(DescriptionRun& run, const FileRec& file, int count) {
@@ -53,23 +53,23 @@ DescLine* chooseAmongCandidates(DescriptionRun& run, const FileRec& file, int co
 // From the first record whose base is the file's: the exact record when one follows, else
 // the user's choice among the records with that base.
 DescLine* collectCloseMatches(DescriptionRun& run, const FileRec& file, const char* wanted,
-                              char (&name)[recordNameWidth]) {
+                              char (&name)[RecordNameWidth]) {
     int count = 0;
     for (;;) {
-        if (count < maxCandidates)
+        if (count < MaxCandidates)
             ++count;
         Candidate& c = run.candidates[static_cast<std::size_t>(count)];
         c.position = run.file.position;
-        if (compareBytes(name + baseWidth, wanted + baseWidth, 3) == 0) {
+        if (compareBytes(name + BaseWidth, wanted + BaseWidth, 3) == 0) {
             DescLine* exact = readDescriptionText(run.file);
             run.file.seek(run.candidates[1].position);
             return exact;
         }
-        c.extension = std::string_view(name + baseWidth, 3);
-        char info[recordInfoWidth];
-        c.info = std::string_view(info, run.file.read(info, recordInfoWidth));
+        c.extension = std::string_view(name + BaseWidth, 3);
+        char info[RecordInfoWidth];
+        c.info = std::string_view(info, run.file.read(info, RecordInfoWidth));
         bool more = run.file.skipPastLineFeed() && readRecordName(run.file, name) &&
-                    compareBytes(name, wanted, baseWidth) == 0;
+                    compareBytes(name, wanted, BaseWidth) == 0;
         if (!more)
             break;
     }
@@ -83,8 +83,8 @@ DescLine* collectCloseMatches(DescriptionRun& run, const FileRec& file, const ch
 ShortString<11> recordNameOf(std::string_view fileName) {
     std::string_view view = fileName;
     std::size_t dot = view.find('.');
-    std::string base(view.substr(0, std::min(dot, baseWidth)));
-    base.resize(baseWidth, ' ');
+    std::string base(view.substr(0, std::min(dot, BaseWidth)));
+    base.resize(BaseWidth, ' ');
     std::string extension;
     if (dot != std::string_view::npos)
         extension = view.substr(dot + 1, 3);
@@ -100,11 +100,11 @@ DescLine* lookupDescription(DescriptionRun& run, const FileRec& file) {
     // previous name was in the same bucket and is not greater (base and extension both, as
     // a long member name can sort before a shorter one with the same base).
     bool continueScan = bucket == indexBucket(run.lastName.view()) &&
-                        compareBytes(run.lastName.data(), wanted.data(), recordNameWidth) <= 0;
+                        compareBytes(run.lastName.data(), wanted.data(), RecordNameWidth) <= 0;
     run.file.seek(continueScan ? run.stopRecord : run.index[static_cast<std::size_t>(bucket)]);
     run.lastName = wanted;
 
-    char name[recordNameWidth];
+    char name[RecordNameWidth];
     DescLine* result = nullptr;
     for (;;) {
         run.stopRecord = run.file.position;
@@ -112,7 +112,7 @@ DescLine* lookupDescription(DescriptionRun& run, const FileRec& file) {
             run.stopRecord = run.file.size;
             break;
         }
-        int byBase = compareBytes(name, wanted.data(), baseWidth);
+        int byBase = compareBytes(name, wanted.data(), BaseWidth);
         if (byBase > 0)
             break;
         if (byBase == 0 && run.selectCloseMatches) {
@@ -120,7 +120,7 @@ DescLine* lookupDescription(DescriptionRun& run, const FileRec& file) {
             break;
         }
         int byName =
-            byBase == 0 ? compareBytes(name + baseWidth, wanted.data() + baseWidth, 3) : -1;
+            byBase == 0 ? compareBytes(name + BaseWidth, wanted.data() + BaseWidth, 3) : -1;
         if (byName > 0)
             break;
         if (byName == 0) {

@@ -65,13 +65,13 @@ int readDescriptionIndex(const std::string& hostPath, DescriptionRun& run) {
         ::close(fd);
         return -1;
     }
-    unsigned char bytes[indexFileSize];
-    std::size_t got = readFully(fd, bytes, indexFileSize);
+    unsigned char bytes[IndexFileSize];
+    std::size_t got = readFully(fd, bytes, IndexFileSize);
     ::close(fd);
     run.index[0] = 0;
-    for (std::size_t k = 1; k <= indexBuckets; ++k)
-        run.index[k] = got == indexFileSize ? littleEndian32(bytes + 4 * (k - 1)) : 0;
-    return got == indexFileSize ? 1 : 0;
+    for (std::size_t k = 1; k <= IndexBuckets; ++k)
+        run.index[k] = got == IndexFileSize ? littleEndian32(bytes + 4 * (k - 1)) : 0;
+    return got == IndexFileSize ? 1 : 0;
 }
 
 bool indexMatchesFile(DescriptionRun& run) {
@@ -81,7 +81,7 @@ bool indexMatchesFile(DescriptionRun& run) {
                 return false;
         return true;
     }
-    for (std::size_t k = 1; k < indexBuckets; ++k) {
+    for (std::size_t k = 1; k < IndexBuckets; ++k) {
         run.file.seek(run.index[k]);
         char two[2];
         if (run.file.read(two, 2) < 2)

@@ -10,7 +10,7 @@
 namespace velkor {
 
 DescLine* readDescriptionText(DescriptionReader& file) {
-    file.seek(file.position + static_cast<std::int64_t>(recordInfoWidth));
+    file.seek(file.position + static_cast<std::int64_t>(RecordInfoWidth));
     char bytes[255];
     std::size_t got = file.read(bytes, sizeof bytes);
     std::string_view text(bytes, got);
@@ -29,7 +29,7 @@ DescLine* readDescriptionText(DescriptionReader& file) {
 }
 
 bool skipRecord(DescriptionReader& file) {
-    file.seek(file.position + static_cast<std::int64_t>(recordInfoWidth));
+    file.seek(file.position + static_cast<std::int64_t>(RecordInfoWidth));
     return file.skipPastLineFeed();
 }
 

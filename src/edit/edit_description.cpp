@@ -11,8 +11,8 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t descriptionWidth = 255;
-constexpr std::size_t lineWidth = 40;
+constexpr std::size_t DescriptionWidth = 255;
+constexpr std::size_t LineWidth = 40;
 
 std::string joinedLines(const DescLine* line) {
     std::string text;
@@ -23,10 +23,10 @@ std::string joinedLines(const DescLine* line) {
 
 void storeLines(DescLine*& chain, std::string_view text) {
     DescLine** link = &chain;
-    for (std::size_t at = 0; at < text.size(); at += lineWidth) {
+    for (std::size_t at = 0; at < text.size(); at += LineWidth) {
         if (!*link)
             *link = newDescLine();
-        (*link)->text = text.substr(at, lineWidth);
+        (*link)->text = text.substr(at, LineWidth);
         link = &(*link)->next;
     }
     DescLine* leftOver = *link;
@@ -48,7 +48,7 @@ DescLine* copyDescription(const DescLine* first) {
 }
 
 int editDescription(DescLine*& chain, int extraFlags) {
-    std::string text = fitted(joinedLines(chain), descriptionWidth);
+    std::string text = fitted(joinedLines(chain), DescriptionWidth);
     int key = 0;
     editField(1, descriptionRow(), EditJustifyLeft | EditTrimRight | extraFlags, text, key);
     storeLines(chain, trimmedRight(text));

@@ -12,14 +12,14 @@ namespace velkor {
 
 // The most keywords one entry is given by hand: what one keyword record of the catalogue
 // file holds.
-inline constexpr int keywordSlots = 25;
+inline constexpr int KeywordSlots = 25;
 
 // New chains with the same texts; the originals are untouched. None for none.
 KeywordRec* copyKeywords(const KeywordRec* first);
 DescLine* copyDescription(const DescLine* first);
 
 // Edits the keywords of chain in their slots from working-window row 13, seven to a row,
-// a slot past the last keyword starting as 10 blanks; at most keywordSlots are offered, and
+// a slot past the last keyword starting as 10 blanks; at most KeywordSlots are offered, and
 // keywords beyond them stay. Every keyword left blank is then removed and freed. Returns
 // the key for the edit loop: KeyShiftTab (back out of the first slot), KeyEsc, KeyF9 (only
 // with EditF9Ends in extraFlags) or KeyEnter (go on: Enter, or leaving the last slot).

@@ -61,7 +61,7 @@ int keywordKeys(KeywordRec*& chain, int extraFlags) {
             return key;
         } else if (key == ExtendedKeyBase + KeyF9 && (extraFlags & EditF9Ends)) {
             return ExtendedKeyBase + KeyF9;
-        } else if (++k == keywordSlots) {
+        } else if (++k == KeywordSlots) {
             return KeyEnter;
         }
     }

@@ -22,9 +22,9 @@ namespace velkor {
 
 namespace {
 
-constexpr std::string_view placeholderName = "\xFF"
+constexpr std::string_view PlaceholderName = "\xFF"
                                              "ADD A FILE ";
-constexpr int lastEntry = std::numeric_limits<int>::max(); // the browser starts on the last
+constexpr int LastEntry = std::numeric_limits<int>::max(); // the browser starts on the last
 
 struct FileEdit {
     VolumeRec* volume = nullptr;
@@ -114,11 +114,11 @@ bool chooseFile(FileEdit& e) {
     catalog.currentSubdir = e.subdir;
 
     e.copy = newFileRec();
-    e.copy->name = padded<12>(placeholderName);
+    e.copy->name = padded<12>(PlaceholderName);
     e.copy->dateTime = nowPacked();
     FileRec** end = endOfChain(e.subdir->firstFile);
     *end = e.copy;
-    position = lastEntry;
+    position = LastEntry;
     selectFile(SelectMode, position, "modify", key);
     *end = nullptr;
     if (key != KeyEsc) {

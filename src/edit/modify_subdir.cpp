@@ -21,9 +21,9 @@ namespace velkor {
 
 namespace {
 
-constexpr std::string_view placeholderPath = "\xFF"
+constexpr std::string_view PlaceholderPath = "\xFF"
                                              "ADD\\NEW\\SUBDIRECTORY\\";
-constexpr std::size_t pathWidth = 67;
+constexpr std::size_t PathWidth = 67;
 
 struct SubdirEdit {
     VolumeRec* volume = nullptr;
@@ -42,8 +42,8 @@ std::string storedPath(std::string_view typed) {
     if (path.front() != '\\')
         path.insert(0, 1, '\\');
     if (path.back() != '\\') {
-        if (path.size() >= pathWidth)
-            path.resize(pathWidth - 1);
+        if (path.size() >= PathWidth)
+            path.resize(PathWidth - 1);
         path += '\\';
     }
     return path;
@@ -57,7 +57,7 @@ void setPath(SubdirRec& subdir, std::string_view path) {
 }
 
 int editPath(SubdirEdit& e) {
-    std::string text = fitted(fullPath(*e.copy), pathWidth);
+    std::string text = fitted(fullPath(*e.copy), PathWidth);
     int key = 0;
     editField(11, 4, EditJustifyLeft | EditTrimRight | EditUpperCase, text, key);
     std::string path = storedPath(text);
@@ -67,7 +67,7 @@ int editPath(SubdirEdit& e) {
     } else if (!e.isNew) {
         // The catalogue cannot hold an empty path: the old one stays, and shows again.
         gotoXY(11, 4);
-        writeText(fitted(fullPath(*e.copy), pathWidth));
+        writeText(fitted(fullPath(*e.copy), PathWidth));
     }
     return key;
 }
@@ -103,7 +103,7 @@ bool chooseSubdir(SubdirEdit& e) {
     e.volume = catalog.volumeTable[volumePosition];
     catalog.currentVolume = e.volume;
     SubdirRec** end = endOfChain(*e.volume);
-    createSubdir(*end, placeholderPath);
+    createSubdir(*end, PlaceholderPath);
     e.copy = catalog.currentSubdir;
     int position = std::numeric_limits<int>::max(); // the browser starts on the last entry
     {

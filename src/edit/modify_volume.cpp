@@ -22,7 +22,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::string_view placeholderName = "\xFF"
+constexpr std::string_view PlaceholderName = "\xFF"
                                              "ADD VOLUME";
 
 std::vector<EditStep> volumeSteps(VolumeRec& v) {
@@ -49,7 +49,7 @@ std::vector<EditStep> volumeSteps(VolumeRec& v) {
 
 // The working copy is the placeholder: a real volume, last in the table.
 VolumeRec* createPlaceholder() {
-    createVolume(placeholderName);
+    createVolume(PlaceholderName);
     setSubdirPath("\\");
     catalog.currentSubdir->state = Unchanged;
     return catalog.currentVolume;

@@ -19,9 +19,9 @@ namespace velkor {
 namespace {
 
 // A Find result keeps its volume's position in 16 bits, so no more volumes can be told apart.
-constexpr long long volumeTableCapacity = 32767;
-constexpr long long catalogRecordBytes = 45;
-constexpr long long largestCount = 2147483647;
+constexpr long long VolumeTableCapacity = 32767;
+constexpr long long CatalogRecordBytes = 45;
+constexpr long long LargestCount = 2147483647;
 
 std::string notUnless(bool flag) {
     return flag ? "" : "not ";
@@ -135,8 +135,8 @@ void showCountsPage() {
     drawScreenFrame();
     showPageTitle("Information page 2 of 2");
     long long availableRecords =
-        std::min(availableMemoryBytes() / catalogRecordBytes, largestCount);
-    long long volumesLeft = std::max(0LL, volumeTableCapacity - catalog.volumeTable.count());
+        std::min(availableMemoryBytes() / CatalogRecordBytes, LargestCount);
+    long long volumesLeft = std::max(0LL, VolumeTableCapacity - catalog.volumeTable.count());
     writeRow(3, rightAligned(0, 9) + " records are in use and " + std::to_string(availableRecords) +
                     " are available in " + std::to_string(volumesLeft) + " volumes");
     writeRow(4, "     The Current catalog is " + options.catalogFileName.str() + "  It contains:");

@@ -19,7 +19,7 @@ namespace velkor {
 namespace {
 
 // The speaker's timer runs at 1,193,180 Hz; a tone is that divided by its frequency.
-constexpr long speakerClock = 1193180;
+constexpr long SpeakerClock = 1193180;
 
 bool speakerWorks(int fd) {
     return fd >= 0 && ioctl(fd, KIOCSOUND, 0) == 0;
@@ -61,7 +61,7 @@ class ConsoleSound : public Sound {
         int fd = speaker();
         if (fd >= 0 && hz > 18) {
             setSoundingSpeaker(fd);
-            ioctl(fd, KIOCSOUND, static_cast<int>(speakerClock / hz));
+            ioctl(fd, KIOCSOUND, static_cast<int>(SpeakerClock / hz));
         }
         sleepMs(ms);
         if (fd >= 0) {

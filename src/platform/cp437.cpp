@@ -8,7 +8,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::array<char32_t, 256> table = {
+constexpr std::array<char32_t, 256> Table = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
@@ -46,14 +46,14 @@ constexpr std::array<char32_t, 256> table = {
 } // namespace
 
 char32_t cp437ToUnicode(std::uint8_t c) {
-    return table[c];
+    return Table[c];
 }
 
 int unicodeToCp437(char32_t u) {
     static const std::unordered_map<char32_t, int> reverse = [] {
         std::unordered_map<char32_t, int> m;
         for (int i = 255; i >= 1; --i)
-            m[table[static_cast<std::size_t>(i)]] = i;
+            m[Table[static_cast<std::size_t>(i)]] = i;
         m[U' '] = 32;
         return m;
     }();
@@ -64,7 +64,7 @@ int unicodeToCp437(char32_t u) {
 char cp437ToAscii(std::uint8_t c) {
     if (c >= 32 && c < 127)
         return static_cast<char>(c);
-    char32_t u = table[c];
+    char32_t u = Table[c];
     if (u == U' ')
         return ' ';
     if (u >= 0x2580 && u <= 0x259F)

@@ -9,7 +9,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t readAfterJump = 64;
+constexpr std::size_t ReadAfterJump = 64;
 
 } // namespace
 
@@ -58,7 +58,7 @@ std::size_t HostFileSource::readThroughWindow(std::int64_t position, void* buffe
         position + static_cast<std::int64_t>(n) > end) {
         bool continues = ahead_.lastEnd >= 0 && position >= ahead_.lastEnd &&
                          position - ahead_.lastEnd < static_cast<std::int64_t>(sizeof ahead_.bytes);
-        std::size_t want = continues ? sizeof ahead_.bytes : std::max(n, readAfterJump);
+        std::size_t want = continues ? sizeof ahead_.bytes : std::max(n, ReadAfterJump);
         ahead_.start = position;
         ahead_.length = readFromFile(position, ahead_.bytes, want);
         end = ahead_.start + static_cast<std::int64_t>(ahead_.length);

@@ -27,7 +27,7 @@ namespace velkor {
 namespace {
 
 // How long get_wch waits before looking for a resize again.
-constexpr int resizePollMs = 100;
+constexpr int ResizePollMs = 100;
 
 bool hasCapability(const char* s) {
     return s != nullptr && s != reinterpret_cast<char*>(-1);
@@ -253,7 +253,7 @@ bool NcursesTerminal::waitUntilItFits() {
             return true;
         }
         showSizeNotice();
-        wtimeout(stdscr, resizePollMs);
+        wtimeout(stdscr, ResizePollMs);
         wint_t ch = 0;
         int r = timedGetKey(ch, true);
         endOnNotedSignal();
@@ -369,7 +369,7 @@ int NcursesTerminal::timedGetKey(wint_t& ch, bool waiting) {
     // read: the input is at its end (the terminal went away without a hang-up, or it is
     // a file). A wait cut short by a signal leaves the input unreadable and is not counted.
     bool quick =
-        std::chrono::steady_clock::now() - start < std::chrono::milliseconds(resizePollMs / 4);
+        std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ResizePollMs / 4);
     struct pollfd p {
         fileno(setup_.input ? setup_.input : stdin), POLLIN, 0
     };
@@ -396,7 +396,7 @@ bool NcursesTerminal::fetchKeys(int waitMs) {
             paint();
         if (announceNewRows())
             return true;
-        wtimeout(stdscr, waitMs < 0 ? resizePollMs : waitMs);
+        wtimeout(stdscr, waitMs < 0 ? ResizePollMs : waitMs);
         wint_t ch = 0;
         int r = timedGetKey(ch, waitMs < 0);
         if (r == ERR) {

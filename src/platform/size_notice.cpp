@@ -10,7 +10,7 @@ bool terminalFits(int screenRows, int columns, int rows) {
 }
 
 bool canUseTerminalRows(int columns, int rows) {
-    return columns >= 80 && rows >= minimumScreenRows;
+    return columns >= 80 && rows >= MinimumScreenRows;
 }
 
 std::string sizeNoticeText(int screenRows, int columns, int rows) {

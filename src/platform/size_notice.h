@@ -7,7 +7,7 @@
 namespace velkor {
 
 // The fewest rows the program can work with, when the user chooses to use a short terminal.
-inline constexpr int minimumScreenRows = 14;
+inline constexpr int MinimumScreenRows = 14;
 
 // True when a terminal of columns x rows shows a screen of 80 x screenRows.
 bool terminalFits(int screenRows, int columns, int rows);

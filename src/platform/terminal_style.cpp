@@ -10,10 +10,10 @@ namespace velkor {
 namespace {
 
 // PC colours count blue as 1 and red as 4; ANSI colours the other way round.
-constexpr std::array<int, 8> pcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<int, 8> PcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The brightness of each PC colour as a CGA monitor shows it (0 to 1), for the greys.
-constexpr std::array<double, 16> luminance = {0.00, 0.08, 0.39, 0.47, 0.20, 0.28, 0.45, 0.67,
+constexpr std::array<double, 16> Luminance = {0.00, 0.08, 0.39, 0.47, 0.20, 0.28, 0.45, 0.67,
                                               0.33, 0.41, 0.72, 0.80, 0.53, 0.61, 0.93, 1.00};
 
 // A brightness as a grey the terminal has.
@@ -65,7 +65,7 @@ TerminalStyle greys(std::uint8_t attribute, int colors) {
     s.blink = attribute & 0x80;
     if (colors < 16) {
         // Only black and white: light backgrounds are shown in reverse.
-        bool lightBg = luminance[static_cast<std::size_t>(bg)] >= 0.4;
+        bool lightBg = Luminance[static_cast<std::size_t>(bg)] >= 0.4;
         s.reverse = lightBg;
         s.bold = (attribute & 0x08) != 0;
         if (colors > 0) {
@@ -75,11 +75,11 @@ TerminalStyle greys(std::uint8_t attribute, int colors) {
         s.invisible = fg == bg;
         return s;
     }
-    s.fg = greyOf(luminance[static_cast<std::size_t>(fg)], colors);
-    s.bg = greyOf(luminance[static_cast<std::size_t>(bg)], colors);
+    s.fg = greyOf(Luminance[static_cast<std::size_t>(fg)], colors);
+    s.bg = greyOf(Luminance[static_cast<std::size_t>(bg)], colors);
     if (s.fg == s.bg && fg != bg) {
         // Two colours of one brightness must not make the text vanish.
-        bool darkBg = luminance[static_cast<std::size_t>(bg)] < 0.5;
+        bool darkBg = Luminance[static_cast<std::size_t>(bg)] < 0.5;
         s.fg = greyOf(darkBg ? 1.0 : 0.0, colors);
     }
     return s;
@@ -97,11 +97,11 @@ TerminalStyle colour(std::uint8_t attribute, int colors) {
         s.invisible = fg == bg;
         return s;
     }
-    s.bg = pcToAnsi[static_cast<std::size_t>(bg)];
+    s.bg = PcToAnsi[static_cast<std::size_t>(bg)];
     if (colors >= 16) {
         s.fg = terminalColorOf(fg);
     } else {
-        s.fg = pcToAnsi[static_cast<std::size_t>(fg & 7)];
+        s.fg = PcToAnsi[static_cast<std::size_t>(fg & 7)];
         s.bold = (fg & 8) != 0;
     }
     return s;
@@ -110,7 +110,7 @@ TerminalStyle colour(std::uint8_t attribute, int colors) {
 } // namespace
 
 int terminalColorOf(int pcColor) {
-    return pcToAnsi[static_cast<std::size_t>(pcColor & 7)] + ((pcColor & 8) ? 8 : 0);
+    return PcToAnsi[static_cast<std::size_t>(pcColor & 7)] + ((pcColor & 8) ? 8 : 0);
 }
 
 TerminalStyle terminalStyle(std::uint8_t attribute, int textMode, int colors) {

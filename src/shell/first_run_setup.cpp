@@ -89,7 +89,7 @@ void askScreenSetup() {
         options.textMode = 3;
     } else {
         options.textMode = askDoYou("have a Color Card with a Monocolor CRT") ? 2 : 7;
-        options.colorTable = monochromeColors;
+        options.colorTable = MonochromeColors;
     }
     applyTextMode();
     options.screenLines = static_cast<std::uint8_t>(askScreenLines());

@@ -179,7 +179,7 @@ void endProgram() {
     options.textMode = static_cast<std::uint16_t>(screen.startTextMode);
     screen.textMode = screen.startTextMode;
     setAttribute(screen.startAttribute);
-    setWindow(1, 1, screenColumns, screen.rows);
+    setWindow(1, 1, ScreenColumns, screen.rows);
     clearCurrentWindow();
     showCursor();
     flushScreen(true);

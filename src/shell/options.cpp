@@ -22,7 +22,7 @@ void setDefaultOptions() {
     o.promptLength = 5;
     o.errorFrequency = 500;
     o.errorLength = 200;
-    o.colorTable = monochromeColors;
+    o.colorTable = MonochromeColors;
     options = o;
     shell.middleRow = 12;
 }

@@ -11,11 +11,11 @@ std::uint8_t color(ColorRole role) {
 
 void selectDefaultColors() {
     if (options.textMode == 3)
-        options.colorTable = colourColors;
+        options.colorTable = ColourColors;
     else if (options.textMode == 2 || options.textMode == 7)
-        options.colorTable = monochromeColors;
+        options.colorTable = MonochromeColors;
     else
-        options.colorTable = thirdColors;
+        options.colorTable = ThirdColors;
 }
 
 } // namespace velkor

@@ -30,14 +30,14 @@ void applyTextMode() {
 void drawScreenFrame() {
     int lines = screen.rows;
     setAttribute(color(Border));
-    setWindow(1, 1, screenColumns, lines);
+    setWindow(1, 1, ScreenColumns, lines);
     gotoXY(1, 1);
     writeChar(' ');
     writeRepeated(DoubleHorizontal, 78);
     writeChar(' ');
     gotoXY(22, 1);
-    writeText(nameAndVersion);
-    setWindow(1, lines, screenColumns, lines);
+    writeText(NameAndVersion);
+    setWindow(1, lines, ScreenColumns, lines);
     clearCurrentWindow();
     gotoXY(2, 1);
     writeRepeated(DoubleHorizontal, 78);
@@ -49,7 +49,7 @@ void drawScreenFrame() {
 
 void clearStatusLine() {
     setAttribute(color(Border));
-    setWindow(2, screen.rows, screenColumns, screen.rows);
+    setWindow(2, screen.rows, ScreenColumns, screen.rows);
     writeRepeated(DoubleHorizontal, 78);
     setWorkingWindow();
     setAttribute(color(NormalText));

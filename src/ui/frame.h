@@ -6,7 +6,7 @@
 namespace velkor {
 
 // The name-and-version line written over the top border.
-inline constexpr std::string_view nameAndVersion = " VELKOR 1.0 - the disk catalogue ";
+inline constexpr std::string_view NameAndVersion = " VELKOR 1.0 - the disk catalogue ";
 
 // Records the text mode, attribute and cursor shape found at start-up.
 void rememberScreen();

@@ -19,7 +19,7 @@ std::string recallBuffer;
 
 namespace {
 
-constexpr std::size_t maxFieldWidth = 255;
+constexpr std::size_t MaxFieldWidth = 255;
 
 // The state of one edit; positions are 1-based as the user counts them.
 struct Edit {
@@ -36,7 +36,7 @@ struct Edit {
 // Places the cursor on position p; a field past column 80 continues on the next rows.
 void placeCursor(int x, int y, int p) {
     int offset = x + p - 2;
-    gotoXY(offset % screenColumns + 1, y + offset / screenColumns);
+    gotoXY(offset % ScreenColumns + 1, y + offset / ScreenColumns);
 }
 
 void removeAt(Edit& e, int p) {
@@ -110,12 +110,12 @@ void extendedKey(Edit& e, int code) {
         tabBack(e);
         break;
     case KeyUp:
-        if (e.p > screenColumns)
-            e.p -= screenColumns;
+        if (e.p > ScreenColumns)
+            e.p -= ScreenColumns;
         break;
     case KeyDown:
-        if (e.width - screenColumns > e.p)
-            e.p += screenColumns;
+        if (e.width - ScreenColumns > e.p)
+            e.p += ScreenColumns;
         break;
     case KeyF9:
         if (e.flags & EditF9Ends)
@@ -221,8 +221,8 @@ void applyFlags(int flags, std::string& text) {
 } // namespace
 
 void editField(int x, int y, int flags, std::string& text, int& key) {
-    if (text.size() > maxFieldWidth)
-        text.resize(maxFieldWidth);
+    if (text.size() > MaxFieldWidth)
+        text.resize(MaxFieldWidth);
     std::uint8_t remembered = textAttribute();
     setAttribute(color(Highlight));
     gotoXY(x, y);

@@ -16,7 +16,7 @@ namespace {
 std::chrono::steady_clock::time_point lastPresent;
 
 Cell& cellAt(int column, int row) {
-    return screen.cells[static_cast<std::size_t>((row - 1) * screenColumns + (column - 1))];
+    return screen.cells[static_cast<std::size_t>((row - 1) * ScreenColumns + (column - 1))];
 }
 
 int windowWidth() {
@@ -56,15 +56,15 @@ void resetScreen(int rows) {
 
 void setScreenRows(int rows) {
     screen.rows = rows;
-    screen.cells.assign(static_cast<std::size_t>(rows * screenColumns), Cell{' ', 0x07});
-    screen.window = ScreenWindow{1, 1, screenColumns, rows};
+    screen.cells.assign(static_cast<std::size_t>(rows * ScreenColumns), Cell{' ', 0x07});
+    screen.window = ScreenWindow{1, 1, ScreenColumns, rows};
     screen.cursorX = screen.cursorY = 1;
     screen.dirty = true;
 }
 
 void setWindow(int left, int top, int right, int bottom) {
-    left = std::clamp(left, 1, screenColumns);
-    right = std::clamp(right, left, screenColumns);
+    left = std::clamp(left, 1, ScreenColumns);
+    right = std::clamp(right, left, ScreenColumns);
     top = std::clamp(top, 1, screen.rows);
     bottom = std::clamp(bottom, top, screen.rows);
     screen.window = ScreenWindow{left, top, right, bottom};
@@ -72,7 +72,7 @@ void setWindow(int left, int top, int right, int bottom) {
 }
 
 void setWorkingWindow() {
-    setWindow(1, 2, screenColumns, screen.rows - 1);
+    setWindow(1, 2, ScreenColumns, screen.rows - 1);
 }
 
 void gotoXY(int x, int y) {
@@ -153,7 +153,7 @@ std::string screenRowText(int row) {
     std::string s;
     if (row < 1 || row > screen.rows)
         return s;
-    for (int col = 1; col <= screenColumns; ++col)
+    for (int col = 1; col <= ScreenColumns; ++col)
         s += static_cast<char>(cellAt(col, row).ch);
     return s;
 }
@@ -175,10 +175,10 @@ void shrinkScreenRows(int rows) {
     int old = screen.rows;
     if (rows < 1 || rows >= old)
         return;
-    std::vector<Cell> cells(static_cast<std::size_t>(rows * screenColumns));
+    std::vector<Cell> cells(static_cast<std::size_t>(rows * ScreenColumns));
     auto copyRow = [&](int from, int to) {
-        std::copy_n(screen.cells.begin() + (from - 1) * screenColumns, screenColumns,
-                    cells.begin() + (to - 1) * screenColumns);
+        std::copy_n(screen.cells.begin() + (from - 1) * ScreenColumns, ScreenColumns,
+                    cells.begin() + (to - 1) * ScreenColumns);
     };
     for (int row = 1; row < rows; ++row)
         copyRow(row, row);

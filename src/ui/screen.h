@@ -12,7 +12,7 @@
 
 namespace velkor {
 
-inline constexpr int screenColumns = 80;
+inline constexpr int ScreenColumns = 80;
 
 struct ScreenWindow {
     int left = 1, top = 1, right = 80, bottom = 25; // absolute, 1-based, inclusive

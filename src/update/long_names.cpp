@@ -10,7 +10,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t longestDescription = 255;
+constexpr std::size_t LongestDescription = 255;
 
 // The code point of the UTF-8 sequence at text[at], stepping at past it; -1 for bytes that
 // are no UTF-8 (one byte is stepped over).
@@ -51,7 +51,7 @@ char shown(long code) {
 
 DescLine* longNameDescription(std::string_view utf8) {
     std::string text;
-    for (std::size_t at = 0; at < utf8.size() && text.size() < longestDescription;)
+    for (std::size_t at = 0; at < utf8.size() && text.size() < LongestDescription;)
         text += shown(nextCodePoint(utf8, at));
     DescLine* first = nullptr;
     DescLine** link = &first;

@@ -11,7 +11,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::string_view volumeMarker = "New-volume-marker";
+constexpr std::string_view VolumeMarker = "New-volume-marker";
 
 void markWithMembers(FileRec* rec, ChangeState state) {
     rec->state = state;
@@ -129,7 +129,7 @@ void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& sub
                      const MemberReader& readMembers, const LongNames* longNames) {
     SubdirRec* tail = lastSubdir(subdirs);
     SubdirRec* subdir;
-    if (tail && fullPath(*tail) == volumeMarker) {
+    if (tail && fullPath(*tail) == VolumeMarker) {
         subdir = tail;
         catalog.currentSubdir = subdir;
         freeDescription(subdir->description);
@@ -145,7 +145,7 @@ void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& sub
         subdir->next = nullptr;
         subdir->state = Added;
         setSubdirPath(path);
-        subdirRenamed(subdirs, subdir, volumeMarker);
+        subdirRenamed(subdirs, subdir, VolumeMarker);
     } else {
         SubdirRec*& link = tail ? tail->next : catalog.currentVolume->firstSubdir;
         createSubdir(link, path);

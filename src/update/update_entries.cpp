@@ -22,7 +22,7 @@ namespace velkor {
 namespace {
 
 const std::string blankLabel(11, ' ');
-constexpr int labelFlags = EditJustifyLeft | EditUpperCase;
+constexpr int LabelFlags = EditJustifyLeft | EditUpperCase;
 
 // The drive letter, or 0 for ESC. An extended key is one key, never the letter of its second
 // code.
@@ -39,7 +39,7 @@ char askDrive() {
 
 std::string editedLabel(int x, int y, std::string label) {
     int key = 0;
-    editField(x, y, labelFlags, label, key);
+    editField(x, y, LabelFlags, label, key);
     if (key == KeyEsc)
         return blankLabel;
     return padded<11>(label).str();

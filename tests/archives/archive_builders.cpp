@@ -56,7 +56,7 @@ std::string pakRecord(unsigned type, unsigned entry, const std::string& data) {
 
 namespace {
 
-constexpr std::size_t zooEntrySize = 56;
+constexpr std::size_t ZooEntrySize = 56;
 
 std::string zooTag() {
     return le32(0xFDC4A7DCu);
@@ -68,7 +68,7 @@ std::size_t zooNextField(const std::vector<ZooEntry>& entries, const std::string
                          std::size_t n) {
     std::size_t at = 43 + comment.size();
     for (std::size_t i = 0; i < n; ++i)
-        at += zooEntrySize + entries[i].comment.size() + entries[i].data.size();
+        at += ZooEntrySize + entries[i].comment.size() + entries[i].data.size();
     return at + 6;
 }
 
@@ -81,13 +81,13 @@ std::string zooArchive(const std::vector<ZooEntry>& entries, const std::string& 
     for (const ZooEntry& e : entries) {
         std::uint32_t at = static_cast<std::uint32_t>(bytes.size());
         std::uint32_t next =
-            at + static_cast<std::uint32_t>(zooEntrySize + e.comment.size() + e.data.size());
+            at + static_cast<std::uint32_t>(ZooEntrySize + e.comment.size() + e.data.size());
         std::string name = e.name;
         name.resize(13, '\0');
         bytes += zooTag() + std::string{static_cast<char>(e.type), 0} + le32(next) + le32(0) +
                  le16(0x12A7) + le16(0x7065) + le16(0) + le32(e.size) + le32(e.size) + le16(0) +
                  std::string{static_cast<char>(e.deleted), 0} +
-                 le32(e.comment.empty() ? 0 : at + static_cast<std::uint32_t>(zooEntrySize)) +
+                 le32(e.comment.empty() ? 0 : at + static_cast<std::uint32_t>(ZooEntrySize)) +
                  le16(e.comment.size()) + name + std::string(5, '\0') + e.comment + e.data;
     }
     // The entry that ends the chain: type 2, not deleted, next 0.

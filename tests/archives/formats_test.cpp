@@ -416,13 +416,13 @@ namespace {
 
 TEST_F(FormatsTest, AnArchiveOfMoreMembersThanTheLimitKeepsTheFirstOnes) {
     std::string bytes;
-    for (int i = 0; i < maxArchiveMembers + 1; ++i)
+    for (int i = 0; i < MaxArchiveMembers + 1; ++i)
         bytes += std::string("\x1A\x02", 2) + std::string("M.TXT\0\0\0\0\0\0\0\0", 13) + le32(0) +
                  le16(0) + le16(0) + le16(0) + le32(1);
     bytes += std::string("\x1A\x00", 2);
     FileRec& arc = readBytes(bytes, "MANY.ARC");
     EXPECT_EQ(error, "Error reading MANY.ARC");
-    EXPECT_EQ(members(arc).size(), static_cast<std::size_t>(maxArchiveMembers));
+    EXPECT_EQ(members(arc).size(), static_cast<std::size_t>(MaxArchiveMembers));
 }
 
 TEST_F(FormatsTest, AnArchiveThatIsNoPlainFileCannotBeOpened) {

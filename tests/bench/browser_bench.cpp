@@ -15,7 +15,7 @@ namespace velkor {
 
 namespace {
 
-constexpr int fileCount = 100000;
+constexpr int FileCount = 100000;
 long long linesDrawn = 0;
 
 void countedFileLine(int position, ColorRole role) {
@@ -23,14 +23,14 @@ void countedFileLine(int position, ColorRole role) {
     drawFileLine(position, role);
 }
 
-// One subdirectory of fileCount files, built in chain order without walking the chain.
+// One subdirectory of FileCount files, built in chain order without walking the chain.
 void buildCatalogue() {
     installTestPlatform();
     resetProgram();
     createVolume("BIG");
     setSubdirPath("\\");
     FileRec** link = &catalog.currentSubdir->firstFile;
-    for (int n = 0; n < fileCount; ++n) {
+    for (int n = 0; n < FileCount; ++n) {
         FileRec* file = newFileRec();
         std::string name = std::to_string(n);
         name += ".DAT";

@@ -18,10 +18,10 @@ namespace velkor {
 
 namespace {
 
-constexpr int volumes = 10;
-constexpr int subdirsPerVolume = 1000;
-constexpr int filesPerSubdir = 100; // 10 * 1000 * 100 = 1,000,000 files
-constexpr int records = volumes * (1 + subdirsPerVolume * (1 + filesPerSubdir));
+constexpr int Volumes = 10;
+constexpr int SubdirsPerVolume = 1000;
+constexpr int FilesPerSubdir = 100; // 10 * 1000 * 100 = 1,000,000 files
+constexpr int Records = Volumes * (1 + SubdirsPerVolume * (1 + FilesPerSubdir));
 
 std::string scratchFile() {
     static TempTree scratch;
@@ -31,18 +31,18 @@ std::string scratchFile() {
 void buildCatalog() {
     installTestPlatform();
     resetProgram();
-    for (int v = 0; v < volumes; ++v) {
+    for (int v = 0; v < Volumes; ++v) {
         createVolume("DISK" + std::to_string(v));
         SubdirRec** subdirLink = &catalog.currentVolume->firstSubdir;
         setSubdirPath("\\");
-        for (int s = 0; s < subdirsPerVolume; ++s) {
+        for (int s = 0; s < SubdirsPerVolume; ++s) {
             if (s > 0) {
                 createSubdir(*subdirLink, "\\PROJECTS\\SUB" + std::to_string(s) + "\\");
             }
             SubdirRec* subdir = catalog.currentSubdir;
             subdirLink = &subdir->next;
             FileRec** fileLink = &subdir->firstFile;
-            for (int f = 0; f < filesPerSubdir; ++f) {
+            for (int f = 0; f < FilesPerSubdir; ++f) {
                 FileRec* file = newFileRec();
                 file->name = padded<12>("FILE" + std::to_string(f) + ".TXT");
                 file->size = f * 100;
@@ -64,8 +64,8 @@ void BM_SaveMillionFiles(benchmark::State& state) {
     buildCatalog();
     for (auto _ : state)
         saveToScratch();
-    state.SetItemsProcessed(state.iterations() * records);
-    state.counters["files"] = volumes * subdirsPerVolume * filesPerSubdir;
+    state.SetItemsProcessed(state.iterations() * Records);
+    state.counters["files"] = Volumes * SubdirsPerVolume * FilesPerSubdir;
     emptyCatalog();
 }
 BENCHMARK(BM_SaveMillionFiles)->Unit(benchmark::kMillisecond);
@@ -80,8 +80,8 @@ void BM_ReadMillionFiles(benchmark::State& state) {
             std::abort();
         ::close(fd);
     }
-    state.SetItemsProcessed(state.iterations() * records);
-    state.counters["files"] = volumes * subdirsPerVolume * filesPerSubdir;
+    state.SetItemsProcessed(state.iterations() * Records);
+    state.counters["files"] = Volumes * SubdirsPerVolume * FilesPerSubdir;
     emptyCatalog();
     ::unlink(scratchFile().c_str());
 }

@@ -23,8 +23,8 @@ namespace velkor {
 
 namespace {
 
-constexpr int fileCount = 1000000;
-constexpr int filesPerSubdir = 1000;
+constexpr int FileCount = 1000000;
+constexpr int FilesPerSubdir = 1000;
 
 // A distinct six-letter base for each n, spread over all the index buckets.
 std::string baseName(int n) {
@@ -37,7 +37,7 @@ std::string baseName(int n) {
 
 std::string descriptionRecords() {
     std::vector<std::string> names;
-    for (int n = 0; n < fileCount; n += 10)
+    for (int n = 0; n < FileCount; n += 10)
         names.push_back(baseName(n) + "  TXT");
     std::sort(names.begin(), names.end());
     std::string bytes;
@@ -50,15 +50,15 @@ void buildCatalog() {
     createVolume("BENCH");
     setSubdirPath("\\");
     SubdirRec* subdir = catalog.currentSubdir;
-    for (int n = 0; n < fileCount; n += filesPerSubdir) {
+    for (int n = 0; n < FileCount; n += FilesPerSubdir) {
         if (n > 0) {
             char path[32];
-            std::snprintf(path, sizeof path, "\\DIR%05d\\", n / filesPerSubdir);
+            std::snprintf(path, sizeof path, "\\DIR%05d\\", n / FilesPerSubdir);
             createSubdir(subdir->next, path);
             subdir = catalog.currentSubdir;
         }
         FileRec** link = &subdir->firstFile;
-        for (int i = n; i < n + filesPerSubdir; ++i) {
+        for (int i = n; i < n + FilesPerSubdir; ++i) {
             FileRec* file = newFileRec();
             file->name = padded<12>(baseName(i) + ".TXT");
             *link = file;

@@ -24,9 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int volumeCount = 10;
-constexpr int subdirsPerVolume = 1000;
-constexpr int filesPerSubdir = 100;
+constexpr int VolumeCount = 10;
+constexpr int SubdirsPerVolume = 1000;
+constexpr int FilesPerSubdir = 100;
 
 // grep -c over the text files of the names and of the descriptions, timed once they are
 // written (the files are removed afterwards).
@@ -34,7 +34,7 @@ double grepNameSeconds = 0;
 double grepDescriptionSeconds = 0;
 
 std::string fileName(int v, int s, int f) {
-    int i = (v * subdirsPerVolume + s) * filesPerSubdir + f;
+    int i = (v * SubdirsPerVolume + s) * FilesPerSubdir + f;
     bool repeated = f % 10 == 0; // the same name on every volume
     std::string name(1, repeated ? 'R' : 'F');
     name += std::to_string(repeated ? s * 10 + f / 10 : i);
@@ -70,11 +70,11 @@ void buildCatalogue() {
     fs::path descriptionsFile = folder / "descriptions.txt";
     std::ofstream names(namesFile);
     std::ofstream descriptions(descriptionsFile);
-    for (int v = 0; v < volumeCount; ++v) {
+    for (int v = 0; v < VolumeCount; ++v) {
         createVolume("DISK" + std::to_string(v));
         setSubdirPath("\\");
         SubdirRec** subdirLink = &catalog.currentVolume->firstSubdir->next;
-        for (int s = 0; s < subdirsPerVolume; ++s) {
+        for (int s = 0; s < SubdirsPerVolume; ++s) {
             SubdirRec* subdir = s == 0 ? catalog.currentVolume->firstSubdir : nullptr;
             if (!subdir) {
                 std::string path = "\\DIR" + std::to_string(s / 100) + "\\SUB" +
@@ -85,8 +85,8 @@ void buildCatalogue() {
                 subdirLink = &subdir->next;
             }
             FileRec** link = &subdir->firstFile;
-            for (int f = 0; f < filesPerSubdir; ++f) {
-                int i = (v * subdirsPerVolume + s) * filesPerSubdir + f;
+            for (int f = 0; f < FilesPerSubdir; ++f) {
+                int i = (v * SubdirsPerVolume + s) * FilesPerSubdir + f;
                 FileRec* file = newFileRec();
                 std::string name = fileName(v, s, f);
                 file->name = padded<12>(name);

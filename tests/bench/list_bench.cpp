@@ -19,22 +19,22 @@ namespace velkor {
 
 namespace {
 
-constexpr int volumeCount = 10;
-constexpr int subdirsPerVolume = 100;
-constexpr int filesPerSubdir = 1000;
+constexpr int VolumeCount = 10;
+constexpr int SubdirsPerVolume = 100;
+constexpr int FilesPerSubdir = 1000;
 
 void buildCatalogue() {
     installTestPlatform();
     resetProgram();
-    for (int v = 0; v < volumeCount; ++v) {
+    for (int v = 0; v < VolumeCount; ++v) {
         std::string label = std::to_string(v);
         createVolume(label.insert(0, "VOL"));
         SubdirRec** subdirLink = &catalog.currentVolume->firstSubdir;
-        for (int s = 0; s < subdirsPerVolume; ++s) {
+        for (int s = 0; s < SubdirsPerVolume; ++s) {
             std::string path = std::to_string(s);
             createSubdir(*subdirLink, path.insert(0, "\\DIRECTORY\\NUMBER"));
             FileRec** link = &catalog.currentSubdir->firstFile;
-            for (int f = 0; f < filesPerSubdir; ++f) {
+            for (int f = 0; f < FilesPerSubdir; ++f) {
                 FileRec* file = newFileRec();
                 std::string name = std::to_string(f);
                 name += ".DAT";
@@ -65,7 +65,7 @@ void listToFile(benchmark::State& state, char separately) {
         bytes = st.st_size;
     }
     ::unlink(path.c_str());
-    state.counters["files"] = volumeCount * subdirsPerVolume * filesPerSubdir;
+    state.counters["files"] = VolumeCount * SubdirsPerVolume * FilesPerSubdir;
     state.counters["MB_written"] = static_cast<double>(bytes) / 1e6;
     resetProgram();
 }

@@ -23,24 +23,24 @@ std::string le32(unsigned v) {
     return le16(v & 0xFFFF) + le16(v >> 16);
 }
 
-constexpr unsigned memberCount = 17000;
-constexpr unsigned recordCount = 62000;
+constexpr unsigned MemberCount = 17000;
+constexpr unsigned RecordCount = 62000;
 
 // Empty members, then comment records spread over all of them, as a PAK tool leaves them.
 const std::string& pakBytes() {
     static const std::string bytes = [] {
         std::string b;
-        for (unsigned i = 0; i < memberCount; ++i) {
+        for (unsigned i = 0; i < MemberCount; ++i) {
             char name[13] = {};
             std::snprintf(name, sizeof name, "M%05u.TXT", i);
             b += std::string("\x1A\x02", 2) + std::string(name, 13) + le32(0) + le16(0x12A7) +
                  le16(0x7065) + le16(0) + le32(0);
         }
         b += std::string("\x1A\x00", 2);
-        for (unsigned r = 0; r < recordCount; ++r) {
+        for (unsigned r = 0; r < RecordCount; ++r) {
             char note[9];
             std::snprintf(note, sizeof note, "note%04u", r % 10000);
-            b += std::string("\xFE\x01", 2) + le16(r * 7919 % memberCount + 1) + le32(8) +
+            b += std::string("\xFE\x01", 2) + le16(r * 7919 % MemberCount + 1) + le32(8) +
                  std::string(note, 8);
         }
         return b + std::string("\xFE\x00", 2) + le16(0) + le32(0);
@@ -66,7 +66,7 @@ void BM_ReadPakOf17000MembersAnd62000CommentRecords(benchmark::State& state) {
         freeFile(file);
     }
     state.counters["members"] = static_cast<double>(members);
-    state.counters["records"] = recordCount;
+    state.counters["records"] = RecordCount;
     state.counters["KB"] = static_cast<double>(bytes.size()) / 1024;
 }
 BENCHMARK(BM_ReadPakOf17000MembersAnd62000CommentRecords)->Unit(benchmark::kMillisecond);

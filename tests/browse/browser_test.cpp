@@ -336,7 +336,7 @@ TEST_F(BrowserTest, LiveStartTakesTheFirstKeyThenStartsOnEntryOne) {
     EXPECT_EQ(highlightAtKey[0], 0);
     EXPECT_EQ(highlightAtKey[2], 2);
     EXPECT_EQ(index, 2);
-    EXPECT_EQ(screenText(1, 22, 21 + static_cast<int>(nameAndVersion.size())), nameAndVersion);
+    EXPECT_EQ(screenText(1, 22, 21 + static_cast<int>(NameAndVersion.size())), NameAndVersion);
 }
 
 TEST_F(BrowserTest, LiveStartRedrawsTheFrameWithEveryPageAndOnlyThen) {

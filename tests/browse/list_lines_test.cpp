@@ -148,12 +148,12 @@ TEST_F(ListLinesTest, AFullPageBreaksUnderTheHeadingOfTheLinesFormat) {
 }
 
 TEST_F(ListLinesTest, PagesOfAListingTogetherNeverBreak) {
-    out.pageLength = noPageBreaks;
-    out.lineCount = noPageBreaks - 1;
+    out.pageLength = NoPageBreaks;
+    out.lineCount = NoPageBreaks - 1;
     for (int i = 0; i < 5; ++i)
         printEntryLine(out, "F", volume, subdir, file, nullptr);
     EXPECT_EQ(written().find('\f'), std::string::npos);
-    EXPECT_EQ(out.lineCount, noPageBreaks);
+    EXPECT_EQ(out.lineCount, NoPageBreaks);
 }
 
 TEST_F(ListLinesTest, PageEjectPutsTheHeadingInsideTheLine) {

@@ -101,7 +101,7 @@ TEST_F(ColorChooserTest, SampleIsInTheColourUnderTheCursor) {
 }
 
 TEST_F(ColorChooserTest, ColourMenusRedrawTheScreenInTheNewColours) {
-    options.colorTable = colourColors;
+    options.colorTable = ColourColors;
     // Colors > Normal Text: one to the right (0x72), Enter; then Files > Added: Home, Enter.
     script({'N', Ext{KeyRight}, KeyEnter, 'F', 'A', Ext{KeyHome}, KeyEnter, KeyEsc});
     std::vector<std::uint8_t> working;
@@ -121,11 +121,11 @@ TEST_F(ColorChooserTest, ColourMenusRedrawTheScreenInTheNewColours) {
 
 TEST_F(ColorChooserTest, DefaultColorsTakeTheTableOfTheTextMode) {
     options.textMode = 3;
-    options.colorTable = monochromeColors;
+    options.colorTable = MonochromeColors;
     script({'D', KeyEsc});
     colorsDialogue();
-    EXPECT_EQ(options.colorTable, colourColors);
-    EXPECT_EQ(screenAttrAt(1, 20), colourColors[NormalText]);
+    EXPECT_EQ(options.colorTable, ColourColors);
+    EXPECT_EQ(screenAttrAt(1, 20), ColourColors[NormalText]);
 }
 
 } // namespace velkor

@@ -205,7 +205,7 @@ TEST_F(InformationTest, FirstPageShowsEverySetting) {
     options.promptLength = 7;
     options.errorFrequency = 0;
     options.errorLength = 0;
-    options.colorTable = colourColors;
+    options.colorTable = ColourColors;
     options.graphicsDriver = -2;
     options.textMode = 259;
     options.screenLines = 25;
@@ -257,8 +257,8 @@ TEST_F(InformationTest, FirstPageShowsEverySetting) {
         "",
     };
     EXPECT_EQ(page, expected);
-    EXPECT_EQ(screenAttrAt(40, 2), colourColors[Highlight]);
-    EXPECT_EQ(screenAttrAt(1, 3), colourColors[NormalText]);
+    EXPECT_EQ(screenAttrAt(40, 2), ColourColors[Highlight]);
+    EXPECT_EQ(screenAttrAt(1, 3), ColourColors[NormalText]);
 }
 
 TEST_F(InformationTest, FirstPageSentencesOfTheOtherSettings) {

@@ -155,7 +155,7 @@ TEST_F(FirstRunSetupTest, AdapterCodesSetTheirScreenOptions) {
         EXPECT_TRUE(options.directVideo);
     }
     // Monochrome text mode 7 selects the monochrome colours.
-    EXPECT_EQ(options.colorTable, monochromeColors);
+    EXPECT_EQ(options.colorTable, MonochromeColors);
 }
 
 TEST_F(FirstRunSetupTest, ByHandWith43LinesTheConfirmationSaysColorAndTheFlagIsSetOnce) {
@@ -171,7 +171,7 @@ TEST_F(FirstRunSetupTest, ByHandWith43LinesTheConfirmationSaysColorAndTheFlagIsS
     EXPECT_EQ(options.textMode, 259);
     EXPECT_EQ(options.screenLines, 43);
     EXPECT_FALSE(options.directVideo);
-    EXPECT_EQ(options.colorTable, thirdColors);
+    EXPECT_EQ(options.colorTable, ThirdColors);
     EXPECT_EQ(screen.rows, 43);
 }
 
@@ -182,7 +182,7 @@ TEST_F(FirstRunSetupTest, NotConfirmedAsksTheScreenQuestions) {
     firstRunSetup();
     EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(options.textMode, 7);
-    EXPECT_EQ(options.colorTable, monochromeColors);
+    EXPECT_EQ(options.colorTable, MonochromeColors);
     EXPECT_FALSE(options.directVideo);
 }
 

@@ -19,8 +19,8 @@ TEST_F(MessagesTest, FrameDrawsBothBordersAndTheName) {
     EXPECT_EQ(top[0], ' ');
     EXPECT_EQ(top[79], ' ');
     EXPECT_EQ(top[1], DoubleHorizontal);
-    EXPECT_EQ(top.substr(21, nameAndVersion.size()), nameAndVersion);
-    EXPECT_LE(nameAndVersion.size(), 37u);
+    EXPECT_EQ(top.substr(21, NameAndVersion.size()), NameAndVersion);
+    EXPECT_LE(NameAndVersion.size(), 37u);
     std::string bottom = screenRow(25);
     EXPECT_EQ(bottom[0], ' ');
     EXPECT_EQ(bottom.substr(1, 78), std::string(78, DoubleHorizontal));
@@ -134,8 +134,8 @@ TEST_F(MessagesTest, DefaultColorTablesChosenByTheWholeTextMode) {
     struct Case {
         int mode;
         ColorTable expected;
-    } cases[] = {{3, colourColors},  {2, monochromeColors}, {7, monochromeColors},
-                 {259, thirdColors}, {258, thirdColors},    {1, thirdColors}};
+    } cases[] = {{3, ColourColors},  {2, MonochromeColors}, {7, MonochromeColors},
+                 {259, ThirdColors}, {258, ThirdColors},    {1, ThirdColors}};
     for (const Case& c : cases) {
         options.textMode = static_cast<std::uint16_t>(c.mode);
         selectDefaultColors();

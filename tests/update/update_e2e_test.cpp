@@ -21,9 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Terminal background colours of the file states in the default colour table.
-constexpr int addedBackground = 2;    // green
-constexpr int modifiedBackground = 6; // cyan
-constexpr int deletedBackground = 1;  // red
+constexpr int AddedBackground = 2;    // green
+constexpr int ModifiedBackground = 6; // cyan
+constexpr int DeletedBackground = 1;  // red
 
 const char* const watchedNames[] = {"B.TXT", "C.TXT", "D.TXT", "X2.TXT"};
 
@@ -172,9 +172,9 @@ TEST_F(UpdateE2E, TwoUpdatesOfARealTreeShowTheChangesInTheirColours) {
     ASSERT_EQ(first.notices.size(), 1u);
     EXPECT_EQ(first.notices[0].substr(0, 68),
               "          1 files are Hidden and will not be cataloged -see options-");
-    EXPECT_EQ(first.background["B.TXT"], addedBackground);
-    EXPECT_EQ(first.background["C.TXT"], addedBackground);
-    EXPECT_EQ(first.background["X2.TXT"], addedBackground);
+    EXPECT_EQ(first.background["B.TXT"], AddedBackground);
+    EXPECT_EQ(first.background["C.TXT"], AddedBackground);
+    EXPECT_EQ(first.background["X2.TXT"], AddedBackground);
     EXPECT_EQ(first.browsers, 4);
 
     file("b.txt", 20);
@@ -183,10 +183,10 @@ TEST_F(UpdateE2E, TwoUpdatesOfARealTreeShowTheChangesInTheirColours) {
     fs::remove_all(disk / "sub1");
     UpdateSeen second = update("testdisk");
     EXPECT_TRUE(second.updateAsked);
-    EXPECT_EQ(second.background["B.TXT"], modifiedBackground);
-    EXPECT_EQ(second.background["C.TXT"], deletedBackground);
-    EXPECT_EQ(second.background["D.TXT"], addedBackground);
-    EXPECT_EQ(second.background["X2.TXT"], deletedBackground) << "the vanished directory";
+    EXPECT_EQ(second.background["B.TXT"], ModifiedBackground);
+    EXPECT_EQ(second.background["C.TXT"], DeletedBackground);
+    EXPECT_EQ(second.background["D.TXT"], AddedBackground);
+    EXPECT_EQ(second.background["X2.TXT"], DeletedBackground) << "the vanished directory";
     EXPECT_EQ(second.includes.size(), 2u);
 
     // The vanished directory is gone from the catalogue: nothing of it is shown again.
