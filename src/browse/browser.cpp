@@ -37,13 +37,6 @@ void useWholeScreen() {
     setWindow(1, 1, ScreenColumns, screenLines());
 }
 
-std::string rightAligned(long value, int width) {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) < width)
-        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
-    return s;
-}
-
 void setPageOf(Page& pg, int position) {
     pg.first = (position - 1) / pg.pageSize * pg.pageSize + 1;
     pg.last = std::min(pg.first + pg.pageSize - 1, pg.count);

@@ -40,11 +40,11 @@ std::string browserPrompt(int flags, std::string_view verb);
 
 // The three front-ends. Each fills its level's table, then runs selectEntry with the
 // verb; key and index as there.
-// The volumes of the VolumeTable in 4 columns, flags extraFlags + SelectMode + VolumeLevel
-// + AllowPrint. With no volume: "No volumes to select" with reportError, key Esc.
+// The volumes of the VolumeTable in 4 columns, flags extraFlags | SelectMode | VolumeLevel
+// | AllowPrint. With no volume: "No volumes to select" with reportError, key Esc.
 void selectVolume(int extraFlags, int& index, std::string_view verb, char& key);
 // Fills the SubdirTable with the subdirectory chain of currentVolume in chain order and
-// shows it in 2 columns with SelectMode + SubdirLevel + AllowPrint; extraFlags is not used.
+// shows it in 2 columns with SelectMode | SubdirLevel | AllowPrint; extraFlags is not used.
 void selectSubdir(int extraFlags, int& index, std::string_view verb, char& key);
 // Fills the FileTable with the files of currentSubdir in chain order, each followed at
 // once by its members, and shows it in 3 columns with extraFlags alone. With no entry:
