@@ -5,24 +5,9 @@
 #include <unistd.h>
 
 #include "platform/printer.h"
+#include "platform/whole_file.h"
 
 namespace velkor {
-
-namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-} // namespace
 
 void flushListOutput(ListOutput& out) {
     if (!out.failed && !out.buffer.empty()) {

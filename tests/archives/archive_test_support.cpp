@@ -25,16 +25,6 @@ std::string fixturePath(std::string_view relative) {
     return root + std::string(relative);
 }
 
-std::int64_t bytesReadByProcess() {
-    std::ifstream io("/proc/self/io");
-    std::string field;
-    std::int64_t value = 0;
-    while (io >> field >> value)
-        if (field == "rchar:")
-            return value;
-    return -1;
-}
-
 bool haveTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }

@@ -20,9 +20,6 @@ namespace velkor {
 
 // The shared sample archives, found beside the source tree.
 std::string fixturePath(std::string_view relative);
-// The bytes this process has read from files so far (reads of directories not counted), or
-// -1 when the system does not tell.
-std::int64_t bytesReadByProcess();
 // True when a program of that name is on the PATH.
 bool haveTool(const std::string& name);
 // Runs a shell command in dir; true for exit code 0.

@@ -80,17 +80,6 @@ std::string lzhArchive(const std::string& data) {
     return bytes + std::string(1, '\0');
 }
 
-// The bytes this process has read from files so far (reads of directories not counted).
-std::int64_t bytesReadByProcess() {
-    std::ifstream io("/proc/self/io");
-    std::string field;
-    std::int64_t value = 0;
-    while (io >> field >> value)
-        if (field == "rchar:")
-            return value;
-    return 0;
-}
-
 struct ArchiveDirectory {
     std::string dir;
     std::vector<std::pair<std::string, std::string>> files; // host path, catalogued name

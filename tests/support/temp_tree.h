@@ -2,6 +2,7 @@
 // with everything in them (made writable first); and the bytes of host files.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -50,5 +51,8 @@ class CurrentFolder {
 std::string fileBytes(const std::string& path);
 // Writes bytes to a host file, replacing what it held.
 void writeFile(const std::string& path, std::string_view bytes);
+// The bytes this process has read from files so far (reads of directories not counted), or
+// -1 when the system does not tell.
+std::int64_t bytesReadByProcess();
 
 } // namespace velkor
