@@ -154,20 +154,18 @@ constexpr std::size_t recordNameAt = 19;
 constexpr std::size_t namesChunk = 32 * 1024;
 
 // Every record of the open directory into raw, as the kernel gives them, the names staying
-// there for the listing; 0, or the errno of a failed read.
-int readRecords(int fd, std::string& raw) {
-    std::size_t used = 0;
+// there for the listing; used is where they end. raw is only ever grown, so that it is not
+// filled afresh for each directory. 0, or the errno of a failed read.
+int readRecords(int fd, std::string& raw, std::size_t& used) {
+    used = 0;
     for (;;) {
         if (raw.size() - used < namesChunk)
-            raw.resize(used + 2 * namesChunk);
+            raw.resize(std::max(2 * raw.size(), used + 2 * namesChunk));
         long n = syscall(SYS_getdents64, fd, raw.data() + used, raw.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            int error = n < 0 ? errno : 0;
-            raw.resize(used);
-            return error;
-        }
+        if (n <= 0)
+            return n < 0 ? errno : 0;
         used += static_cast<std::size_t>(n);
     }
 }
@@ -209,7 +207,6 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     static std::vector<ShortString<12>> shortNames;
 
     entries.clear();
-    dir.names.clear();
     dir.nameAt.clear();
     int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -231,12 +228,13 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
 
     // All names first: the kernel's records, read into dir.names, where they stay.
     std::string& raw = dir.names;
-    int readError = readRecords(fd, raw);
+    std::size_t used = 0;
+    int readError = readRecords(fd, raw, used);
     types.clear();
     nameAt.clear();
     std::uint32_t dotAt = 0, dotDotAt = 0;
     bool haveDot = false, haveDotDot = false;
-    for (std::size_t at = 0; at + recordNameAt < raw.size();) {
+    for (std::size_t at = 0; at + recordNameAt < used;) {
         std::uint16_t length;
         std::memcpy(&length, raw.data() + at + recordLengthAt, sizeof length);
         if (length == 0)
@@ -256,9 +254,11 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
         at += length;
     }
     if (withDots && !(haveDot && haveDotDot)) {
-        dotAt = static_cast<std::uint32_t>(raw.size());
+        if (raw.size() < used + 5)
+            raw.resize(used + 5);
+        std::memcpy(raw.data() + used, ".\0..\0", 5);
+        dotAt = static_cast<std::uint32_t>(used);
         dotDotAt = dotAt + 2;
-        raw.append(".\0..\0", 5);
     }
 
     // Then each name looked at relative to the open directory.
@@ -277,10 +277,8 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     if (code == DriveNoMoreFiles)
         askVfat(fd, raw, kept);
     close(fd);
-    if (code != DriveNoMoreFiles) {
-        dir.names.clear();
+    if (code != DriveNoMoreFiles)
         return code;
-    }
 
     longNames.clear();
     for (const Kept& k : kept)
