@@ -15,10 +15,18 @@ namespace {
 
 constexpr std::string_view forbidden = "\"*+,./:;<=>?[\\]|";
 
+// Looked up for every character of every name a walk lists: a table, not a search.
+constexpr std::array<bool, 256> legalShortChars = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] =
+            c >= 32 && c != 127 && c != ' ' &&
+            forbidden.find(static_cast<char>(c)) == std::string_view::npos;
+    return t;
+}();
+
 bool legalShortChar(unsigned char c) {
-    if (c < 32 || c == 127 || c == ' ')
-        return false;
-    return forbidden.find(static_cast<char>(c)) == std::string_view::npos;
+    return legalShortChars[c];
 }
 
 // Upper case in CP437: capitals where the code page has them, else the plain letter.
@@ -72,6 +80,14 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
 
 // utf8ToCp437, also telling whether any character had to be replaced.
 bool convert(std::string_view text, std::string& out) {
+    // Printable ASCII, the usual name, is its own CP437 text.
+    if (std::all_of(text.begin(), text.end(), [](char ch) {
+            auto c = static_cast<unsigned char>(ch);
+            return c >= 32 && c < 127;
+        })) {
+        out.assign(text);
+        return false;
+    }
     out.clear();
     bool lossy = false;
     for (std::size_t i = 0; i < text.size();) {
