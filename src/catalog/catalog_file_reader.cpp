@@ -124,29 +124,36 @@ bool readSubdir(CatalogInput& in, ReadPosition& at) {
     return true;
 }
 
-bool readEntryFields(CatalogInput& in, FileRec& entry) {
-    ShortString<255> name;
-    std::uint32_t dateTime, size;
-    if (!in.getText(name) || !in.getInt32(dateTime) || !in.getInt32(size))
-        return false;
-    entry.name = padded<12>(name.view());
-    entry.dateTime.value = dateTime;
-    entry.size = static_cast<std::int32_t>(size);
-    return true;
+// True when the name, date and size of a file or member record are all in the buffer;
+// false when the file ended inside them.
+bool entryFieldsBuffered(CatalogInput& in) {
+    return in.ensure(1) && in.ensure(1 + std::size_t{in.buffer[in.next]} + 8);
+}
+
+// Takes the buffered name, date and size into entry, or passes over them when entry is null.
+// The fields go straight from the buffer: a million files are read this way.
+void takeEntryFields(CatalogInput& in, FileRec* entry) {
+    const std::size_t n = in.buffer[in.next];
+    if (entry) {
+        const char* name = reinterpret_cast<const char*>(in.buffer + in.next + 1);
+        entry->name.assign(std::string_view(name, n < 12 ? n : 12));
+        entry->name.resize(12);
+        entry->dateTime.value = in.int32At(in.next + 1 + n);
+        entry->size = static_cast<std::int32_t>(in.int32At(in.next + 5 + n));
+    }
+    in.next += 1 + n + 8;
 }
 
 bool readFile(CatalogInput& in, ReadPosition& at) {
-    FileRec fields;
-    if (!readEntryFields(in, fields))
+    if (!entryFieldsBuffered(in))
         return false;
     if (!at.subdir) {
+        takeEntryFields(in, nullptr);
         at.describesNothing();
         return true;
     }
     FileRec* file = newFileRec();
-    file->name = fields.name;
-    file->dateTime = fields.dateTime;
-    file->size = fields.size;
+    takeEntryFields(in, file);
     (at.file ? at.file->next : at.subdir->firstFile) = file;
     catalog.currentFile = file;
     at.file = file;
@@ -161,19 +168,17 @@ bool readMember(CatalogInput& in, ReadPosition& at) {
     std::uint8_t kindByte = 0;
     if (first && !in.getByte(kindByte))
         return false;
-    FileRec fields;
-    if (!readEntryFields(in, fields))
+    if (!entryFieldsBuffered(in))
         return false;
     if (!at.file) {
+        takeEntryFields(in, nullptr);
         at.describesNothing();
         return true;
     }
     if (first)
         at.kind = memberKindFrom(kindByte);
     FileRec* member = newFileRec();
-    member->name = fields.name;
-    member->dateTime = fields.dateTime;
-    member->size = fields.size;
+    takeEntryFields(in, member);
     member->memberKind = at.kind;
     (first ? at.file->firstMember : at.member->next) = member;
     catalog.currentMember = member;

@@ -24,30 +24,41 @@ bool CatalogOutput::flush() {
 }
 
 bool CatalogInput::refill() {
-    if (atEnd || readFailed)
-        return false;
-    long n = readSome(fd, buffer, catalogStreamBufferSize);
-    if (n < 0)
-        readFailed = true;
-    else if (n == 0)
-        atEnd = true;
+    next = filled = 0;
+    return fill(1);
+}
+
+bool CatalogInput::fill(std::size_t n) {
+    // What is left moves to the front, so that a value is always whole in the buffer.
+    std::size_t left = filled - next;
+    if (left > 0 && next > 0)
+        std::memmove(buffer, buffer + next, left);
     next = 0;
-    filled = n > 0 ? static_cast<std::size_t>(n) : 0;
-    return n > 0;
+    filled = left;
+    while (filled < n) {
+        if (atEnd || readFailed) {
+            next = filled; // a value cut short is gone, as the bytes read of it
+            return false;
+        }
+        long got = readSome(fd, buffer + filled, catalogStreamBufferSize - filled);
+        if (got < 0)
+            readFailed = true;
+        else if (got == 0)
+            atEnd = true;
+        else
+            filled += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 bool CatalogInput::getText(ShortString<255>& text) {
-    std::uint8_t n;
-    if (!getByte(n))
+    if (!ensure(1))
         return false;
-    char chars[255];
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t b;
-        if (!getByte(b))
-            return false;
-        chars[i] = static_cast<char>(b);
-    }
-    text.assign(std::string_view(chars, n));
+    std::size_t n = buffer[next];
+    if (!ensure(1 + n))
+        return false;
+    text.assign(std::string_view(reinterpret_cast<const char*>(buffer + next + 1), n));
+    next += 1 + n;
     return true;
 }
 

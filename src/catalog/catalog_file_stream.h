@@ -35,6 +35,13 @@ struct CatalogOutput {
     }
     // A length byte and the characters; the caller keeps text within 255 characters.
     void putText(std::string_view text);
+    // Room for n more bytes (at most the buffer's size) at buffer + used, flushing first
+    // when needed; the caller fills them and adds n to used.
+    unsigned char* room(std::size_t n) {
+        if (catalogStreamBufferSize - used < n)
+            flush();
+        return buffer + used;
+    }
     // Writes what is buffered; false once any write has failed.
     bool flush();
 };
@@ -56,18 +63,29 @@ struct CatalogInput {
         return true;
     }
     bool getInt32(std::uint32_t& v) {
-        std::uint8_t b[4];
-        for (auto& x : b)
-            if (!getByte(x))
-                return false;
-        v = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+        if (!ensure(4))
+            return false;
+        v = int32At(next);
+        next += 4;
         return true;
     }
     // A length byte and that many characters.
     bool getText(ShortString<255>& text);
+    // True when n bytes (at most the buffer's size) are buffered from next on, reading more
+    // after the ones left when needed; false when the file ends (or a read fails) first.
+    bool ensure(std::size_t n) { return filled - next >= n || fill(n); }
+    // The little-endian 32-bit integer buffered at position at.
+    std::uint32_t int32At(std::size_t at) const {
+        return static_cast<std::uint32_t>(buffer[at]) |
+               static_cast<std::uint32_t>(buffer[at + 1]) << 8 |
+               static_cast<std::uint32_t>(buffer[at + 2]) << 16 |
+               static_cast<std::uint32_t>(buffer[at + 3]) << 24;
+    }
     // Reads more bytes into the buffer; false at the end of the file or on a read error.
     bool refill();
+
+  private:
+    bool fill(std::size_t n);
 };
 
 } // namespace velkor

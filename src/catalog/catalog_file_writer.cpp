@@ -55,22 +55,34 @@ void putChains(CatalogOutput& out, const DescLine* description, const KeywordRec
     putKeywords(out, keywords);
 }
 
-void putEntry(CatalogOutput& out, const FileRec& entry) {
-    out.putText(withoutTrailingBlanks(entry.name.view()));
-    out.putInt32(entry.dateTime.value);
-    out.putInt32(static_cast<std::uint32_t>(entry.size));
-    putChains(out, entry.description, entry.keywords);
+// The tag, the member kind byte when withKind, the name without its padding, the date and
+// the size, put in the buffer at once: a million files are written this way.
+void putEntry(CatalogOutput& out, std::uint8_t tag, bool withKind, const FileRec& entry) {
+    const std::string_view name = withoutTrailingBlanks(entry.name.view());
+    constexpr std::size_t width = decltype(entry.name)::capacity;
+    unsigned char* p = out.room(2 + 1 + width + 8);
+    unsigned char* start = p;
+    *p++ = tag;
+    if (withKind)
+        *p++ = entry.memberKind;
+    *p++ = static_cast<unsigned char>(name.size());
+    std::memcpy(p, name.data(), width); // all of the name's room: one fixed-size copy
+    p += name.size();
+    for (std::uint32_t v : {entry.dateTime.value, static_cast<std::uint32_t>(entry.size)}) {
+        *p++ = static_cast<unsigned char>(v);
+        *p++ = static_cast<unsigned char>(v >> 8);
+        *p++ = static_cast<unsigned char>(v >> 16);
+        *p++ = static_cast<unsigned char>(v >> 24);
+    }
+    out.used += static_cast<std::size_t>(p - start);
+    if (entry.description || entry.keywords)
+        putChains(out, entry.description, entry.keywords);
 }
 
 void putFile(CatalogOutput& out, const FileRec& file) {
-    out.putByte('F');
-    putEntry(out, file);
-    for (const FileRec* member = file.firstMember; member; member = member->next) {
-        out.putByte('A');
-        if (member == file.firstMember)
-            out.putByte(member->memberKind);
-        putEntry(out, *member);
-    }
+    putEntry(out, 'F', false, file);
+    for (const FileRec* member = file.firstMember; member; member = member->next)
+        putEntry(out, 'A', member == file.firstMember, *member);
 }
 
 void putSubdir(CatalogOutput& out, const SubdirRec& subdir, const CatalogFileProgress& progress) {

@@ -17,8 +17,9 @@ std::size_t memoryHeld = 0;
     fatalError("Not enough memory available");
 }
 
-// Hands out blocks carved from chunks of many records; released blocks go on a free list
-// threaded through their own storage and are handed out again first.
+// Hands out blocks carved from chunks of many records, in order, as they are first needed;
+// released blocks go on a free list threaded through their own storage and are handed out
+// again first.
 template <typename T> class RecordPool {
     static constexpr std::size_t chunkBytes = 64 * 1024;
     // Blocks keep the alignment of a pointer, which the free list is threaded through, even
@@ -34,12 +35,18 @@ template <typename T> class RecordPool {
 
   public:
     T* take() {
-        if (!free_)
-            grow();
-        FreeBlock* block = free_;
-        free_ = block->next;
+        void* block;
+        if (free_) {
+            block = free_;
+            free_ = free_->next;
+        } else {
+            if (fresh_ == freshEnd_)
+                grow();
+            block = fresh_;
+            fresh_ += blockBytes;
+        }
         ++live_;
-        return new (static_cast<void*>(block)) T{};
+        return new (block) T{};
     }
 
     void give(T* rec) {
@@ -62,6 +69,7 @@ template <typename T> class RecordPool {
         chunks_.clear();
         chunks_.shrink_to_fit();
         free_ = nullptr;
+        fresh_ = freshEnd_ = nullptr;
     }
 
   private:
@@ -80,13 +88,14 @@ template <typename T> class RecordPool {
             outOfMemory();
         }
         memoryHeld += bytes;
-        auto* blocks = static_cast<unsigned char*>(chunk);
-        for (std::size_t i = perChunk; i-- > 0;)
-            free_ = new (static_cast<void*>(blocks + i * blockBytes)) FreeBlock{free_};
+        fresh_ = static_cast<unsigned char*>(chunk);
+        freshEnd_ = fresh_ + bytes;
     }
 
     std::vector<void*> chunks_;
     FreeBlock* free_ = nullptr;
+    unsigned char* fresh_ = nullptr; // the blocks of the latest chunk not handed out yet
+    unsigned char* freshEnd_ = nullptr;
     std::size_t live_ = 0;
 };
 

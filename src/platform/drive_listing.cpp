@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,10 +81,28 @@ struct StoredNames {
     std::vector<int> attributes;                          // per kept name; -1 when not told
 } stored;
 
+// Whether the directory is on vfat: asked once for each filesystem (device) a walk meets,
+// and again when the question itself is replaced.
+dev_t vfatDevice = 0;
+bool vfatDeviceKnown = false;
+bool vfatOfDevice = false;
+bool (*vfatAskedBy)(int) = nullptr;
+dev_t listedDevice = 0;
+
+bool isVfatCached(int fd) {
+    if (vfatDeviceKnown && vfatDevice == listedDevice && vfatAskedBy == vfatQueries().isVfat)
+        return vfatOfDevice;
+    vfatOfDevice = vfatQueries().isVfat(fd);
+    vfatDevice = listedDevice;
+    vfatAskedBy = vfatQueries().isVfat;
+    vfatDeviceKnown = true;
+    return vfatOfDevice;
+}
+
 void askVfat(int fd, const std::string& raw, const std::vector<Kept>& kept) {
     stored.shortOf.clear();
     stored.attributes.assign(kept.size(), -1);
-    stored.vfat = vfatQueries().isVfat(fd);
+    stored.vfat = isVfatCached(fd);
     if (!stored.vfat)
         return;
     if (!vfatQueries().readShortNames(fd, stored.shortOf))
@@ -115,6 +134,29 @@ std::uint8_t storedAttributes(int storedByte, bool directory) {
     auto a = static_cast<std::uint8_t>(storedByte &
                                        (AttrReadOnly | AttrHidden | AttrSystem | AttrArchive));
     return directory ? static_cast<std::uint8_t>(a | AttrDirectory) : a;
+}
+
+// The kernel's directory record: its length at byte 16, the type at 18, the name from 19 on.
+constexpr std::size_t recordLengthAt = 16;
+constexpr std::size_t recordTypeAt = 18;
+constexpr std::size_t recordNameAt = 19;
+constexpr std::size_t namesChunk = 32 * 1024;
+
+// Every record of the open directory into raw, as the kernel gives them, the names staying
+// there for the listing; used is where they end. raw is only ever grown, so that it is not
+// filled afresh for each directory. 0, or the errno of a failed read.
+int readRecords(int fd, std::string& raw, std::size_t& used) {
+    used = 0;
+    for (;;) {
+        if (raw.size() - used < namesChunk)
+            raw.resize(std::max(2 * raw.size(), used + 2 * namesChunk));
+        long n = syscall(SYS_getdents64, fd, raw.data() + used, raw.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : 0;
+        used += static_cast<std::size_t>(n);
+    }
 }
 
 } // namespace
@@ -157,11 +199,11 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
                       std::vector<DirEntry>& entries, HostDirectory& dir) {
     static std::vector<Kept> kept;
     static std::vector<unsigned char> types;
+    static std::vector<std::uint32_t> nameAt;
     static std::vector<std::string_view> longNames;
     static std::vector<ShortString<12>> shortNames;
 
     entries.clear();
-    dir.names.clear();
     dir.nameAt.clear();
     int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -179,38 +221,50 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
         close(fd); // another filesystem: a volume is one filesystem
         return DriveNoMoreFiles;
     }
-    DIR* d = fdopendir(fd);
-    if (!d) {
-        int code = driveCodeOf(errno);
-        close(fd);
-        return code;
-    }
+    listedDevice = self.st_dev;
 
-    // All names first, into one buffer.
-    static std::string raw;
-    raw.clear();
+    // All names first: the kernel's records, read into dir.names, where they stay.
+    std::string& raw = dir.names;
+    std::size_t used = 0;
+    int readError = readRecords(fd, raw, used);
     types.clear();
-    errno = 0;
-    while (dirent* e = readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        raw.append(e->d_name);
-        raw += '\0';
-        types.push_back(e->d_type);
-        errno = 0;
+    nameAt.clear();
+    std::uint32_t dotAt = 0, dotDotAt = 0;
+    bool haveDot = false, haveDotDot = false;
+    for (std::size_t at = 0; at + recordNameAt < used;) {
+        std::uint16_t length;
+        std::memcpy(&length, raw.data() + at + recordLengthAt, sizeof length);
+        if (length == 0)
+            break;
+        const char* name = raw.data() + at + recordNameAt;
+        const auto where = static_cast<std::uint32_t>(at + recordNameAt);
+        if (name[0] == '.' && name[1] == '\0') {
+            dotAt = where;
+            haveDot = true;
+        } else if (name[0] == '.' && name[1] == '.' && name[2] == '\0') {
+            dotDotAt = where;
+            haveDotDot = true;
+        } else {
+            nameAt.push_back(where);
+            types.push_back(static_cast<unsigned char>(raw[at + recordTypeAt]));
+        }
+        at += length;
     }
-    int readError = errno;
+    if (withDots && !(haveDot && haveDotDot)) {
+        if (raw.size() < used + 5)
+            raw.resize(used + 5);
+        std::memcpy(raw.data() + used, ".\0..\0", 5);
+        dotAt = static_cast<std::uint32_t>(used);
+        dotDotAt = dotAt + 2;
+    }
 
     // Then each name looked at relative to the open directory.
     kept.clear();
     int code = readError ? driveCodeOf(readError) : DriveNoMoreFiles;
-    std::size_t at = 0;
     for (std::size_t i = 0; i < types.size() && code == DriveNoMoreFiles; ++i) {
-        const char* name = raw.data() + at;
-        Kept k{static_cast<std::uint32_t>(at), false, {}};
-        at += std::strlen(name) + 1;
+        Kept k{nameAt[i], false, {}};
         int failure = DriveNoMoreFiles;
-        if (lookAt(fd, name, types[i], k, failure))
+        if (lookAt(fd, raw.data() + nameAt[i], types[i], k, failure))
             kept.push_back(k);
         if (failure != DriveNoMoreFiles)
             code = failure;
@@ -219,7 +273,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     bool haveParent = withDots && fstatat(fd, "..", &parent, 0) == 0;
     if (code == DriveNoMoreFiles)
         askVfat(fd, raw, kept);
-    closedir(d);
+    close(fd);
     if (code != DriveNoMoreFiles)
         return code;
 
@@ -230,17 +284,13 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     useStoredShortNames(longNames, shortNames);
 
     if (withDots) {
-        dir.names.append(".\0..\0", 5);
-        dir.nameAt.push_back(0);
-        dir.nameAt.push_back(2);
+        dir.nameAt.push_back(dotAt);
+        dir.nameAt.push_back(dotDotAt);
         entries.push_back(entryFor(".", AttrDirectory, self));
         entries.push_back(entryFor("..", AttrDirectory, haveParent ? parent : self));
     }
-    dir.names.reserve(dir.names.size() + raw.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        dir.nameAt.push_back(static_cast<std::uint32_t>(dir.names.size()));
-        dir.names.append(longNames[i]);
-        dir.names += '\0';
+        dir.nameAt.push_back(kept[i].nameAt);
         const Kept& k = kept[i];
         std::uint8_t attributes = stored.attributes[i] >= 0
                                       ? storedAttributes(stored.attributes[i], k.directory)

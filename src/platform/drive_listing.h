@@ -16,8 +16,8 @@ namespace velkor {
 // What a listing leaves besides its entries: the long name of each entry and the state of
 // the directory when it was read. Reused from listing to listing.
 struct HostDirectory {
-    std::string names;                 // the long names, each followed by a NUL
-    std::vector<std::uint32_t> nameAt; // for each entry: where its long name starts in names
+    std::string names; // the directory's records as read, the long names among them in place
+    std::vector<std::uint32_t> nameAt; // for each entry: where its long name (NUL-ended) starts
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified{};

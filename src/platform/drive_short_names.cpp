@@ -15,10 +15,18 @@ namespace {
 
 constexpr std::string_view forbidden = "\"*+,./:;<=>?[\\]|";
 
+// Looked up for every character of every name a walk lists: a table, not a search.
+constexpr std::array<bool, 256> legalShortChars = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] =
+            c >= 32 && c != 127 && c != ' ' &&
+            forbidden.find(static_cast<char>(c)) == std::string_view::npos;
+    return t;
+}();
+
 bool legalShortChar(unsigned char c) {
-    if (c < 32 || c == 127 || c == ' ')
-        return false;
-    return forbidden.find(static_cast<char>(c)) == std::string_view::npos;
+    return legalShortChars[c];
 }
 
 // Upper case in CP437: capitals where the code page has them, else the plain letter.
@@ -72,6 +80,14 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
 
 // utf8ToCp437, also telling whether any character had to be replaced.
 bool convert(std::string_view text, std::string& out) {
+    // Printable ASCII, the usual name, is its own CP437 text.
+    if (std::all_of(text.begin(), text.end(), [](char ch) {
+            auto c = static_cast<unsigned char>(ch);
+            return c >= 32 && c < 127;
+        })) {
+        out.assign(text);
+        return false;
+    }
     out.clear();
     bool lossy = false;
     for (std::size_t i = 0; i < text.size();) {
@@ -224,24 +240,21 @@ void utf8ToCp437(std::string_view text, std::string& out) {
     convert(text, out);
 }
 
-void makeShortNames(const std::vector<std::string_view>& longNames,
+namespace {
+
+// The short names given in the order of `order`; false as soon as a name is not its own
+// first choice (an 8.3 name taken, or a "~1" name taken), when the order starts to matter.
+bool giveShortNames(const std::vector<std::string_view>& longNames,
+                    const std::vector<std::uint32_t>& order, bool stopAtCollision,
                     std::vector<ShortString<12>>& shortNames) {
-    static std::vector<std::uint32_t> order;
     static std::vector<std::uint8_t> needsBasis;
     static NameSet taken;
     static std::string text, base, ext;
 
     const std::size_t n = longNames.size();
     shortNames.assign(n, ShortString<12>());
-    order.resize(n);
     needsBasis.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    // Byte order of the long names decides who keeps a name and who gets which number.
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return longNames[a] < longNames[b]; });
     taken.reset(n);
-
     for (std::uint32_t i : order) {
         bool lossy = convert(longNames[i], text);
         if (lossy || !isValid83(text)) {
@@ -251,6 +264,8 @@ void makeShortNames(const std::vector<std::string_view>& longNames,
         upperInPlace(text);
         if (taken.insert(text))
             shortNames[i] = text;
+        else if (stopAtCollision)
+            return false;
         else
             needsBasis[i] = 1; // a name that differs from another only in case
     }
@@ -260,8 +275,32 @@ void makeShortNames(const std::vector<std::string_view>& longNames,
         convert(longNames[i], text);
         upperInPlace(text);
         basisOf(text, base, ext);
-        shortNames[i] = generatedName(longNames[i], base, ext, taken);
+        std::string name = generatedName(longNames[i], base, ext, taken);
+        const std::size_t baseEnd = ext.empty() ? name.size() : name.size() - ext.size() - 1;
+        if (stopAtCollision && name.compare(baseEnd - 2, 2, "~1") != 0)
+            return false;
+        shortNames[i] = name;
     }
+    return true;
+}
+
+} // namespace
+
+void makeShortNames(const std::vector<std::string_view>& longNames,
+                    std::vector<ShortString<12>>& shortNames) {
+    static std::vector<std::uint32_t> order;
+    const std::size_t n = longNames.size();
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // When every name gets its first choice, the order they are given in changes nothing;
+    // only then is the sorting left out.
+    if (giveShortNames(longNames, order, true, shortNames))
+        return;
+    // Byte order of the long names decides who keeps a name and who gets which number.
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return longNames[a] < longNames[b]; });
+    giveShortNames(longNames, order, false, shortNames);
 }
 
 } // namespace velkor

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
@@ -203,6 +204,28 @@ TEST_F(CatalogRecordsTest, AFileCutAtAnyByteKeepsEveryRecordBeforeTheCut) {
         emptyCatalog();
         ASSERT_EQ(liveRecordCount(), 0u) << "a dropped record stayed allocated at " << cut;
     }
+}
+
+// A file several buffers long, handed over a few bytes at a time as a pipe may: records cut
+// by the end of what was read so far, at every offset, are still read whole.
+TEST_F(CatalogRecordsTest, RecordsAcrossShortReadsAndBufferEndsAreReadWhole) {
+    std::string file;
+    while (file.size() < 3 * 65536 + 17)
+        file += joined(everyRecordKind());
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::thread writer([&] {
+        std::size_t step = 1;
+        for (std::size_t at = 0; at < file.size(); at += step, step = step % 13 + 1)
+            if (!writeAll(fds[1], std::string_view(file).substr(at, step)))
+                break;
+        ::close(fds[1]);
+    });
+    emptyCatalog();
+    EXPECT_TRUE(readCatalogRecords(fds[0]));
+    writer.join();
+    ::close(fds[0]);
+    EXPECT_EQ(saved(), file);
 }
 
 // Damage of every sort: bytes changed, tags put in or taken out, pieces cut out or
