@@ -9,7 +9,7 @@
 namespace velkor {
 
 // At most this many keywords go into one "T" record: 25 whole keywords of 10 characters.
-inline constexpr int keywordsPerRecord = 25;
+inline constexpr int KeywordsPerRecord = 25;
 
 // What writeCatalogRecords and readCatalogRecords report as they go, for the caller to
 // show: each volume's name when its record is begun, and each subdirectory's path. Either

@@ -10,7 +10,7 @@ namespace velkor {
 void CatalogOutput::putText(std::string_view text) {
     std::size_t n = text.size() > 255 ? 255 : text.size();
     putByte(static_cast<std::uint8_t>(n));
-    if (catalogStreamBufferSize - used < n)
+    if (CatalogStreamBufferSize - used < n)
         flush();
     std::memcpy(buffer + used, text.data(), n);
     used += n;
@@ -40,7 +40,7 @@ bool CatalogInput::fill(std::size_t n) {
             next = filled; // a value cut short is gone, as the bytes read of it
             return false;
         }
-        long got = readSome(fd, buffer + filled, catalogStreamBufferSize - filled);
+        long got = readSome(fd, buffer + filled, CatalogStreamBufferSize - filled);
         if (got < 0)
             readFailed = true;
         else if (got == 0)

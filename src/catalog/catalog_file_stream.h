@@ -10,7 +10,7 @@
 
 namespace velkor {
 
-inline constexpr std::size_t catalogStreamBufferSize = 1 << 16;
+inline constexpr std::size_t CatalogStreamBufferSize = 1 << 16;
 
 // Collects bytes and writes them to fd a buffer at a time. After the first failed write
 // nothing more is written and failed stays set.
@@ -18,15 +18,15 @@ struct CatalogOutput {
     int fd = -1;
     bool failed = false;
     std::size_t used = 0;
-    unsigned char buffer[catalogStreamBufferSize];
+    unsigned char buffer[CatalogStreamBufferSize];
 
     void putByte(std::uint8_t b) {
-        if (used == catalogStreamBufferSize)
+        if (used == CatalogStreamBufferSize)
             flush();
         buffer[used++] = b;
     }
     void putInt32(std::uint32_t v) {
-        if (catalogStreamBufferSize - used < 4)
+        if (CatalogStreamBufferSize - used < 4)
             flush();
         buffer[used++] = static_cast<unsigned char>(v);
         buffer[used++] = static_cast<unsigned char>(v >> 8);
@@ -38,7 +38,7 @@ struct CatalogOutput {
     // Room for n more bytes (at most the buffer's size) at buffer + used, flushing first
     // when needed; the caller fills them and adds n to used.
     unsigned char* room(std::size_t n) {
-        if (catalogStreamBufferSize - used < n)
+        if (CatalogStreamBufferSize - used < n)
             flush();
         return buffer + used;
     }
@@ -54,7 +54,7 @@ struct CatalogInput {
     bool atEnd = false;
     std::size_t next = 0;
     std::size_t filled = 0;
-    unsigned char buffer[catalogStreamBufferSize];
+    unsigned char buffer[CatalogStreamBufferSize];
 
     bool getByte(std::uint8_t& b) {
         if (next == filled && !refill())

@@ -37,9 +37,9 @@ void putDescription(CatalogOutput& out, const DescLine* line) {
 // makes today, goes on in a further record rather than losing keywords.
 void putKeywords(CatalogOutput& out, const KeywordRec* keyword) {
     while (keyword) {
-        char joined[keywordsPerRecord * 10];
+        char joined[KeywordsPerRecord * 10];
         std::size_t n = 0;
-        for (int count = 0; keyword && count < keywordsPerRecord; keyword = keyword->next) {
+        for (int count = 0; keyword && count < KeywordsPerRecord; keyword = keyword->next) {
             std::memcpy(joined + n, keyword->text.data(), keyword->text.size());
             std::memset(joined + n + keyword->text.size(), ' ', 10 - keyword->text.size());
             n += 10;

@@ -137,10 +137,10 @@ std::uint8_t storedAttributes(int storedByte, bool directory) {
 }
 
 // The kernel's directory record: its length at byte 16, the type at 18, the name from 19 on.
-constexpr std::size_t recordLengthAt = 16;
-constexpr std::size_t recordTypeAt = 18;
-constexpr std::size_t recordNameAt = 19;
-constexpr std::size_t namesChunk = 32 * 1024;
+constexpr std::size_t RecordLengthAt = 16;
+constexpr std::size_t RecordTypeAt = 18;
+constexpr std::size_t RecordNameAt = 19;
+constexpr std::size_t NamesChunk = 32 * 1024;
 
 // Every record of the open directory into raw, as the kernel gives them, the names staying
 // there for the listing; used is where they end. raw is only ever grown, so that it is not
@@ -148,8 +148,8 @@ constexpr std::size_t namesChunk = 32 * 1024;
 int readRecords(int fd, std::string& raw, std::size_t& used) {
     used = 0;
     for (;;) {
-        if (raw.size() - used < namesChunk)
-            raw.resize(std::max(2 * raw.size(), used + 2 * namesChunk));
+        if (raw.size() - used < NamesChunk)
+            raw.resize(std::max(2 * raw.size(), used + 2 * NamesChunk));
         long n = syscall(SYS_getdents64, fd, raw.data() + used, raw.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
@@ -231,13 +231,13 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     nameAt.clear();
     std::uint32_t dotAt = 0, dotDotAt = 0;
     bool haveDot = false, haveDotDot = false;
-    for (std::size_t at = 0; at + recordNameAt < used;) {
+    for (std::size_t at = 0; at + RecordNameAt < used;) {
         std::uint16_t length;
-        std::memcpy(&length, raw.data() + at + recordLengthAt, sizeof length);
+        std::memcpy(&length, raw.data() + at + RecordLengthAt, sizeof length);
         if (length == 0)
             break;
-        const char* name = raw.data() + at + recordNameAt;
-        const auto where = static_cast<std::uint32_t>(at + recordNameAt);
+        const char* name = raw.data() + at + RecordNameAt;
+        const auto where = static_cast<std::uint32_t>(at + RecordNameAt);
         if (name[0] == '.' && name[1] == '\0') {
             dotAt = where;
             haveDot = true;
@@ -246,7 +246,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
             haveDotDot = true;
         } else {
             nameAt.push_back(where);
-            types.push_back(static_cast<unsigned char>(raw[at + recordTypeAt]));
+            types.push_back(static_cast<unsigned char>(raw[at + RecordTypeAt]));
         }
         at += length;
     }

@@ -13,24 +13,24 @@ namespace velkor {
 
 namespace {
 
-constexpr std::string_view forbidden = "\"*+,./:;<=>?[\\]|";
+constexpr std::string_view Forbidden = "\"*+,./:;<=>?[\\]|";
 
 // Looked up for every character of every name a walk lists: a table, not a search.
-constexpr std::array<bool, 256> legalShortChars = [] {
+constexpr std::array<bool, 256> LegalShortChars = [] {
     std::array<bool, 256> t{};
     for (int c = 0; c < 256; ++c)
         t[static_cast<std::size_t>(c)] =
             c >= 32 && c != 127 && c != ' ' &&
-            forbidden.find(static_cast<char>(c)) == std::string_view::npos;
+            Forbidden.find(static_cast<char>(c)) == std::string_view::npos;
     return t;
 }();
 
 bool legalShortChar(unsigned char c) {
-    return legalShortChars[c];
+    return LegalShortChars[c];
 }
 
 // Upper case in CP437: capitals where the code page has them, else the plain letter.
-constexpr std::array<unsigned char, 256> upperTable = [] {
+constexpr std::array<unsigned char, 256> UpperTable = [] {
     std::array<unsigned char, 256> t{};
     for (int i = 0; i < 256; ++i)
         t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
@@ -233,7 +233,7 @@ std::string generatedName(std::string_view longName, const std::string& base,
 } // namespace
 
 char upperCp437(char c) {
-    return static_cast<char>(upperTable[static_cast<unsigned char>(c)]);
+    return static_cast<char>(UpperTable[static_cast<unsigned char>(c)]);
 }
 
 void utf8ToCp437(std::string_view text, std::string& out) {

@@ -13,7 +13,7 @@ namespace velkor {
 
 namespace {
 
-constexpr std::size_t longestPath = 67;
+constexpr std::size_t LongestPath = 67;
 
 struct LeftOut {
     int files = 0;
@@ -99,7 +99,7 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                 continue;
             }
             std::string child = path + e.name.str() + "\\";
-            if (child.size() > longestPath)
+            if (child.size() > LongestPath)
                 ++left.tooDeep;
             else {
                 if (longNames && !e.longName.empty())
