@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/option_file_writer.h"
+#include "support/program_steps.h"
 #include "support/tmux_session.h"
 
 namespace velkor {
@@ -48,16 +49,7 @@ TEST(ScanStopE2E, EscWhileADriveOf5000DirectoriesIsReadStopsTheWalk) {
     ASSERT_TRUE(s.waitForScreenText("Stop reading this drive? ")) << s.dump();
     s.sendText("Y");
     ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("Default extension is .CAT")) << s.dump();
-    s.sendKey("Enter");
-    EXPECT_EQ(s.waitForExit(), 0) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(leaveUpdateAndQuitSaving(s));
 
     // The root was read and merged, the walk went no further than a few directories.
     std::ifstream in(s.folder() / "VELK.CAT", std::ios::binary);

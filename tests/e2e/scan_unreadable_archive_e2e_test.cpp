@@ -12,6 +12,7 @@
 
 #include "archives/archive_builders.h"
 #include "support/option_file_writer.h"
+#include "support/program_steps.h"
 #include "support/tmux_session.h"
 
 namespace velkor {
@@ -71,16 +72,7 @@ TEST(ScanUnreadableArchiveE2E, AnArchiveWithoutReadPermissionIsReportedAndTheSca
     ASSERT_TRUE(s.waitForScreenText("Will there be any more")) << s.dump();
     s.sendText("N");
     ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("Default extension is .CAT")) << s.dump();
-    s.sendKey("Enter");
-    EXPECT_EQ(s.waitForExit(), 0) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(leaveUpdateAndQuitSaving(s));
 
     std::string saved = fileText(s.folder() / "VELK.CAT");
     EXPECT_NE(saved.find("TEST.ARC"), std::string::npos) << "the archive is catalogued";

@@ -11,6 +11,7 @@
 
 #include "catalog/catalog_file_support.h"
 #include "support/option_file_writer.h"
+#include "support/program_steps.h"
 #include "support/tmux_session.h"
 
 namespace velkor {
@@ -72,16 +73,7 @@ TEST(UpdateKeysE2E, F9AtTheDriveQuestionAndInsAtUpdateOrReplaceDoNothing) {
     EXPECT_NE(s.dump().find("[U]pdate, [R]eplace or [ESC]ape"), std::string::npos) << s.dump();
     s.sendText("U");
     ASSERT_TRUE(s.waitForScreenText("Which drive (A-C, [ESC] to quit)?")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("Default extension is .CAT")) << s.dump();
-    s.sendKey("Enter");
-    EXPECT_EQ(s.waitForExit(), 0) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(leaveUpdateAndQuitSaving(s));
     std::string saved = fileText(s.folder() / "VELK.CAT");
     EXPECT_NE(saved.find(note), std::string::npos) << "the description was lost";
     EXPECT_NE(saved.find("A.TXT"), std::string::npos);

@@ -36,4 +36,17 @@ void leaveUpdateAndQuitWithoutSaving(TmuxSession& s) {
     EXPECT_EQ(s.waitForExit(), 0);
 }
 
+void leaveUpdateAndQuitSaving(TmuxSession& s) {
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
+    s.sendText("Y");
+    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
+    s.sendText("Y");
+    ASSERT_TRUE(s.waitForScreenText("Default extension is .CAT")) << s.dump();
+    s.sendKey("Enter");
+    EXPECT_EQ(s.waitForExit(), 0) << s.dump();
+}
+
 } // namespace velkor

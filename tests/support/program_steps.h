@@ -17,5 +17,7 @@ void startUpdate(TmuxSession& s, char drive, const std::string& label, bool know
 // From a list shown while a drive is read, with nothing left to read: Esc back to the main menu,
 // quit without saving, exit code 0.
 void leaveUpdateAndQuitWithoutSaving(TmuxSession& s);
+// The same, saving the catalogue under the name offered.
+void leaveUpdateAndQuitSaving(TmuxSession& s);
 
 } // namespace velkor
