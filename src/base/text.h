@@ -30,8 +30,9 @@ inline std::string rightAligned(long long value, std::size_t width) {
 
 // The text without its trailing blanks.
 inline std::string_view trimmedRight(std::string_view text) {
+    // A prefix of text even when empty, so that its data still points into the text.
     std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
 // Removes the trailing blanks of text.

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/text.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_stream.h"
@@ -9,12 +10,6 @@
 namespace velkor {
 
 namespace {
-
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 // The lines joined, each but the last filled to 40 so that cutting the text into pieces
 // of 40 again gives back the same lines; at most 255 characters.
@@ -58,7 +53,7 @@ void putChains(CatalogOutput& out, const DescLine* description, const KeywordRec
 // The tag, the member kind byte when withKind, the name without its padding, the date and
 // the size, put in the buffer at once: a million files are written this way.
 void putEntry(CatalogOutput& out, std::uint8_t tag, bool withKind, const FileRec& entry) {
-    const std::string_view name = withoutTrailingBlanks(entry.name.view());
+    const std::string_view name = trimmedRight(entry.name.view());
     constexpr std::size_t width = decltype(entry.name)::capacity;
     unsigned char* p = out.room(2 + 1 + width + 8);
     unsigned char* start = p;
@@ -100,7 +95,7 @@ void putVolume(CatalogOutput& out, const VolumeRec& volume, const CatalogFilePro
     if (progress.volume)
         progress.volume(volume.name.view());
     out.putByte('V');
-    out.putText(withoutTrailingBlanks(volume.name.view()));
+    out.putText(trimmedRight(volume.name.view()));
     out.putInt32(static_cast<std::uint32_t>(volume.usedBytes));
     out.putInt32(static_cast<std::uint32_t>(volume.freeBytes));
     out.putInt32(volume.lastUpdated.value);

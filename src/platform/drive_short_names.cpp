@@ -236,6 +236,13 @@ char upperCp437(char c) {
     return static_cast<char>(UpperTable[static_cast<unsigned char>(c)]);
 }
 
+std::string upperCp437Text(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        c = upperCp437(c);
+    return s;
+}
+
 void utf8ToCp437(std::string_view text, std::string& out) {
     convert(text, out);
 }

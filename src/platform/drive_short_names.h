@@ -1,6 +1,7 @@
 // Short 8.3 names for the long names of one host directory.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ void makeShortNames(const std::vector<std::string_view>& longNames,
 // Upper case of a CP437 character as DOS gives it (accented letters without a capital in
 // CP437 lose their accent).
 char upperCp437(char c);
+// The CP437 text in upper case, character by character as upperCp437 gives it.
+std::string upperCp437Text(std::string_view text);
 
 // Host bytes (UTF-8) to CP437, one character per code point; a code point without a CP437
 // character, a control character and every byte that is not valid UTF-8 gives "_".

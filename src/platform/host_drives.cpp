@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/text.h"
 #include "platform/drive_short_names.h"
 #include "platform/host_file_source.h"
 #include "platform/image_file_source.h"
@@ -20,25 +21,12 @@ bool validLetter(char letter) {
     return letter >= 'A' && letter <= 'Z';
 }
 
-std::string upperText(std::string_view text) {
-    std::string s(text);
-    for (char& c : s)
-        c = upperCp437(c);
-    return s;
-}
-
 // The index of the entry whose short name is name (upper case), or -1.
 long findEntry(const std::vector<DirEntry>& entries, std::string_view name) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name.view() == name)
             return static_cast<long>(i);
     return -1;
-}
-
-std::string_view trimmedName(std::string_view name) {
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    return name;
 }
 
 } // namespace
@@ -85,7 +73,7 @@ int HostDrives::resolveByListing(char letter, std::string_view dosPath, std::str
     std::size_t start = 1;
     while (start < dosPath.size()) {
         std::size_t end = dosPath.find('\\', start);
-        std::string component = upperText(dosPath.substr(start, end - start));
+        std::string component = upperCp437Text(dosPath.substr(start, end - start));
         start = end + 1;
         if (component.empty())
             continue;
@@ -161,7 +149,7 @@ std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
     if (rootReady(letter) != DriveOk)
         return std::string();
     const std::string dosPath = normalDosPath(dosPathIn);
-    const std::string shortName = upperText(trimmedName(shortNameIn));
+    const std::string shortName = upperCp437Text(trimmedRight(shortNameIn));
 
     // The directory being read: found again without listing it, unless it changed since.
     struct stat st {};

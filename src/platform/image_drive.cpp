@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "base/text.h"
 #include "platform/drive_short_names.h"
 #include "platform/fat_image.h"
 #include "platform/gzip_image.h"
@@ -14,19 +15,6 @@
 namespace velkor {
 
 namespace {
-
-std::string upperText(std::string_view text) {
-    std::string s(text);
-    for (char& c : s)
-        c = upperCp437(c);
-    return s;
-}
-
-std::string_view trimmedRightBlanks(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 bool isDots(const DirEntry& e) {
     return e.name.view() == "." || e.name.view() == "..";
@@ -52,8 +40,7 @@ std::unique_ptr<ImageVolume> openImageVolume(const std::shared_ptr<ByteSource>& 
 }
 
 std::string listedImageLabel(std::string_view stored) {
-    std::string label(
-        trimmedRightBlanks(stored.substr(0, std::min<std::size_t>(stored.size(), 11))));
+    std::string label(trimmedRight(stored.substr(0, std::min<std::size_t>(stored.size(), 11))));
     if (label.size() > 8)
         label.insert(label.begin() + 8, '.');
     return label;
@@ -118,7 +105,7 @@ int ImageDrive::placeOf(const std::string& dosPath, ImagePlace& place) {
     std::size_t start = 1;
     while (start < dosPath.size()) {
         const std::size_t end = dosPath.find('\\', start);
-        const std::string component = upperText(dosPath.substr(start, end - start));
+        const std::string component = upperCp437Text(dosPath.substr(start, end - start));
         start = end + 1;
         if (component.empty())
             continue;
@@ -128,7 +115,7 @@ int ImageDrive::placeOf(const std::string& dosPath, ImagePlace& place) {
         bool found = false;
         for (std::size_t i = 0; i < scratch_.size() && !found; ++i)
             if ((scratch_[i].attributes & AttrDirectory) && !isDots(scratch_[i]) &&
-                upperText(scratch_[i].name.view()) == component) {
+                upperCp437Text(scratch_[i].name.view()) == component) {
                 place = scratchPlaces_[i];
                 found = true;
             }
@@ -188,8 +175,8 @@ std::unique_ptr<ByteSource> ImageDrive::openFile(std::string_view dosPathIn,
     }
     if (lastByName_.empty())
         for (std::size_t i = 0; i < lastEntries_.size(); ++i)
-            lastByName_.emplace(upperText(lastEntries_[i].name.view()), i);
-    auto it = lastByName_.find(upperText(trimmedRightBlanks(shortName)));
+            lastByName_.emplace(upperCp437Text(lastEntries_[i].name.view()), i);
+    auto it = lastByName_.find(upperCp437Text(trimmedRight(shortName)));
     if (it == lastByName_.end() || (lastEntries_[it->second].attributes & AttrDirectory))
         return nullptr;
     return volume_->openFile(lastPlaces_[it->second]);
