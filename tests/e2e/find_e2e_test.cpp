@@ -81,12 +81,7 @@ TEST(FindE2E, FindByNameSwitchListsAndShowDetails) {
     ASSERT_TRUE(s.waitForScreenText("Multiple copies")) << s.dump();
     s.sendKey("Escape");
     ASSERT_TRUE(s.waitForText(5, "Main menu")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
-    s.sendText("N");
-    EXPECT_EQ(s.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitWithoutSaving(s));
 }
 
 } // namespace

@@ -178,12 +178,7 @@ TEST_F(OptionsE2E, InformationPagesOverARealCatalogue) {
     ASSERT_TRUE(s.waitForText(25, "Press [ENTER] to continue")) << s.dump();
     s.sendKey("Enter");
     ASSERT_TRUE(s.waitForText(5, "Main menu")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Do you really want to quit VELKOR? ")) << s.dump();
-    s.sendText("Y");
-    ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
-    s.sendText("N");
-    EXPECT_EQ(s.waitForExit(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitWithoutSaving(s));
 }
 
 } // namespace

@@ -23,17 +23,21 @@ void startUpdate(TmuxSession& s, char drive, const std::string& label, bool know
     }
 }
 
-void leaveUpdateAndQuitWithoutSaving(TmuxSession& s) {
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
-    s.sendKey("Escape");
-    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
+void quitWithoutSaving(TmuxSession& s) {
     s.sendKey("Escape");
     ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
     s.sendText("Y");
     ASSERT_TRUE(s.waitForScreenText("save this catalog")) << s.dump();
     s.sendText("N");
     EXPECT_EQ(s.waitForExit(), 0);
+}
+
+void leaveUpdateAndQuitWithoutSaving(TmuxSession& s) {
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("Which drive")) << s.dump();
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("Main menu")) << s.dump();
+    quitWithoutSaving(s);
 }
 
 void leaveUpdateAndQuitSaving(TmuxSession& s) {

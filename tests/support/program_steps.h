@@ -14,6 +14,8 @@ void enterMainMenu(TmuxSession& s);
 // From the main menu: Update entries of the drive; the label is typed when the drive has none,
 // and a volume already in the catalogue is updated, not replaced.
 void startUpdate(TmuxSession& s, char drive, const std::string& label, bool known = false);
+// From the main menu: quit, not saving the catalogue, exit code 0.
+void quitWithoutSaving(TmuxSession& s);
 // From a list shown while a drive is read, with nothing left to read: Esc back to the main menu,
 // quit without saving, exit code 0.
 void leaveUpdateAndQuitWithoutSaving(TmuxSession& s);
