@@ -5,7 +5,6 @@
 #include "base/options.h"
 #include "base/text.h"
 #include "platform/environment.h"
-#include "platform/platform.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"
@@ -27,13 +26,6 @@ bool editFileName(std::string_view what, std::string_view hint, ShortString<67>&
     trimRight(field);
     name = field;
     return true;
-}
-
-std::string defaultViewer() {
-    std::string comspec;
-    if (platform().environment)
-        comspec = platform().environment->variable("COMSPEC");
-    return comspec.empty() ? std::string("COMMAND.COM") : comspec;
 }
 
 } // namespace
@@ -64,7 +56,7 @@ void askFileNames() {
                       options.viewerProgram))
         return;
     if (options.viewerProgram.empty())
-        options.viewerProgram = defaultViewer();
+        options.viewerProgram = commandInterpreter();
 }
 
 } // namespace velkor

@@ -17,4 +17,8 @@ class Environment {
     [[noreturn]] virtual void exitProcess(int code) = 0;
 };
 
+// The command interpreter the environment names in COMSPEC, else "COMMAND.COM": the viewer
+// a new option file starts with, and the one an emptied viewer name falls back to.
+std::string commandInterpreter();
+
 } // namespace velkor

@@ -2,7 +2,6 @@
 #include "shell/options.h"
 
 #include "platform/environment.h"
-#include "platform/platform.h"
 #include "ui/colors.h"
 
 namespace velkor {
@@ -11,10 +10,7 @@ void setDefaultOptions() {
     Options o;
     o.catalogFileName = "VELK.CAT";
     o.descriptionFileName = "VELK10.DSC";
-    std::string comspec;
-    if (platform().environment)
-        comspec = platform().environment->variable("COMSPEC");
-    o.viewerProgram = comspec.empty() ? std::string("COMMAND.COM") : comspec;
+    o.viewerProgram = commandInterpreter();
     o.volumeLineFormat = "V U r f";
     o.subdirLineFormat = "V S";
     o.fileLineFormat = "Fs d L V T";
