@@ -11,7 +11,7 @@
 #include "catalog/record_operations.h"
 #include "catalog/records.h"
 #include "fuzz_support.h"
-#include "platform/byte_source.h"
+#include "platform/files/byte_source.h"
 
 namespace velkor {
 

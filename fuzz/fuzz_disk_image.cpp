@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_source.h"
 #include "platform/drives.h"
-#include "platform/image_drive.h"
+#include "platform/files/byte_source.h"
+#include "platform/images/image_drive.h"
 
 using namespace velkor;
 

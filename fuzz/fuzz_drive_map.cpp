@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/drive_map.h"
+#include "platform/drives/drive_map.h"
 
 using namespace velkor;
 

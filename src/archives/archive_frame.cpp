@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "catalog/catalog.h"
-#include "platform/byte_source.h"
+#include "platform/files/byte_source.h"
 
 namespace velkor {
 

@@ -19,10 +19,15 @@ void showFileDetails();
 // it at the latest.
 int descriptionRow();
 
+// What [F8] on the details does with the entry of the level named by flags. The browser
+// cannot modify an entry itself (modifying uses the browser's lists), so whoever offers
+// modifying installs it; without one [F8] only closes the details.
+using ModifyEntryHook = void (*)(int flags);
+void setModifyEntryHook(ModifyEntryHook hook);
+
 // The browser's [F9]: the frame and the detail view of the level named by flags (files
 // unless VolumeLevel or SubdirLevel). With AllowModify it waits for Esc or [F8], and [F8]
-// modifies the entry at its position in the level's working table; otherwise it waits
-// for Enter.
+// hands the entry to the installed hook; otherwise it waits for Enter.
 void showBrowserDetails(int flags);
 
 } // namespace velkor

@@ -2,8 +2,6 @@
 #include "base/keys.h"
 #include "browse/browser.h"
 #include "browse/details.h"
-#include "browse/table_position.h"
-#include "edit/modify.h"
 #include "ui/frame.h"
 #include "ui/input.h"
 #include "ui/questions.h"
@@ -23,20 +21,13 @@ bool waitEscOrF8() {
     }
 }
 
-// The entry's position in its table, or nothing when the table no longer holds it.
-void modifyCurrentEntry(int flags) {
-    if (flags & VolumeLevel) {
-        if (int position = currentVolumePosition())
-            modifyVolume(false, position);
-    } else if (flags & SubdirLevel) {
-        if (int position = currentSubdirPosition())
-            modifySubdir(false, position);
-    } else if (int position = currentFilePosition()) {
-        modifyFile(false, position);
-    }
-}
+ModifyEntryHook modifyEntryHook = nullptr;
 
 } // namespace
+
+void setModifyEntryHook(ModifyEntryHook hook) {
+    modifyEntryHook = hook;
+}
 
 void showBrowserDetails(int flags) {
     drawScreenFrame();
@@ -54,7 +45,8 @@ void showBrowserDetails(int flags) {
     if (!waitEscOrF8())
         return;
     clearStatusLine();
-    modifyCurrentEntry(flags);
+    if (modifyEntryHook)
+        modifyEntryHook(flags);
 }
 
 } // namespace velkor

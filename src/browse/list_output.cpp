@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "platform/files/whole_file.h"
 #include "platform/printer.h"
-#include "platform/whole_file.h"
 
 namespace velkor {
 

@@ -7,7 +7,7 @@
 #include "base/options.h"
 #include "base/text.h"
 #include "browse/list_catalog.h"
-#include "platform/host_files.h"
+#include "platform/drives/host_files.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "ui/frame.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/whole_file.h"
+#include "platform/files/whole_file.h"
 
 namespace velkor {
 

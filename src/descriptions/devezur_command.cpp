@@ -13,8 +13,8 @@
 #include "descriptions/build_index.h"
 #include "descriptions/description_names.h"
 #include "descriptions/import_list.h"
-#include "platform/host_files.h"
-#include "platform/replacement_file.h"
+#include "platform/drives/host_files.h"
+#include "platform/files/replacement_file.h"
 
 namespace velkor {
 

@@ -11,7 +11,7 @@
 #include "base/options.h"
 #include "base/text.h"
 #include "descriptions/description_names.h"
-#include "platform/host_files.h"
+#include "platform/drives/host_files.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"

@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "options/catalog_counts.h"
-#include "platform/free_memory.h"
+#include "platform/process/free_memory.h"
 #include "ui/colors.h"
 #include "ui/frame.h"
 #include "ui/questions.h"

@@ -9,7 +9,7 @@
 
 #include "base/packed_date_time.h"
 #include "base/short_string.h"
-#include "platform/byte_source.h"
+#include "platform/files/byte_source.h"
 
 namespace velkor {
 

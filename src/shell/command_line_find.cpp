@@ -8,7 +8,7 @@
 #include "find/entry_texts.h"
 #include "find/find_state.h"
 #include "find/wildcard_match.h"
-#include "platform/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "shell/command_line_list.h"
 #include "shell/command_line_setup.h"
 #include "ui/dates.h"

@@ -14,10 +14,10 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/drives.h"
-#include "platform/host_files.h"
+#include "platform/drives/host_files.h"
+#include "platform/files/replacement_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/platform.h"
-#include "platform/replacement_file.h"
-#include "platform/whole_file.h"
 #include "shell/option_file.h"
 #include "shell/options.h"
 

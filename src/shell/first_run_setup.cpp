@@ -6,7 +6,7 @@
 
 #include "base/options.h"
 #include "base/text.h"
-#include "platform/display_adapter.h"
+#include "platform/terminal/display_adapter.h"
 #include "ui/colors.h"
 #include "ui/frame.h"
 #include "ui/input.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/keys.h"
+#include "browse/details.h"
 #include "browse/display_directory.h"
 #include "browse/list_print.h"
 #include "catalog/catalog.h"
@@ -18,12 +19,12 @@
 #include "options/information.h"
 #include "options/options_menu.h"
 #include "platform/drives.h"
+#include "platform/drives/host_files.h"
 #include "platform/environment.h"
-#include "platform/host_files.h"
+#include "platform/files/replacement_file.h"
 #include "platform/platform.h"
-#include "platform/replacement_file.h"
 #include "platform/terminal.h"
-#include "platform/terminal_restore.h"
+#include "platform/terminal/terminal_restore.h"
 #include "shell/catalog_dialogue.h"
 #include "shell/first_run_setup.h"
 #include "shell/option_file.h"
@@ -90,6 +91,7 @@ void startUp() {
     installOutOfMemoryHook();
     ignoreFileSizeSignal(); // a save beyond the file-size limit fails as on a full disk
     setEndingSignalHandler(endOnSignal);
+    setModifyEntryHook(modifyBrowserEntry);
     rememberScreen();
     setDefaultOptions();
     const auto& args = platform().environment->arguments();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/options.h"
-#include "platform/host_files.h"
-#include "platform/whole_file.h"
+#include "platform/drives/host_files.h"
+#include "platform/files/whole_file.h"
 #include "shell/first_run_setup.h"
 #include "shell/lifecycle.h"
 #include "ui/frame.h"

@@ -1,8 +1,10 @@
 // One reset for every global record of the program.
 #include "shell/reset_program.h"
 
+#include "browse/details.h"
 #include "catalog/catalog.h"
 #include "catalog/find_results.h"
+#include "edit/modify.h"
 #include "platform/drives.h"
 #include "shell/catalog_dialogue.h"
 #include "shell/options.h"
@@ -24,6 +26,7 @@ void resetProgram() {
     resetFindResults();
     resetRecallBuffer();
     resetDrives();
+    setModifyEntryHook(modifyBrowserEntry);
 }
 
 } // namespace velkor

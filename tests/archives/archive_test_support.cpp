@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "base/keys.h"
-#include "platform/host_file_source.h"
+#include "platform/files/host_file_source.h"
 #include "ui/frame.h"
 #include "update/archive_members.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "platform/byte_source.h"
+#include "platform/files/byte_source.h"
 #include "support/catalog_builder.h"
 #include "support/program_test.h"
 #include "support/temp_tree.h"

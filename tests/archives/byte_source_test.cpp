@@ -4,7 +4,7 @@
 
 #include "archives/archive_test_support.h"
 #include "base/options.h"
-#include "platform/host_file_source.h"
+#include "platform/files/host_file_source.h"
 #include "update/archive_members.h"
 #include "update/read_directory.h"
 

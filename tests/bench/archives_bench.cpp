@@ -12,7 +12,7 @@
 #include "base/options.h"
 #include "browse/display_directory.h"
 #include "catalog/catalog.h"
-#include "platform/host_file_source.h"
+#include "platform/files/host_file_source.h"
 #include "shell/reset_program.h"
 #include "support/temp_tree.h"
 #include "support/test_drives.h"

@@ -8,8 +8,8 @@
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
-#include "platform/replacement_file.h"
-#include "platform/whole_file.h"
+#include "platform/files/replacement_file.h"
+#include "platform/files/whole_file.h"
 #include "shell/reset_program.h"
 #include "support/temp_tree.h"
 #include "support/test_platform.h"

@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/image_drive.h"
-#include "platform/image_file_source.h"
+#include "platform/files/image_file_source.h"
+#include "platform/images/image_drive.h"
 
 namespace velkor {
 

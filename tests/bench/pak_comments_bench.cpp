@@ -8,7 +8,7 @@
 #include "archives/archive_contents.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
-#include "platform/byte_source.h"
+#include "platform/files/byte_source.h"
 #include "shell/reset_program.h"
 #include "support/test_platform.h"
 

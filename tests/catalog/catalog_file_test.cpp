@@ -10,7 +10,7 @@
 
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
-#include "platform/whole_file.h"
+#include "platform/files/whole_file.h"
 
 namespace velkor {
 

@@ -12,7 +12,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
-#include "platform/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "shell/reset_program.h"
 #include "support/option_file_writer.h"
 #include "support/program_steps.h"

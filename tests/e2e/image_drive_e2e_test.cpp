@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/image_test_support.h"
+#include "platform/images/image_test_support.h"
 #include "support/option_file_writer.h"
 #include "support/tmux_session.h"
 

@@ -13,7 +13,7 @@
 #include "base/text.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
-#include "platform/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "support/catalog_builder.h"
 
 namespace velkor {

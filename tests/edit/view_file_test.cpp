@@ -14,10 +14,10 @@
 #include "edit/view_file.h"
 #include "edit_test_support.h"
 #include "platform/drives.h"
-#include "platform/image_test_support.h"
-#include "platform/mapped_drives.h"
+#include "platform/images/image_test_support.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "platform/real/mapped_drives.h"
 #include "ui/frame.h"
 
 namespace velkor {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/keys.h"
-#include "platform/display_adapter.h"
+#include "platform/terminal/display_adapter.h"
 #include "shell/first_run_setup.h"
 #include "shell/option_file.h"
 #include "shell/options.h"

@@ -17,7 +17,7 @@
 #include "base/options.h"
 #include "base/text.h"
 #include "catalog/catalog.h"
-#include "platform/terminal_restore.h"
+#include "platform/terminal/terminal_restore.h"
 #include "shell/catalog_dialogue.h"
 #include "shell/lifecycle.h"
 #include "shell/reset_program.h"

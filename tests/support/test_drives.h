@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_drives.h"
+#include "platform/drives/host_drives.h"
 
 namespace velkor {
 

@@ -1,0 +1,305 @@
+// One host directory read in one pass: names first, then each entry looked at by name.
+#include "platform/drives/drive_listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "platform/drives/drive_short_names.h"
+#include "platform/drives/vfat_listing.h"
+
+namespace velkor {
+
+namespace {
+
+// An entry kept for the listing, before its short name is known.
+struct Kept {
+    std::uint32_t nameAt;
+    bool directory;
+    struct stat st;
+};
+
+// Permission bits are access rights, not attributes: a write-protected tree is no hidden one.
+std::uint8_t attributesOf(std::string_view longName, bool directory) {
+    std::uint8_t a = directory ? AttrDirectory : AttrArchive;
+    if (!longName.empty() && longName[0] == '.')
+        a |= AttrHidden;
+    return a;
+}
+
+DirEntry entryFor(std::string_view shortName, std::uint8_t attributes, const struct stat& st) {
+    DirEntry e;
+    e.name = shortName;
+    e.attributes = attributes;
+    e.dateTime = packedFileTime(st.st_mtim.tv_sec);
+    if (!(attributes & AttrDirectory))
+        e.size = static_cast<std::int32_t>(std::min<std::int64_t>(st.st_size, LargestSize));
+    return e;
+}
+
+// Looks at one name: false when it is left out (vanished, a special file, a link to
+// anything but a file); code set when the directory cannot be read as a whole.
+bool lookAt(int fd, const char* name, unsigned char type, Kept& k, int& code) {
+    if (type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK)
+        return false;
+    if (type == DT_LNK) {
+        // A link stands for its target; a broken or unreachable one is left out.
+        if (fstatat(fd, name, &k.st, 0) != 0 || !S_ISREG(k.st.st_mode))
+            return false;
+        k.directory = false;
+        return true;
+    }
+    if (fstatat(fd, name, &k.st, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Gone since the names were read (in /proc a process that ended gives ESRCH).
+        if (driveCodeOf(errno) != DrivePathNotFound)
+            code = driveCodeOf(errno);
+        return false;
+    }
+    if (S_ISLNK(k.st.st_mode)) {
+        if (fstatat(fd, name, &k.st, 0) != 0 || !S_ISREG(k.st.st_mode))
+            return false;
+        k.directory = false;
+        return true;
+    }
+    k.directory = S_ISDIR(k.st.st_mode);
+    return k.directory || S_ISREG(k.st.st_mode);
+}
+
+// What a vfat mount stores for the names of the directory being read.
+struct StoredNames {
+    bool vfat = false;
+    std::unordered_map<std::string, std::string> shortOf; // long name -> stored short name
+    std::vector<int> attributes;                          // per kept name; -1 when not told
+} stored;
+
+// Whether the directory is on vfat: asked once for each filesystem (device) a walk meets,
+// and again when the question itself is replaced.
+dev_t vfatDevice = 0;
+bool vfatDeviceKnown = false;
+bool vfatOfDevice = false;
+bool (*vfatAskedBy)(int) = nullptr;
+dev_t listedDevice = 0;
+
+bool isVfatCached(int fd) {
+    if (vfatDeviceKnown && vfatDevice == listedDevice && vfatAskedBy == vfatQueries().isVfat)
+        return vfatOfDevice;
+    vfatOfDevice = vfatQueries().isVfat(fd);
+    vfatDevice = listedDevice;
+    vfatAskedBy = vfatQueries().isVfat;
+    vfatDeviceKnown = true;
+    return vfatOfDevice;
+}
+
+void askVfat(int fd, const std::string& raw, const std::vector<Kept>& kept) {
+    stored.shortOf.clear();
+    stored.attributes.assign(kept.size(), -1);
+    stored.vfat = isVfatCached(fd);
+    if (!stored.vfat)
+        return;
+    if (!vfatQueries().readShortNames(fd, stored.shortOf))
+        stored.shortOf.clear(); // the stable form stands in
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        std::uint8_t a = 0;
+        if (vfatQueries().readAttributes(fd, raw.data() + kept[i].nameAt, a))
+            stored.attributes[i] = a;
+    }
+}
+
+void useStoredShortNames(const std::vector<std::string_view>& longNames,
+                         std::vector<ShortString<12>>& shortNames) {
+    static std::string text;
+    for (std::size_t i = 0; i < longNames.size() && !stored.shortOf.empty(); ++i) {
+        auto it = stored.shortOf.find(std::string(longNames[i]));
+        if (it == stored.shortOf.end() || it->second.empty() || it->second.size() > 12)
+            continue;
+        utf8ToCp437(it->second, text);
+        for (char& c : text)
+            c = upperCp437(c);
+        shortNames[i] = text;
+    }
+}
+
+// The attribute byte the filesystem stores: read-only, hidden, system and archive as they
+// are; the directory bit from what the entry is, as the walk goes by it.
+std::uint8_t storedAttributes(int storedByte, bool directory) {
+    auto a = static_cast<std::uint8_t>(storedByte &
+                                       (AttrReadOnly | AttrHidden | AttrSystem | AttrArchive));
+    return directory ? static_cast<std::uint8_t>(a | AttrDirectory) : a;
+}
+
+// The kernel's directory record: its length at byte 16, the type at 18, the name from 19 on.
+constexpr std::size_t RecordLengthAt = 16;
+constexpr std::size_t RecordTypeAt = 18;
+constexpr std::size_t RecordNameAt = 19;
+constexpr std::size_t NamesChunk = 32 * 1024;
+
+// Every record of the open directory into raw, as the kernel gives them, the names staying
+// there for the listing; used is where they end. raw is only ever grown, so that it is not
+// filled afresh for each directory. 0, or the errno of a failed read.
+int readRecords(int fd, std::string& raw, std::size_t& used) {
+    used = 0;
+    for (;;) {
+        if (raw.size() - used < NamesChunk)
+            raw.resize(std::max(2 * raw.size(), used + 2 * NamesChunk));
+        long n = syscall(SYS_getdents64, fd, raw.data() + used, raw.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : 0;
+        used += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
+bool sameNameButCase(std::string_view shortName, std::string_view longName) {
+    return shortName.size() == longName.size() &&
+           std::equal(shortName.begin(), shortName.end(), longName.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) ==
+                      std::toupper(static_cast<unsigned char>(b));
+           });
+}
+
+int driveCodeOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ESRCH: // a /proc entry of a process that ended
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return DrivePathNotFound;
+    case EACCES:
+    case EPERM:
+        return DriveAccessDenied;
+    default:
+        return DriveGeneralFailure;
+    }
+}
+
+PackedDateTime packedFileTime(std::time_t t) {
+    std::tm tm{};
+    if (!localtime_r(&t, &tm) || tm.tm_year < 80)
+        return packDateTime(DateTimeParts{1980, 1, 1, 0, 0, 0});
+    if (tm.tm_year > 207)
+        return packDateTime(DateTimeParts{2107, 12, 31, 23, 59, 58});
+    return packDateTime(DateTimeParts{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                                      tm.tm_min, std::min(tm.tm_sec, 59)});
+}
+
+int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* onlyDevice,
+                      std::vector<DirEntry>& entries, HostDirectory& dir) {
+    static std::vector<Kept> kept;
+    static std::vector<unsigned char> types;
+    static std::vector<std::uint32_t> nameAt;
+    static std::vector<std::string_view> longNames;
+    static std::vector<ShortString<12>> shortNames;
+
+    entries.clear();
+    dir.nameAt.clear();
+    int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return driveCodeOf(errno);
+    struct stat self {};
+    if (fstat(fd, &self) != 0) {
+        int code = driveCodeOf(errno);
+        close(fd);
+        return code;
+    }
+    dir.device = self.st_dev;
+    dir.inode = self.st_ino;
+    dir.modified = self.st_mtim;
+    if (onlyDevice && self.st_dev != *onlyDevice) {
+        close(fd); // another filesystem: a volume is one filesystem
+        return DriveNoMoreFiles;
+    }
+    listedDevice = self.st_dev;
+
+    // All names first: the kernel's records, read into dir.names, where they stay.
+    std::string& raw = dir.names;
+    std::size_t used = 0;
+    int readError = readRecords(fd, raw, used);
+    types.clear();
+    nameAt.clear();
+    std::uint32_t dotAt = 0, dotDotAt = 0;
+    bool haveDot = false, haveDotDot = false;
+    for (std::size_t at = 0; at + RecordNameAt < used;) {
+        std::uint16_t length;
+        std::memcpy(&length, raw.data() + at + RecordLengthAt, sizeof length);
+        if (length == 0)
+            break;
+        const char* name = raw.data() + at + RecordNameAt;
+        const auto where = static_cast<std::uint32_t>(at + RecordNameAt);
+        if (name[0] == '.' && name[1] == '\0') {
+            dotAt = where;
+            haveDot = true;
+        } else if (name[0] == '.' && name[1] == '.' && name[2] == '\0') {
+            dotDotAt = where;
+            haveDotDot = true;
+        } else {
+            nameAt.push_back(where);
+            types.push_back(static_cast<unsigned char>(raw[at + RecordTypeAt]));
+        }
+        at += length;
+    }
+    if (withDots && !(haveDot && haveDotDot)) {
+        if (raw.size() < used + 5)
+            raw.resize(used + 5);
+        std::memcpy(raw.data() + used, ".\0..\0", 5);
+        dotAt = static_cast<std::uint32_t>(used);
+        dotDotAt = dotAt + 2;
+    }
+
+    // Then each name looked at relative to the open directory.
+    kept.clear();
+    int code = readError ? driveCodeOf(readError) : DriveNoMoreFiles;
+    for (std::size_t i = 0; i < types.size() && code == DriveNoMoreFiles; ++i) {
+        Kept k{nameAt[i], false, {}};
+        int failure = DriveNoMoreFiles;
+        if (lookAt(fd, raw.data() + nameAt[i], types[i], k, failure))
+            kept.push_back(k);
+        if (failure != DriveNoMoreFiles)
+            code = failure;
+    }
+    struct stat parent {};
+    bool haveParent = withDots && fstatat(fd, "..", &parent, 0) == 0;
+    if (code == DriveNoMoreFiles)
+        askVfat(fd, raw, kept);
+    close(fd);
+    if (code != DriveNoMoreFiles)
+        return code;
+
+    longNames.clear();
+    for (const Kept& k : kept)
+        longNames.emplace_back(raw.data() + k.nameAt);
+    makeShortNames(longNames, shortNames);
+    useStoredShortNames(longNames, shortNames);
+
+    if (withDots) {
+        dir.nameAt.push_back(dotAt);
+        dir.nameAt.push_back(dotDotAt);
+        entries.push_back(entryFor(".", AttrDirectory, self));
+        entries.push_back(entryFor("..", AttrDirectory, haveParent ? parent : self));
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        dir.nameAt.push_back(kept[i].nameAt);
+        const Kept& k = kept[i];
+        std::uint8_t attributes = stored.attributes[i] >= 0
+                                      ? storedAttributes(stored.attributes[i], k.directory)
+                                      : attributesOf(longNames[i], k.directory);
+        entries.push_back(entryFor(shortNames[i], attributes, k.st));
+        if (!sameNameButCase(shortNames[i].view(), longNames[i]))
+            entries.back().longName = longNames[i];
+    }
+    return DriveNoMoreFiles;
+}
+
+} // namespace velkor

@@ -1,0 +1,313 @@
+// The short names of a directory's long names: stable, and unique within the directory.
+#include "platform/drives/drive_short_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace velkor {
+
+namespace {
+
+constexpr std::string_view Forbidden = "\"*+,./:;<=>?[\\]|";
+
+// Looked up for every character of every name a walk lists: a table, not a search.
+constexpr std::array<bool, 256> LegalShortChars = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] =
+            c >= 32 && c != 127 && c != ' ' &&
+            Forbidden.find(static_cast<char>(c)) == std::string_view::npos;
+    return t;
+}();
+
+bool legalShortChar(unsigned char c) {
+    return LegalShortChars[c];
+}
+
+// Upper case in CP437: capitals where the code page has them, else the plain letter.
+constexpr std::array<unsigned char, 256> UpperTable = [] {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 32);
+    const unsigned char pairs[][2] = {
+        {0x81, 0x9A}, {0x82, 0x90}, {0x83, 'A'}, {0x84, 0x8E}, {0x85, 'A'},
+        {0x86, 0x8F}, {0x87, 0x80}, {0x88, 'E'}, {0x89, 'E'},  {0x8A, 'E'},
+        {0x8B, 'I'},  {0x8C, 'I'},  {0x8D, 'I'}, {0x91, 0x92}, {0x93, 'O'},
+        {0x94, 0x99}, {0x95, 'O'},  {0x96, 'U'}, {0x97, 'U'},  {0x98, 'Y'},
+        {0xA0, 'A'},  {0xA1, 'I'},  {0xA2, 'O'}, {0xA3, 'U'},  {0xA4, 0xA5},
+    };
+    for (const auto& p : pairs)
+        t[p[0]] = p[1];
+    return t;
+}();
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when it is not valid.
+std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+    auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n;
+    char32_t min;
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    } else if ((b & 0xE0) == 0xC0) {
+        n = 2, cp = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        n = 3, cp = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        n = 4, cp = b & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// utf8ToCp437, also telling whether any character had to be replaced.
+bool convert(std::string_view text, std::string& out) {
+    // Printable ASCII, the usual name, is its own CP437 text.
+    if (std::all_of(text.begin(), text.end(), [](char ch) {
+            auto c = static_cast<unsigned char>(ch);
+            return c >= 32 && c < 127;
+        })) {
+        out.assign(text);
+        return false;
+    }
+    out.clear();
+    bool lossy = false;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        std::size_t n = decodeUtf8(text, i, cp);
+        if (n == 0) {
+            out += '_';
+            lossy = true;
+            ++i;
+            continue;
+        }
+        i += n;
+        int c = cp < 32 || cp == 127 ? -1 : cp < 128 ? static_cast<int>(cp) : unicodeToCp437(cp);
+        if (c < 0 || (cp >= 128 && c < 128)) {
+            out += '_';
+            lossy = true;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return lossy;
+}
+
+// A valid 8.3 name as the host spells it (converted to CP437 without loss).
+bool isValid83(std::string_view s) {
+    std::size_t dot = s.find('.');
+    std::size_t base = dot == std::string_view::npos ? s.size() : dot;
+    if (base == 0 || base > 8)
+        return false;
+    if (dot != std::string_view::npos) {
+        std::size_t ext = s.size() - dot - 1;
+        if (ext == 0 || ext > 3 || s.find('.', dot + 1) != std::string_view::npos)
+            return false;
+    }
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (i != dot && !legalShortChar(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+void upperInPlace(std::string& s) {
+    for (char& c : s)
+        c = upperCp437(c);
+}
+
+// The basis of a generated name: base without blanks and dots, and the extension.
+void basisOf(const std::string& s, std::string& base, std::string& ext) {
+    base.clear();
+    ext.clear();
+    std::size_t start = 0;
+    while (start < s.size() && (s[start] == '.' || s[start] == ' '))
+        ++start;
+    std::size_t dot = s.rfind('.');
+    std::size_t end = dot == std::string::npos || dot < start ? s.size() : dot;
+    for (std::size_t i = start; i < end; ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c == ' ' || c == '.')
+            continue;
+        base += legalShortChar(c) ? static_cast<char>(c) : '_';
+    }
+    for (std::size_t i = end + 1; i < s.size() && end < s.size() && ext.size() < 3; ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c == ' ')
+            continue;
+        ext += legalShortChar(c) ? static_cast<char>(c) : '_';
+    }
+    if (base.empty())
+        base.assign(1, '_');
+}
+
+std::uint32_t fnv1a(std::string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// The short names given so far in this directory: open addressing over reused slots.
+class NameSet {
+  public:
+    void reset(std::size_t names) {
+        std::size_t cap = 16;
+        while (cap < names * 2 + 2)
+            cap *= 2;
+        slots_.assign(cap, Slot{});
+        mask_ = cap - 1;
+    }
+    // Adds the name; false when it was there already.
+    bool insert(std::string_view name) {
+        std::size_t i = fnv1a(name) & mask_;
+        for (;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.len == 0) {
+                s.len = static_cast<std::uint8_t>(name.size());
+                std::memcpy(s.chars, name.data(), name.size());
+                return true;
+            }
+            if (std::string_view(s.chars, s.len) == name)
+                return false;
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint8_t len = 0;
+        char chars[12] = {};
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
+std::string joined(std::string_view base, std::string_view tail, std::string_view ext) {
+    std::string name(base);
+    name += tail;
+    if (!ext.empty()) {
+        name += '.';
+        name += ext;
+    }
+    return name;
+}
+
+const char hexDigits[] = "0123456789ABCDEF";
+
+// Up to 4 characters of the basis, 2 hex digits of a hash of the whole long name, "~1": a
+// name that stays when other names come and go. A collision takes "~2" and so on; a longer
+// number shortens the front so that the base keeps to 8 characters.
+std::string generatedName(std::string_view longName, const std::string& base,
+                          const std::string& ext, NameSet& taken) {
+    std::uint32_t h = fnv1a(longName);
+    auto h8 = static_cast<std::uint8_t>(h ^ (h >> 8) ^ (h >> 16) ^ (h >> 24));
+    std::string front = base.substr(0, 4);
+    front += hexDigits[h8 >> 4];
+    front += hexDigits[h8 & 15];
+    for (unsigned n = 1;; ++n) {
+        std::string tail(1, '~');
+        tail += std::to_string(n);
+        std::string name = joined(std::string_view(front).substr(0, 8 - tail.size()), tail, ext);
+        if (taken.insert(name))
+            return name;
+    }
+}
+
+} // namespace
+
+char upperCp437(char c) {
+    return static_cast<char>(UpperTable[static_cast<unsigned char>(c)]);
+}
+
+std::string upperCp437Text(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        c = upperCp437(c);
+    return s;
+}
+
+void utf8ToCp437(std::string_view text, std::string& out) {
+    convert(text, out);
+}
+
+namespace {
+
+// The short names given in the order of `order`; false as soon as a name is not its own
+// first choice (an 8.3 name taken, or a "~1" name taken), when the order starts to matter.
+bool giveShortNames(const std::vector<std::string_view>& longNames,
+                    const std::vector<std::uint32_t>& order, bool stopAtCollision,
+                    std::vector<ShortString<12>>& shortNames) {
+    static std::vector<std::uint8_t> needsBasis;
+    static NameSet taken;
+    static std::string text, base, ext;
+
+    const std::size_t n = longNames.size();
+    shortNames.assign(n, ShortString<12>());
+    needsBasis.assign(n, 0);
+    taken.reset(n);
+    for (std::uint32_t i : order) {
+        bool lossy = convert(longNames[i], text);
+        if (lossy || !isValid83(text)) {
+            needsBasis[i] = 1;
+            continue;
+        }
+        upperInPlace(text);
+        if (taken.insert(text))
+            shortNames[i] = text;
+        else if (stopAtCollision)
+            return false;
+        else
+            needsBasis[i] = 1; // a name that differs from another only in case
+    }
+    for (std::uint32_t i : order) {
+        if (!needsBasis[i])
+            continue;
+        convert(longNames[i], text);
+        upperInPlace(text);
+        basisOf(text, base, ext);
+        std::string name = generatedName(longNames[i], base, ext, taken);
+        const std::size_t baseEnd = ext.empty() ? name.size() : name.size() - ext.size() - 1;
+        if (stopAtCollision && name.compare(baseEnd - 2, 2, "~1") != 0)
+            return false;
+        shortNames[i] = name;
+    }
+    return true;
+}
+
+} // namespace
+
+void makeShortNames(const std::vector<std::string_view>& longNames,
+                    std::vector<ShortString<12>>& shortNames) {
+    static std::vector<std::uint32_t> order;
+    const std::size_t n = longNames.size();
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // When every name gets its first choice, the order they are given in changes nothing;
+    // only then is the sorting left out.
+    if (giveShortNames(longNames, order, true, shortNames))
+        return;
+    // Byte order of the long names decides who keeps a name and who gets which number.
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return longNames[a] < longNames[b]; });
+    giveShortNames(longNames, order, false, shortNames);
+}
+
+} // namespace velkor

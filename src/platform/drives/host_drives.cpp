@@ -1,0 +1,214 @@
+// Drive letters over host directories: listing, remembering and finding files again.
+#include "platform/drives/host_drives.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "base/text.h"
+#include "platform/drives/drive_short_names.h"
+#include "platform/files/host_file_source.h"
+#include "platform/files/image_file_source.h"
+
+namespace velkor {
+
+namespace {
+
+bool validLetter(char letter) {
+    return letter >= 'A' && letter <= 'Z';
+}
+
+// The index of the entry whose short name is name (upper case), or -1.
+long findEntry(const std::vector<DirEntry>& entries, std::string_view name) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name.view() == name)
+            return static_cast<long>(i);
+    return -1;
+}
+
+} // namespace
+
+std::string normalDosPath(std::string_view dosPath) {
+    std::string p(dosPath);
+    std::replace(p.begin(), p.end(), '/', '\\');
+    if (p.empty() || p.front() != '\\')
+        p.insert(p.begin(), '\\');
+    if (p.back() != '\\')
+        p += '\\';
+    return p;
+}
+
+std::string joinHostPath(std::string_view dir, std::string_view name) {
+    std::string p(dir);
+    if (p.empty() || p.back() != '/')
+        p += '/';
+    p += name;
+    return p;
+}
+
+int HostDrives::rootReady(char letter) {
+    if (!validLetter(letter))
+        return DriveNotReady;
+    std::string root = driveRoot(letter);
+    if (root.empty())
+        return DriveNotReady;
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return DriveNotReady;
+    close(fd);
+    return DriveOk;
+}
+
+std::string HostDrives::remembered(char letter, const std::string& dosPath) {
+    auto& memory = hostPaths_[static_cast<std::size_t>(letter - 'A')];
+    auto it = memory.find(dosPath);
+    return it == memory.end() ? std::string() : it->second;
+}
+
+int HostDrives::resolveByListing(char letter, std::string_view dosPath, std::string& host) {
+    host = driveRoot(letter);
+    std::size_t start = 1;
+    while (start < dosPath.size()) {
+        std::size_t end = dosPath.find('\\', start);
+        std::string component = upperCp437Text(dosPath.substr(start, end - start));
+        start = end + 1;
+        if (component.empty())
+            continue;
+        int code = readHostDirectory(host, false, nullptr, scratchEntries_, scratch_);
+        if (code != DriveNoMoreFiles)
+            return code;
+        long i = findEntry(scratchEntries_, component);
+        if (i < 0 || !(scratchEntries_[static_cast<std::size_t>(i)].attributes & AttrDirectory))
+            return DrivePathNotFound;
+        host = joinHostPath(host, scratch_.longName(static_cast<std::size_t>(i)));
+    }
+    return DriveOk;
+}
+
+int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
+                              std::vector<DirEntry>& entries) {
+    entries.clear();
+    if (!validLetter(letter) || driveRoot(letter).empty())
+        return DriveNotReady;
+    const std::size_t drive = static_cast<std::size_t>(letter - 'A');
+    const std::string dosPath = normalDosPath(dosPathIn);
+    const bool isRoot = dosPath == "\\";
+    std::string host;
+    if (isRoot) {
+        hostPaths_[drive].clear(); // a new walk: what the disk held before may have moved
+        host = driveRoot(letter);
+    } else {
+        host = remembered(letter, dosPath);
+        if (host.empty()) {
+            int code = resolveByListing(letter, dosPath, host);
+            if (code != DriveOk)
+                return code;
+        }
+        if (!rootDeviceKnown_[drive]) {
+            struct stat st {};
+            if (stat(driveRoot(letter).c_str(), &st) != 0)
+                return DriveNotReady;
+            rootDevice_[drive] = st.st_dev;
+            rootDeviceKnown_[drive] = true;
+        }
+    }
+    lastLetter_ = 0;
+    int code =
+        readHostDirectory(host, !isRoot, isRoot ? nullptr : &rootDevice_[drive], entries, last_);
+    if (code != DriveNoMoreFiles)
+        return isRoot && code == DrivePathNotFound ? DriveNotReady : code;
+    if (isRoot) {
+        rootDevice_[drive] = last_.device;
+        rootDeviceKnown_[drive] = true;
+    }
+
+    auto& memory = hostPaths_[drive];
+    lastNames_.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const DirEntry& e = entries[i];
+        lastNames_.push_back(e.name);
+        if ((e.attributes & AttrDirectory) && e.name.view() != "." && e.name.view() != "..") {
+            std::string child = dosPath;
+            child += e.name.view();
+            child += '\\';
+            memory[std::move(child)] = joinHostPath(host, last_.longName(i));
+        }
+    }
+    lastLetter_ = letter;
+    lastDosPath_ = dosPath;
+    lastHostPath_ = std::move(host);
+    lastByName_.clear();
+    return DriveNoMoreFiles;
+}
+
+std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
+                                   std::string_view shortNameIn) {
+    if (rootReady(letter) != DriveOk)
+        return std::string();
+    const std::string dosPath = normalDosPath(dosPathIn);
+    const std::string shortName = upperCp437Text(trimmedRight(shortNameIn));
+
+    // The directory being read: found again without listing it, unless it changed since.
+    struct stat st {};
+    if (letter == lastLetter_ && dosPath == lastDosPath_ && stat(lastHostPath_.c_str(), &st) == 0 &&
+        st.st_ino == last_.inode && st.st_dev == last_.device &&
+        st.st_mtim.tv_sec == last_.modified.tv_sec &&
+        st.st_mtim.tv_nsec == last_.modified.tv_nsec) {
+        if (lastByName_.size() != lastNames_.size()) {
+            lastByName_.resize(lastNames_.size());
+            for (std::size_t i = 0; i < lastByName_.size(); ++i)
+                lastByName_[i] = static_cast<std::uint32_t>(i);
+            std::sort(lastByName_.begin(), lastByName_.end(),
+                      [&](std::uint32_t a, std::uint32_t b) {
+                          return lastNames_[a].view() < lastNames_[b].view();
+                      });
+        }
+        auto it = std::lower_bound(
+            lastByName_.begin(), lastByName_.end(), shortName,
+            [&](std::uint32_t i, const std::string& name) { return lastNames_[i].view() < name; });
+        if (it == lastByName_.end() || lastNames_[*it].view() != shortName)
+            return std::string();
+        return joinHostPath(lastHostPath_, last_.longName(*it));
+    }
+
+    std::string host;
+    if (resolveByListing(letter, dosPath, host) != DriveOk)
+        return std::string();
+    if (readHostDirectory(host, false, nullptr, scratchEntries_, scratch_) != DriveNoMoreFiles)
+        return std::string();
+    long i = findEntry(scratchEntries_, shortName);
+    if (i < 0)
+        return std::string();
+    return joinHostPath(host, scratch_.longName(static_cast<std::size_t>(i)));
+}
+
+std::unique_ptr<ByteSource> HostDrives::openFile(char letter, std::string_view dosPath,
+                                                 std::string_view shortName) {
+    // Archives are read in small records, near each other: the windowed source suits them.
+    std::string host = hostPathOf(letter, dosPath, shortName);
+    auto source = std::make_unique<HostFileSource>();
+    if (host.empty() || !source->open(host))
+        return nullptr;
+    return source;
+}
+
+const std::vector<std::string>& HostDrives::mapWarnings() {
+    static const std::vector<std::string> none;
+    return none;
+}
+
+void HostDrives::reset() {
+    for (auto& memory : hostPaths_)
+        memory.clear();
+    rootDeviceKnown_.fill(false);
+    lastLetter_ = 0;
+    lastDosPath_.clear();
+    lastHostPath_.clear();
+    lastNames_.clear();
+    lastByName_.clear();
+}
+
+} // namespace velkor

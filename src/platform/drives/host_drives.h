@@ -1,0 +1,60 @@
+// Drives over host directories: the listing, the DOS-path memory and the way back from a
+// short name to the host file. Where a letter's directory comes from, its label and its
+// space are left to the kind of drives built on this.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/drives/drive_listing.h"
+
+namespace velkor {
+
+class HostDrives : public Drives {
+  public:
+    int listDirectory(char letter, std::string_view dosPath,
+                      std::vector<DirEntry>& entries) override;
+    std::string hostPathOf(char letter, std::string_view dosPath,
+                           std::string_view shortName) override;
+    std::unique_ptr<ByteSource> openFile(char letter, std::string_view dosPath,
+                                         std::string_view shortName) override;
+    const std::vector<std::string>& mapWarnings() override;
+    void reset() override;
+
+  protected:
+    // DriveOk when the letter is mapped onto a directory that can be opened, else
+    // DriveNotReady.
+    int rootReady(char letter);
+
+  private:
+    // The host directory of a DOS path, found by listing each directory on the way.
+    int resolveByListing(char letter, std::string_view dosPath, std::string& host);
+    std::string remembered(char letter, const std::string& dosPath);
+
+    // For each drive, the host directory of each DOS path listed since its root was listed.
+    std::array<std::unordered_map<std::string, std::string>, 26> hostPaths_;
+    std::array<dev_t, 26> rootDevice_{};
+    std::array<bool, 26> rootDeviceKnown_{};
+
+    // The directory listed last, kept to find its files by short name.
+    char lastLetter_ = 0;
+    std::string lastDosPath_;
+    std::string lastHostPath_;
+    HostDirectory last_;
+    std::vector<ShortString<12>> lastNames_;
+    std::vector<std::uint32_t> lastByName_; // indices of lastNames_ in name order, or empty
+
+    HostDirectory scratch_;
+    std::vector<DirEntry> scratchEntries_;
+};
+
+// DOS path in the walk's form: a leading and a trailing backslash, "/" read as "\".
+std::string normalDosPath(std::string_view dosPath);
+// Host directory and name joined by one "/".
+std::string joinHostPath(std::string_view dir, std::string_view name);
+
+} // namespace velkor

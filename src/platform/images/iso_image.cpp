@@ -1,0 +1,222 @@
+// Reading the primary directory tree of an ISO 9660 image as DOS saw it.
+#include "platform/images/iso_image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drives/drive_listing.h"
+#include "platform/drives/drive_short_names.h"
+#include "platform/files/image_file_source.h"
+#include "platform/images/image_bytes.h"
+
+namespace velkor {
+
+namespace {
+
+// The Rock Ridge name (NM entries) in the system use area of a directory record, or empty.
+std::string rockRidgeName(const unsigned char* r, std::size_t length, std::size_t nameLength) {
+    std::string name;
+    std::size_t at = 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+    while (at + 4 <= length) {
+        const std::size_t entryLength = r[at + 2];
+        if (entryLength < 4 || at + entryLength > length)
+            break;
+        if (r[at] == 'N' && r[at + 1] == 'M' && entryLength >= 5 && !(r[at + 4] & 0x06))
+            name.append(reinterpret_cast<const char*>(r + at + 5), entryLength - 5);
+        else if (r[at] == 'S' && r[at + 1] == 'T')
+            break;
+        at += entryLength;
+    }
+    return name;
+}
+
+constexpr std::int64_t SectorBytes = 2048;
+// Far more than any real directory holds; a larger extent is damage, not data.
+constexpr std::int64_t LargestDirectoryBytes = 16 << 20;
+// The descriptors past sector 16 looked at for the primary one.
+constexpr int MostDescriptors = 32;
+
+std::int64_t daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return std::int64_t{era} * 146097 + doe - 719468;
+}
+
+// The recording date of a directory record (local time at the given offset from Greenwich)
+// as the packed local date of this machine; 0 when the fields are no date.
+PackedDateTime recordingDate(const unsigned char* d) {
+    const int year = 1900 + d[0], month = d[1], day = d[2], hour = d[3], minute = d[4],
+              second = d[5];
+    const int offset = static_cast<signed char>(d[6]); // quarters of an hour
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
+        offset < -48 || offset > 52)
+        return PackedDateTime{};
+    std::int64_t t = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    t -= std::int64_t{offset} * 15 * 60;
+    return packedFileTime(static_cast<std::time_t>(t));
+}
+
+std::string dosName(std::string_view stored) {
+    if (std::size_t semicolon = stored.find(';'); semicolon != std::string_view::npos)
+        stored = stored.substr(0, semicolon);
+    if (!stored.empty() && stored.back() == '.')
+        stored.remove_suffix(1);
+    return std::string(stored);
+}
+
+class IsoVolume : public ImageVolume {
+  public:
+    IsoVolume(std::shared_ptr<ByteSource> source, std::int64_t blockBytes, std::int64_t blocks,
+              ImagePlace root, std::string label)
+        : source_(std::move(source)), blockBytes_(blockBytes), blocks_(blocks), root_(root),
+          label_(std::move(label)) {}
+
+    ImagePlace rootPlace() override { return root_; }
+
+    int readDirectory(const ImagePlace& place, std::vector<DirEntry>& entries,
+                      std::vector<ImagePlace>& places) override {
+        entries.clear();
+        places.clear();
+        if (!readDirectoryRecords(place, entries, places)) {
+            entries.clear();
+            places.clear();
+            return DriveReadFault;
+        }
+        return DriveNoMoreFiles;
+    }
+
+    std::string label() override { return label_; }
+    std::int64_t freeBytes() override { return 0; }
+    std::int64_t totalBytes() override { return blocks_ * blockBytes_; }
+
+    std::unique_ptr<ByteSource> openFile(const ImagePlace& place) override {
+        return sliceOf(source_, place.start, place.length);
+    }
+
+  private:
+    bool readDirectoryRecords(const ImagePlace& place, std::vector<DirEntry>& entries,
+                              std::vector<ImagePlace>& places) {
+        if (place.start < 0 || place.length < 0 || place.length > LargestDirectoryBytes ||
+            place.start + place.length > source_->size())
+            return false;
+        bytes_.resize(static_cast<std::size_t>(place.length));
+        if (source_->readAt(place.start, bytes_.data(), bytes_.size()) != bytes_.size())
+            return false;
+        names_.clear();
+        hostNames_.clear();
+        std::int64_t pendingLength = 0;
+        std::int64_t pendingStart = -1;
+        const std::size_t end = bytes_.size();
+        std::size_t at = 0;
+        while (at < end) {
+            const unsigned char* r = bytes_.data() + at;
+            const std::size_t length = r[0];
+            if (length == 0) { // the rest of this sector is padding
+                at = (at / SectorBytes + 1) * SectorBytes;
+                continue;
+            }
+            const std::size_t nameLength = length >= 33 ? r[32] : 0;
+            if (length < 34 || at + length > end || 33 + nameLength > length)
+                return false;
+            at += length;
+            const unsigned flags = r[25];
+            const std::int64_t start = (std::int64_t{le32(r + 2)} + r[1]) * blockBytes_;
+            const std::int64_t size = le32(r + 10);
+            if (flags & 0x80) { // one extent of several of one file: the last one names it
+                if (pendingStart < 0)
+                    pendingStart = start;
+                pendingLength += size;
+                continue;
+            }
+            ImagePlace p;
+            p.start = pendingStart >= 0 ? pendingStart : start;
+            p.length = size + pendingLength;
+            pendingStart = -1;
+            pendingLength = 0;
+            if (flags & 0x04)
+                continue; // an associated file
+            std::string_view stored(reinterpret_cast<const char*>(r + 33), nameLength);
+            const bool dot = nameLength == 1 && (r[33] == 0 || r[33] == 1);
+            if (dot && place.root)
+                continue;
+            std::string name = dot ? std::string() : dosName(stored);
+            if (!dot && (name.empty() || name == "." || name == ".."))
+                continue; // no name left to list it by
+            DirEntry d;
+            d.attributes = static_cast<std::uint8_t>((flags & 0x02 ? AttrDirectory : 0) |
+                                                     (flags & 0x01 ? AttrHidden : 0));
+            d.dateTime = recordingDate(r + 18);
+            if (!(d.attributes & AttrDirectory))
+                d.size = static_cast<std::int32_t>(std::min<std::int64_t>(p.length, LargestSize));
+            if (dot)
+                d.name = r[33] == 0 ? "." : "..";
+            else {
+                names_.push_back(std::move(name));
+                hostNames_.push_back(rockRidgeName(r, length, nameLength));
+            }
+            entries.push_back(d);
+            places.push_back(p);
+        }
+        // Names that do not fit 8.3 (longer ISO levels) get short names, unique in the folder.
+        std::vector<std::string_view> views(names_.begin(), names_.end());
+        makeShortNames(views, shortNames_);
+        std::size_t next = 0;
+        for (DirEntry& d : entries)
+            if (d.name.view() != "." && d.name.view() != "..") {
+                d.name = shortNames_[next];
+                const std::string& full =
+                    hostNames_[next].empty() ? names_[next] : hostNames_[next];
+                if (!sameNameButCase(d.name.view(), full))
+                    d.longName = full; // kept as the entry's description
+                ++next;
+            }
+        return true;
+    }
+
+    std::shared_ptr<ByteSource> source_;
+    std::int64_t blockBytes_;
+    std::int64_t blocks_;
+    ImagePlace root_;
+    std::string label_;
+    std::vector<unsigned char> bytes_;
+    std::vector<std::string> names_;
+    std::vector<std::string> hostNames_; // the Rock Ridge names, empty where there is none
+    std::vector<ShortString<12>> shortNames_;
+};
+
+} // namespace
+
+std::unique_ptr<ImageVolume> openIsoVolume(std::shared_ptr<ByteSource> source) {
+    if (!source)
+        return nullptr;
+    unsigned char d[SectorBytes];
+    for (int i = 0; i < MostDescriptors; ++i) {
+        if (source->readAt((16 + i) * SectorBytes, d, sizeof d) != sizeof d ||
+            std::memcmp(d + 1, "CD001", 5) != 0 || d[0] == 255)
+            return nullptr;
+        if (d[0] != 1)
+            continue;
+        const std::int64_t blockBytes = le16(d + 128);
+        if (blockBytes != 512 && blockBytes != 1024 && blockBytes != 2048)
+            return nullptr;
+        const unsigned char* root = d + 156;
+        ImagePlace place;
+        place.root = true;
+        place.start = (std::int64_t{le32(root + 2)} + root[1]) * blockBytes;
+        place.length = le32(root + 10);
+        std::string label(reinterpret_cast<const char*>(d + 40), 32);
+        while (!label.empty() && (label.back() == ' ' || label.back() == '\0'))
+            label.pop_back();
+        return std::make_unique<IsoVolume>(std::move(source), blockBytes, le32(d + 80), place,
+                                           std::move(label));
+    }
+    return nullptr;
+}
+
+} // namespace velkor

@@ -1,0 +1,169 @@
+// Short names of host names: the 8.3 form, the stable generated form, uniqueness.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/drives/drive_short_names.h"
+
+namespace velkor {
+
+namespace {
+
+std::vector<std::string> shortNamesOf(const std::vector<std::string>& names) {
+    std::vector<std::string_view> views(names.begin(), names.end());
+    std::vector<ShortString<12>> out;
+    makeShortNames(views, out);
+    std::vector<std::string> result;
+    for (const auto& s : out)
+        result.push_back(s.str());
+    return result;
+}
+
+struct Case {
+    std::vector<std::string> longNames;
+    std::vector<std::string> shortNames;
+};
+
+} // namespace
+
+// A generated name: the front (up to 4 characters), 2 upper-case hex digits, the tail.
+void expectGenerated(const std::string& s, const std::string& front, const std::string& tail) {
+    ASSERT_EQ(s.size(), front.size() + 2 + tail.size()) << s;
+    EXPECT_EQ(s.substr(0, front.size()), front) << s;
+    for (std::size_t i = front.size(); i < front.size() + 2; ++i)
+        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(s[i])) && !std::islower(s[i])) << s;
+    EXPECT_EQ(s.substr(front.size() + 2), tail) << s;
+}
+
+TEST(ShortNames, ValidNamesAreKeptUpperCased) {
+    const std::vector<Case> cases = {
+        {{"readme.txt"}, {"README.TXT"}},
+        {{"Makefile"}, {"MAKEFILE"}},
+        {{"A.B"}, {"A.B"}},
+        {{"caf\xC3\xA9.txt"}, {"CAF\x90.TXT"}},
+        {{"LONGFI~1.TXT"}, {"LONGFI~1.TXT"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shortNamesOf(c.longNames), c.shortNames) << "first name: " << c.longNames[0];
+}
+
+TEST(ShortNames, OtherNamesGetFourCharactersAHashAndTheNumber) {
+    struct Generated {
+        std::string longName, front, tail;
+    };
+    const std::vector<Generated> cases = {
+        {"longfilename.txt", "LONG", "~1.TXT"},
+        {"my file.tar.gz", "MYFI", "~1.GZ"},
+        {"a b.c", "AB", "~1.C"},
+        {"a..b", "A", "~1.B"},
+        {".bashrc", "BASH", "~1"},
+        {"archive.tar.gzip", "ARCH", "~1.GZI"},
+        {"name.", "NAME", "~1"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__", "~1.TXT"},
+        {"a\xFF.txt", "A_", "~1.TXT"},
+        {"a\x01"
+         "b",
+         "A_B", "~1"},
+        {"a+b.txt", "A_B", "~1.TXT"},
+        {"x[1].c", "X_1_", "~1.C"},
+        {"   ", "_", "~1"},
+    };
+    for (const Generated& c : cases)
+        expectGenerated(shortNamesOf({c.longName})[0], c.front, c.tail);
+    // The hash is of the whole long name: names that share their first characters differ.
+    auto two = shortNamesOf({"longfilename1.txt", "longfilename2.txt"});
+    EXPECT_NE(two[0], two[1]);
+    EXPECT_EQ(two[0], shortNamesOf({"longfilename1.txt"})[0]);
+}
+
+TEST(ShortNames, AFileKeepsItsShortNameWhenOtherNamesComeAndGo) {
+    struct Change {
+        std::vector<std::string> before, after;
+    };
+    const std::vector<Change> changes = {
+        // The folder that moved descriptions onto other files.
+        {{"changelog.Debian.gz", "changelog.gz"},
+         {"changelog.Debian.gz", "changelog.gz", "changelog.Aaa.gz"}},
+        {{"readme.txt", "Readme.md", "notes.markdown"}, {"readme.txt", "notes.markdown"}},
+        {{"longfilename1.txt", "longfilename2.txt", "longfilename3.txt"},
+         {"longfilename0.txt", "longfilename2.txt", "longfilename3.txt"}},
+        {{"Report 2019.doc", "Report 2020.doc"}, {"Report 2020.doc", "report 2021.doc", "a.doc"}},
+    };
+    for (const Change& c : changes) {
+        auto before = shortNamesOf(c.before);
+        auto after = shortNamesOf(c.after);
+        for (std::size_t i = 0; i < c.before.size(); ++i) {
+            for (std::size_t j = 0; j < c.after.size(); ++j) {
+                if (c.before[i] == c.after[j]) {
+                    EXPECT_EQ(before[i], after[j]) << c.before[i];
+                }
+            }
+        }
+    }
+}
+
+TEST(ShortNames, ACollisionNumbersInTheByteOrderOfTheLongNames) {
+    // Two long names whose generated names are the same: same first 4 characters and the
+    // same 2 hex digits of their hashes.
+    std::string first = "collide0.longext", second;
+    std::string alone = shortNamesOf({first})[0];
+    for (int i = 1; i < 100000 && second.empty(); ++i) {
+        std::string name = "collide" + std::to_string(i) + ".longext";
+        if (shortNamesOf({name})[0] == alone)
+            second = name;
+    }
+    ASSERT_FALSE(second.empty());
+    auto both = shortNamesOf({second, first});
+    EXPECT_EQ(both[1], alone);
+    EXPECT_EQ(both[0], alone.substr(0, 6) + "~2.LON");
+    // A name that takes a generated name as its own valid 8.3 name keeps it.
+    auto taken = shortNamesOf({first, alone});
+    EXPECT_EQ(taken[1], alone);
+    EXPECT_EQ(taken[0], alone.substr(0, 6) + "~2.LON");
+}
+
+TEST(ShortNames, TenCollisionsShortenTheFront) {
+    std::vector<std::string> names;
+    std::string alone = shortNamesOf({"collide0.longext"})[0];
+    for (int i = 0; i < 200000 && names.size() < 10; ++i) {
+        std::string name = "collide" + std::to_string(i) + ".longext";
+        if (shortNamesOf({name})[0] == alone)
+            names.push_back(name);
+    }
+    ASSERT_EQ(names.size(), 10u);
+    auto shorts = shortNamesOf(names);
+    std::set<std::string> distinct(shorts.begin(), shorts.end());
+    EXPECT_EQ(distinct.size(), 10u);
+    EXPECT_EQ(distinct.count(alone.substr(0, 5) + "~10.LON"), 1u);
+}
+
+TEST(ShortNames, UniqueAndIndependentOfListingOrder) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 600; ++i)
+        names.push_back("Report of the year " + std::to_string(i) + ".text");
+    for (int i = 0; i < 50; ++i)
+        names.push_back("report" + std::to_string(i) + ".TXT");
+    names.push_back("REPORT1.TXT"); // differs from one above only in case
+    auto shorts = shortNamesOf(names);
+    std::set<std::string> distinct(shorts.begin(), shorts.end());
+    EXPECT_EQ(distinct.size(), names.size());
+    for (const auto& s : shorts)
+        EXPECT_LE(s.size(), 12u) << s;
+
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<std::string> shuffled;
+    for (std::size_t i : order)
+        shuffled.push_back(names[i]);
+    auto again = shortNamesOf(shuffled);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        EXPECT_EQ(again[k], shorts[order[k]]) << shuffled[k];
+}
+
+} // namespace velkor
