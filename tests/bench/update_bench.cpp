@@ -72,8 +72,14 @@ void BM_UpdateEntriesOfATree(benchmark::State& state) {
         shell.lastDriveLetter = 'C';
         tp.drives.roots['C'] = root;
         tp.drives.labels['C'] = "BENCH";
-        // Drive C, keep the label, include the first subdirectory and all the rest, then Esc.
-        tp.terminal.type("CNYN\x1b");
+        // Drive C, keep the label, include the first subdirectory and all the rest; the Esc
+        // that ends the update is typed only once the drive is asked for again, since a key
+        // typed ahead would be taken by the walk's stop-on-Esc check.
+        tp.terminal.type("CNYN");
+        tp.terminal.beforeKey = [&tp](int keysRead) {
+            if (keysRead == 4 && tp.terminal.keys.empty())
+                tp.terminal.key(0x1b);
+        };
         findTotal += secondsOf(find);
         state.ResumeTiming();
 
