@@ -2,6 +2,7 @@
 #include "catalog/name_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -148,7 +149,39 @@ template <typename Rec> void quicksort(RecordTable<Rec>& t, int first, int last)
     }
 }
 
+// A name copied out beside its place, so that the sort reads one small array, not the records.
+struct PlacedName {
+    char bytes[12];
+    std::uint8_t length;
+    std::uint32_t place;
+};
+
+bool placedBefore(const PlacedName& a, const PlacedName& b) {
+    const std::size_t n = std::min(a.length, b.length);
+    if (int c = std::memcmp(a.bytes, b.bytes, n); c != 0)
+        return c < 0;
+    if (a.length != b.length)
+        return a.length < b.length;
+    return a.place < b.place;
+}
+
 } // namespace
+
+void sortWholeTable(FileTable& table) {
+    std::vector<PlacedName> names(static_cast<std::size_t>(table.count()));
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        std::string_view name = table[static_cast<int>(k) + 1]->name.view();
+        PlacedName& p = names[k];
+        p.length = static_cast<std::uint8_t>(name.size());
+        std::memcpy(p.bytes, name.data(), name.size());
+        p.place = static_cast<std::uint32_t>(k);
+    }
+    // The place breaks ties, so an introsort gives the stable order in n log n.
+    std::sort(names.begin(), names.end(), placedBefore);
+    std::vector<FileRec*> before(table.begin(), table.end());
+    for (std::size_t k = 0; k < names.size(); ++k)
+        table[static_cast<int>(k) + 1] = before[names[k].place];
+}
 
 std::strong_ordering compareNames(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());

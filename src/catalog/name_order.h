@@ -25,4 +25,9 @@ void sortTable(VolumeTable& table, int first, int last);
 void sortTable(SubdirTable& table, int first, int last);
 void sortTable(FileTable& table, int first, int last);
 
+// Puts the whole table in ascending order of file or member name, entries of equal names in
+// the order they stand (the catalogue's order, for the sorts over the whole catalogue). n log n
+// whatever the names, however many are equal.
+void sortWholeTable(FileTable& table);
+
 } // namespace velkor

@@ -34,7 +34,7 @@ void collectFilesWithoutDescription() {
 
 int addDescriptionsFrom(DescriptionRun& run) {
     collectFilesWithoutDescription();
-    sortTable(catalog.fileTable, 1, catalog.fileTable.count());
+    sortWholeTable(catalog.fileTable);
     showScreenMessage("Searching for description for:");
     int added = 0;
     for (FileRec* file : catalog.fileTable) {

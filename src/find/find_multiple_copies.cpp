@@ -160,7 +160,7 @@ void findMultipleCopies() {
         return;
     showScreenMessage("Still searching");
     std::vector<FileRec*> collected(catalog.fileTable.begin(), catalog.fileTable.end());
-    sortTable(catalog.fileTable, 1, catalog.fileTable.count());
+    sortWholeTable(catalog.fileTable);
     keepEqualNames(collected);
     showResults(AllResults);
 }

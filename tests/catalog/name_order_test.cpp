@@ -263,6 +263,36 @@ TEST_F(SortTableTest, SortsEveryTableByItsKey) {
     EXPECT_EQ(subdirs[3], &s1);
 }
 
+TEST_F(SortTableTest, WholeTableSortKeepsCatalogueOrderForEqualNames) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+    };
+    std::mt19937 random(7);
+    std::vector<std::string> fewKeys, descending;
+    for (int k = 0; k < 3000; ++k)
+        fewKeys.push_back("N" + std::to_string(random() % 5));
+    for (int k = 3000; k > 0; --k)
+        descending.push_back("D" + std::to_string(k % 700));
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"one", {"A"}},
+        {"prefixes and high codes", {"AB", "A", "\x80", "A-B.C", "A.B", "AA.B", "A"}},
+        {"all equal", std::vector<std::string>(2000, "SAME.TXT")},
+        {"few keys", fewKeys},
+        {"descending with copies", descending},
+    };
+    for (const Case& c : cases) {
+        fill(c.names);
+        std::vector<FileRec*> expected = entries();
+        std::stable_sort(expected.begin(), expected.end(), [](const FileRec* a, const FileRec* b) {
+            return compareNames(a->name.view(), b->name.view()) < 0;
+        });
+        sortWholeTable(catalog.fileTable);
+        EXPECT_EQ(entries(), expected) << c.what;
+    }
+}
+
 } // namespace
 
 } // namespace velkor

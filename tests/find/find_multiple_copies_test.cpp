@@ -29,8 +29,8 @@ TEST_F(FindTest, MultipleCopiesOfVolumesPathsAndNames) {
               (Texts{"\\ 1", "\\ 2", "\\ 3", "\\GAMES\\ 1", "\\GAMES\\ 2",
                      "\\PROJECTS\\ALPHA\\VERSION1\\ 1", "\\PROJECTS\\ALPHA\\VERSION1\\ 2"}));
     // A file and a member of the same name are copies; the member comes after its archive.
-    // Equal names stand in the order the sort leaves them.
-    EXPECT_EQ(files(), (Texts{"A.TXT", "A.TXT", "PICS.ZIP", "  README.TXT", "README.TXT"}));
+    // Equal names stand in catalogue order.
+    EXPECT_EQ(files(), (Texts{"A.TXT", "A.TXT", "README.TXT", "PICS.ZIP", "  README.TXT"}));
     expectResultsConsistent();
 }
 
@@ -42,7 +42,8 @@ TEST_F(FindTest, MultipleCopiesOfMembersEachAfterItsOwnArchive) {
     Texts found = files();
     auto at = std::find(found.begin(), found.end(), "  SHOT.GIF");
     ASSERT_NE(at, found.end());
-    EXPECT_EQ(Texts(at - 1, at + 3), (Texts{"MORE.ZIP", "  SHOT.GIF", "PICS.ZIP", "  SHOT.GIF"}));
+    // The copy in PICS.ZIP stands earlier in the catalogue.
+    EXPECT_EQ(Texts(at - 1, at + 3), (Texts{"PICS.ZIP", "  SHOT.GIF", "MORE.ZIP", "  SHOT.GIF"}));
     expectResultsConsistent();
 }
 
@@ -112,8 +113,11 @@ Reference referenceCopies() {
             }
         }
     }
-    sortTable(table, 1, table.count());
+    // Equal names stay in catalogue order.
     std::vector<FileRec*> t(table.begin(), table.end());
+    std::stable_sort(t.begin(), t.end(), [](const FileRec* a, const FileRec* b) {
+        return compareNames(a->name.view(), b->name.view()) < 0;
+    });
     t.insert(t.begin(), nullptr); // numbered from 1
     int b = table.count();
     int out = 0;
