@@ -30,6 +30,14 @@ std::unique_ptr<ByteSource> openFile(char drive, std::string_view dosPath,
                                      std::string_view shortName) {
     return installedDrives().openFile(drive, dosPath, shortName);
 }
+void startReadAhead(char drive, const std::vector<std::string>& pending,
+                    const DriveEnters& enters) {
+    installedDrives().startReadAhead(drive, pending, enters);
+}
+void stopReadAhead() {
+    if (platform().drives)
+        platform().drives->stopReadAhead();
+}
 const std::vector<std::string>& driveMapWarnings() {
     return installedDrives().mapWarnings();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ struct DirEntry {
     std::string longName;
 };
 
+// Whether the walk reads the subdirectory entry (DOS path dosPath, ending in "\\") of a
+// directory it has listed.
+using DriveEnters = std::function<bool(const DirEntry& entry, const std::string& dosPath)>;
+
 // The seam itself. The real implementation reads the drive map beside the option file; the
 // test one maps letters onto temporary directories and can be told to fail.
 class Drives {
@@ -63,6 +68,9 @@ class Drives {
     virtual std::unique_ptr<ByteSource> openFile(char letter, std::string_view dosPath,
                                                  std::string_view shortName) = 0;
     virtual const std::vector<std::string>& mapWarnings() = 0;
+    // Lists ahead of listDirectory; a drive that cannot does nothing (see startReadAhead).
+    virtual void startReadAhead(char, const std::vector<std::string>&, const DriveEnters&) {}
+    virtual void stopReadAhead() {}
     // Forgets every remembered path and listing (and, for the real map, the map itself).
     virtual void reset() = 0;
 };
@@ -105,6 +113,14 @@ std::string hostPathOf(char drive, std::string_view dosPath, std::string_view sh
 // hostPathOf gives empty for it); a damaged chain ends the bytes that arrive.
 std::unique_ptr<ByteSource> openFile(char drive, std::string_view dosPath,
                                      std::string_view shortName);
+
+// Lets worker threads (driveReadThreads of them; none with one) list the directories the
+// walk of the drive will read next ahead of it: pending is the walk's stack of DOS paths (the
+// next to be read last), enters tells which subdirectories of a listed directory it reads.
+// listDirectory then hands over what was read ahead, with the same results as listing it then.
+// Stopped by stopReadAhead, by the listing of the drive's root and by resetDrives.
+void startReadAhead(char drive, const std::vector<std::string>& pending, const DriveEnters& enters);
+void stopReadAhead();
 
 // The lines of the drive map that could not be read, one warning text each.
 const std::vector<std::string>& driveMapWarnings();

@@ -9,6 +9,7 @@
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "catalog/tables.h"
+#include "platform/drives.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "ui/input.h"
@@ -46,6 +47,11 @@ bool stopAsked() {
     }
     return false;
 }
+
+// The workers listing ahead stop with the walk, however it ends.
+struct ReadAheadStop {
+    ~ReadAheadStop() { stopReadAhead(); }
+};
 
 void endPass(const std::unordered_set<std::string>& unread, const DirectoryDisplay& display) {
     SubdirRec* first = catalog.currentVolume->firstSubdir;
@@ -86,6 +92,10 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
     VolumeRec* volume = catalog.currentVolume;
     SubdirIndex subdirs;
     buildSubdirIndex(subdirs);
+    // Once nothing more is asked, the directories to come are listed ahead on other threads;
+    // while the user is asked, no directory is entered before the answer.
+    ReadAheadStop stopWithWalk;
+    bool readingAhead = false;
     while (!pending.empty()) {
         catalog.currentVolume = volume; // the browser between directories may move it
         std::string path = std::move(pending.back());
@@ -102,6 +112,7 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
             unread.insert(std::move(path));
             for (std::string& notReached : pending)
                 unread.insert(std::move(notReached));
+            stopReadAhead();
             break;
         }
         if (!includeDir) {
@@ -129,7 +140,12 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
             break;
         }
         longNames.subdirs.erase(path);
+        if (!askAboutMore && !readingAhead) {
+            startReadAhead(drive, pending, walkEnters);
+            readingAhead = true;
+        }
     }
+    stopReadAhead();
     catalog.currentVolume = volume;
     endPass(unread, display);
 }

@@ -52,6 +52,18 @@ void reportLeftOut(const LeftOut& left) {
 
 } // namespace
 
+bool walkEnters(const DirEntry& entry, const std::string& dosPath) {
+    const int kind = entry.attributes &
+                     (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
+    if ((kind & (AttrDirectory | AttrVolumeLabel)) != AttrDirectory)
+        return false;
+    if (!entry.name.empty() && entry.name[0] == '.')
+        return false;
+    if (kind != AttrDirectory && !options.includeHiddenSubdirs)
+        return false;
+    return dosPath.size() <= LongestPath;
+}
+
 DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                             std::vector<std::string>& pending, LongNames* longNames) {
     std::vector<DirEntry> entries;
@@ -99,7 +111,7 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                 continue;
             }
             std::string child = path + e.name.str() + "\\";
-            if (child.size() > LongestPath)
+            if (!walkEnters(e, child))
                 ++left.tooDeep;
             else {
                 if (longNames && !e.longName.empty())

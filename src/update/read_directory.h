@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/tables.h"
+#include "platform/drives.h"
 #include "update/long_names.h"
 
 namespace velkor {
@@ -28,6 +29,11 @@ enum class DirectoryRead {
 // failure it cannot interpret ends the program through fatalError. With longNames, the host
 // names of the records and of the subdirectories pushed go there where they are not the
 // catalogue names (its files are emptied first).
+// True when the walk reads the subdirectory entry of a directory it listed, dosPath being its
+// path: no "." name, not hidden while the options leave hidden subdirectories out, not nested
+// too deeply.
+bool walkEnters(const DirEntry& entry, const std::string& dosPath);
+
 DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                             std::vector<std::string>& pending, LongNames* longNames = nullptr);
 

@@ -75,19 +75,21 @@ bool lookAt(int fd, const char* name, unsigned char type, Kept& k, int& code) {
 }
 
 // What a vfat mount stores for the names of the directory being read.
+// Each thread that lists directories has its own of these.
 struct StoredNames {
     bool vfat = false;
     std::unordered_map<std::string, std::string> shortOf; // long name -> stored short name
     std::vector<int> attributes;                          // per kept name; -1 when not told
-} stored;
+};
+thread_local StoredNames stored;
 
 // Whether the directory is on vfat: asked once for each filesystem (device) a walk meets,
 // and again when the question itself is replaced.
-dev_t vfatDevice = 0;
-bool vfatDeviceKnown = false;
-bool vfatOfDevice = false;
-bool (*vfatAskedBy)(int) = nullptr;
-dev_t listedDevice = 0;
+thread_local dev_t vfatDevice = 0;
+thread_local bool vfatDeviceKnown = false;
+thread_local bool vfatOfDevice = false;
+thread_local bool (*vfatAskedBy)(int) = nullptr;
+thread_local dev_t listedDevice = 0;
 
 bool isVfatCached(int fd) {
     if (vfatDeviceKnown && vfatDevice == listedDevice && vfatAskedBy == vfatQueries().isVfat)
@@ -116,7 +118,7 @@ void askVfat(int fd, const std::string& raw, const std::vector<Kept>& kept) {
 
 void useStoredShortNames(const std::vector<std::string_view>& longNames,
                          std::vector<ShortString<12>>& shortNames) {
-    static std::string text;
+    static thread_local std::string text;
     for (std::size_t i = 0; i < longNames.size() && !stored.shortOf.empty(); ++i) {
         auto it = stored.shortOf.find(std::string(longNames[i]));
         if (it == stored.shortOf.end() || it->second.empty() || it->second.size() > 12)
@@ -197,11 +199,11 @@ PackedDateTime packedFileTime(std::time_t t) {
 
 int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* onlyDevice,
                       std::vector<DirEntry>& entries, HostDirectory& dir) {
-    static std::vector<Kept> kept;
-    static std::vector<unsigned char> types;
-    static std::vector<std::uint32_t> nameAt;
-    static std::vector<std::string_view> longNames;
-    static std::vector<ShortString<12>> shortNames;
+    static thread_local std::vector<Kept> kept;
+    static thread_local std::vector<unsigned char> types;
+    static thread_local std::vector<std::uint32_t> nameAt;
+    static thread_local std::vector<std::string_view> longNames;
+    static thread_local std::vector<ShortString<12>> shortNames;
 
     entries.clear();
     dir.nameAt.clear();

@@ -254,9 +254,9 @@ namespace {
 bool giveShortNames(const std::vector<std::string_view>& longNames,
                     const std::vector<std::uint32_t>& order, bool stopAtCollision,
                     std::vector<ShortString<12>>& shortNames) {
-    static std::vector<std::uint8_t> needsBasis;
-    static NameSet taken;
-    static std::string text, base, ext;
+    static thread_local std::vector<std::uint8_t> needsBasis;
+    static thread_local NameSet taken;
+    static thread_local std::string text, base, ext;
 
     const std::size_t n = longNames.size();
     shortNames.assign(n, ShortString<12>());
@@ -295,7 +295,7 @@ bool giveShortNames(const std::vector<std::string_view>& longNames,
 
 void makeShortNames(const std::vector<std::string_view>& longNames,
                     std::vector<ShortString<12>>& shortNames) {
-    static std::vector<std::uint32_t> order;
+    static thread_local std::vector<std::uint32_t> order;
     const std::size_t n = longNames.size();
     order.resize(n);
     for (std::size_t i = 0; i < n; ++i)

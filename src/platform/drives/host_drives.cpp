@@ -97,9 +97,15 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     const std::string dosPath = normalDosPath(dosPathIn);
     const bool isRoot = dosPath == "\\";
     std::string host;
+    ListedAhead ahead;
+    bool takenAhead = false;
     if (isRoot) {
         hostPaths_[drive].clear(); // a new walk: what the disk held before may have moved
+        ahead_.reset();
         host = driveRoot(letter);
+    } else if (ahead_ && aheadLetter_ == letter && ahead_->take(dosPath, ahead)) {
+        takenAhead = true;
+        host = std::move(ahead.host);
     } else {
         host = remembered(letter, dosPath);
         if (host.empty()) {
@@ -116,8 +122,14 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
         }
     }
     lastLetter_ = 0;
-    int code =
-        readHostDirectory(host, !isRoot, isRoot ? nullptr : &rootDevice_[drive], entries, last_);
+    int code = ahead.code;
+    if (takenAhead) {
+        entries = std::move(ahead.entries);
+        last_ = std::move(ahead.dir);
+    } else {
+        code = readHostDirectory(host, !isRoot, isRoot ? nullptr : &rootDevice_[drive], entries,
+                                 last_);
+    }
     if (code != DriveNoMoreFiles)
         return isRoot && code == DrivePathNotFound ? DriveNotReady : code;
     if (isRoot) {
@@ -200,7 +212,30 @@ const std::vector<std::string>& HostDrives::mapWarnings() {
     return none;
 }
 
+void HostDrives::startReadAhead(char letter, const std::vector<std::string>& pending,
+                                const DriveEnters& enters) {
+    ahead_.reset();
+    const int threads = driveReadThreads();
+    if (!validLetter(letter) || threads <= 1)
+        return;
+    const std::size_t drive = static_cast<std::size_t>(letter - 'A');
+    if (!rootDeviceKnown_[drive])
+        return;
+    std::vector<std::pair<std::string, std::string>> known;
+    for (const std::string& dosPath : pending)
+        if (std::string host = remembered(letter, dosPath); !host.empty())
+            known.emplace_back(dosPath, std::move(host));
+    ahead_ = std::make_unique<ReadAhead>(threads, rootDevice_[drive], enters);
+    aheadLetter_ = letter;
+    ahead_->start(known);
+}
+
+void HostDrives::stopReadAhead() {
+    ahead_.reset();
+}
+
 void HostDrives::reset() {
+    ahead_.reset();
     for (auto& memory : hostPaths_)
         memory.clear();
     rootDeviceKnown_.fill(false);

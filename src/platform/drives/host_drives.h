@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "platform/drives.h"
 #include "platform/drives/drive_listing.h"
+#include "platform/drives/read_ahead.h"
 
 namespace velkor {
 
@@ -23,6 +25,9 @@ class HostDrives : public Drives {
     std::unique_ptr<ByteSource> openFile(char letter, std::string_view dosPath,
                                          std::string_view shortName) override;
     const std::vector<std::string>& mapWarnings() override;
+    void startReadAhead(char letter, const std::vector<std::string>& pending,
+                        const DriveEnters& enters) override;
+    void stopReadAhead() override;
     void reset() override;
 
   protected:
@@ -47,6 +52,10 @@ class HostDrives : public Drives {
     HostDirectory last_;
     std::vector<ShortString<12>> lastNames_;
     std::vector<std::uint32_t> lastByName_; // indices of lastNames_ in name order, or empty
+
+    // The workers listing the walk's next directories, and the drive they list.
+    std::unique_ptr<ReadAhead> ahead_;
+    char aheadLetter_ = 0;
 
     HostDirectory scratch_;
     std::vector<DirEntry> scratchEntries_;

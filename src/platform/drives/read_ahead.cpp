@@ -1,0 +1,195 @@
+// Worker threads that list the walk's next directories ahead of it, in the walk's order.
+#include "platform/drives/read_ahead.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/drives/host_drives.h"
+#include "platform/environment.h"
+#include "platform/platform.h"
+
+namespace velkor {
+
+namespace {
+
+// How far the workers may run ahead: enough to keep every core busy across a few wide
+// directories, little beside the catalogue itself.
+constexpr std::size_t MostDirectoriesAhead = 128;
+constexpr std::size_t MostBytesAhead = 2 * 1024 * 1024;
+constexpr int MostThreads = 8;
+
+std::size_t bytesOf(const ListedAhead& listed) {
+    std::size_t bytes = listed.dir.names.capacity() + listed.host.capacity() +
+                        listed.entries.capacity() * sizeof(DirEntry);
+    for (const DirEntry& e : listed.entries)
+        bytes += e.longName.capacity();
+    return bytes;
+}
+
+// The records buffer of a listing holds at least a whole read; only the names are kept.
+void keepNamesOnly(HostDirectory& dir) {
+    std::size_t end = 0;
+    for (std::uint32_t at : dir.nameAt)
+        end = std::max(end, at + std::strlen(dir.names.data() + at) + 1);
+    dir.names.resize(end);
+    dir.names.shrink_to_fit();
+}
+
+} // namespace
+
+int driveReadThreads() {
+    if (Environment* environment = platform().environment) {
+        const std::string given = environment->variable("VELKOR_THREADS");
+        char* end = nullptr;
+        long n = std::strtol(given.c_str(), &end, 10);
+        if (!given.empty() && *end == '\0' && n >= 1)
+            return static_cast<int>(std::min<long>(n, 64));
+    }
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    int n = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::clamp(n, 1, MostThreads);
+}
+
+ReadAhead::ReadAhead(int threads, dev_t rootDevice, DriveEnters enters)
+    : rootDevice_(rootDevice), enters_(std::move(enters)) {
+    for (int t = 0; t < threads; ++t)
+        workers_.emplace_back([this] { work(); });
+}
+
+ReadAhead::~ReadAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    workReady_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void ReadAhead::start(const std::vector<std::pair<std::string, std::string>>& pending) {
+    std::lock_guard lock(mutex_);
+    const std::size_t n = pending.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Place place{static_cast<std::uint32_t>(n - 1 - i)};
+        placeOf_[pending[i].first] = place;
+        queued_.emplace(std::move(place), Task{pending[i].first, pending[i].second});
+    }
+    workReady_.notify_all();
+}
+
+void ReadAhead::list(const Task& task, ListedAhead& listed) const {
+    listed.host = task.host;
+    listed.code = readHostDirectory(task.host, true, &rootDevice_, listed.entries, listed.dir);
+    keepNamesOnly(listed.dir);
+}
+
+void ReadAhead::queueChildren(const Place& place, const Task& task, const ListedAhead& listed) {
+    if (listed.code != DriveNoMoreFiles)
+        return;
+    std::vector<std::size_t> entered;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < listed.entries.size(); ++i) {
+        const DirEntry& e = listed.entries[i];
+        if (!(e.attributes & AttrDirectory) || e.name.view() == "." || e.name.view() == "..")
+            continue;
+        std::string child = task.dosPath;
+        child += e.name.view();
+        child += '\\';
+        if (!enters_(e, child))
+            continue;
+        entered.push_back(i);
+        paths.push_back(std::move(child));
+    }
+    // The walk pushes them in listing order and takes the one pushed last first.
+    for (std::size_t j = 0; j < entered.size(); ++j) {
+        Place childPlace = place;
+        childPlace.push_back(static_cast<std::uint32_t>(entered.size() - 1 - j));
+        placeOf_[paths[j]] = childPlace;
+        queued_.emplace(
+            std::move(childPlace),
+            Task{std::move(paths[j]), joinHostPath(listed.host, listed.dir.longName(entered[j]))});
+    }
+}
+
+bool ReadAhead::roomAhead() const {
+    const std::size_t held = listed_.size() + running_;
+    return held == 0 || (held < MostDirectoriesAhead && heldBytes_ < MostBytesAhead);
+}
+
+void ReadAhead::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workReady_.wait(lock, [this] { return stopping_ || (!queued_.empty() && roomAhead()); });
+        if (stopping_)
+            return;
+        auto next = queued_.begin();
+        Place place = next->first;
+        Task task = std::move(next->second);
+        queued_.erase(next);
+        ++running_;
+        lock.unlock();
+        ListedAhead listed;
+        list(task, listed);
+        lock.lock();
+        --running_;
+        if (place < passed_) {
+            // The walk went past it: dropped, and nothing below it is read.
+            placeOf_.erase(task.dosPath);
+            workReady_.notify_one();
+            continue;
+        }
+        queueChildren(place, task, listed);
+        heldBytes_ += bytesOf(listed);
+        listed_.emplace(std::move(place), std::move(listed));
+        listedReady_.notify_all();
+        workReady_.notify_all();
+    }
+}
+
+void ReadAhead::dropPassed(const Place& place) {
+    while (!queued_.empty() && queued_.begin()->first < place) {
+        placeOf_.erase(queued_.begin()->second.dosPath);
+        queued_.erase(queued_.begin());
+    }
+    while (!listed_.empty() && listed_.begin()->first < place) {
+        heldBytes_ -= bytesOf(listed_.begin()->second);
+        listed_.erase(listed_.begin());
+    }
+}
+
+bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
+    std::unique_lock lock(mutex_);
+    auto known = placeOf_.find(dosPath);
+    if (known == placeOf_.end())
+        return false;
+    const Place place = known->second;
+    placeOf_.erase(known);
+    if (place < passed_)
+        return false; // dropped when the walk went past it
+    passed_ = place;
+    dropPassed(place);
+    if (auto due = queued_.find(place); due != queued_.end()) {
+        // Not started yet: listed here, sooner than waiting for a worker to be free.
+        Task task = std::move(due->second);
+        queued_.erase(due);
+        lock.unlock();
+        list(task, listed);
+        lock.lock();
+        queueChildren(place, task, listed);
+        workReady_.notify_all();
+        return true;
+    }
+    listedReady_.wait(lock, [&] { return listed_.count(place) != 0; });
+    auto ready = listed_.find(place);
+    heldBytes_ -= bytesOf(ready->second);
+    listed = std::move(ready->second);
+    listed_.erase(ready);
+    workReady_.notify_all();
+    return true;
+}
+
+} // namespace velkor

@@ -1,0 +1,84 @@
+// Directories of a host drive listed ahead of the walk by worker threads, handed to the walk
+// in its own order.
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/drives/drive_listing.h"
+
+namespace velkor {
+
+// One directory as the workers listed it: what readHostDirectory gave, and where it lies.
+struct ListedAhead {
+    int code = DriveNoMoreFiles;
+    std::string host;
+    std::vector<DirEntry> entries;
+    HostDirectory dir;
+};
+
+// Lists the directories the walk will read next, and those below them, on worker threads,
+// never more than a bounded number of directories and bytes ahead. The walk takes them in its
+// order (depth first, the subdirectory listed last first); what it passes over unasked (a
+// directory the user left out, one the walk did not enter) is dropped unread. Only the walk's
+// thread calls take; the workers stop when the object goes.
+class ReadAhead {
+  public:
+    // enters tells, for an entry of a listed directory and its DOS path, whether the walk
+    // reads it. Directories on another device than rootDevice list as empty.
+    ReadAhead(int threads, dev_t rootDevice, DriveEnters enters);
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead();
+
+    // The walk's pending directories (DOS path and host path), the next to be read last.
+    void start(const std::vector<std::pair<std::string, std::string>>& pending);
+    // The listing of dosPath when it was read ahead (or was due to be, and is listed now):
+    // true. False when it was never among what the walk would read: the caller lists it.
+    bool take(const std::string& dosPath, ListedAhead& listed);
+
+  private:
+    using Place = std::vector<std::uint32_t>; // the walk's order: a smaller place comes first
+    struct Task {
+        std::string dosPath;
+        std::string host;
+    };
+
+    void work();
+    void list(const Task& task, ListedAhead& listed) const;
+    // The subdirectories the walk will read of a directory just listed, queued after it.
+    void queueChildren(const Place& place, const Task& task, const ListedAhead& listed);
+    void dropPassed(const Place& place);
+    bool roomAhead() const;
+
+    dev_t rootDevice_;
+    DriveEnters enters_;
+    std::mutex mutex_;
+    std::condition_variable workReady_;
+    std::condition_variable listedReady_;
+    std::map<Place, Task> queued_;
+    std::map<Place, ListedAhead> listed_;
+    std::unordered_map<std::string, Place> placeOf_; // queued, being listed or listed
+    std::size_t running_ = 0;
+    std::size_t heldBytes_ = 0;
+    Place passed_; // the place the walk took last: everything before it is never taken
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+// The number of threads a drive read uses: VELKOR_THREADS when it is set to a number from 1
+// on, else the cores this process may run on, at most 8. 1 lists on the walk's own thread.
+int driveReadThreads();
+
+} // namespace velkor
