@@ -74,11 +74,24 @@ void showCentered(int row, std::string_view text) {
     writeText(text);
 }
 
+namespace {
+
+// The progress texts are not drawn where no terminal shows them (the command line).
+bool shown() {
+    return platform().terminal != nullptr;
+}
+
+} // namespace
+
 void showAtMiddle(int offset, std::string_view text) {
+    if (!shown())
+        return;
     showCentered(shell.middleRow + offset, text);
 }
 
 void showScreenMessage(std::string_view text) {
+    if (!shown())
+        return;
     drawScreenFrame();
     showCentered(shell.middleRow, text);
 }

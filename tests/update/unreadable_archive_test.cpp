@@ -15,16 +15,15 @@ namespace velkor {
 
 namespace {
 
-// Drive C: as the test platform's, where the archives named in locked cannot be opened: the
-// way back to their host file leads nowhere, as for a file the user may not read (the tests
-// may run as root, whom no permission stops).
+// Drive C: as the test platform's, where the archives named in locked cannot be opened, as
+// a file the user may not read (the tests may run as root, whom no permission stops).
 class LockingDrives : public TestDrives {
   public:
-    std::string hostPathOf(char letter, std::string_view dosPath,
-                           std::string_view shortName) override {
+    std::unique_ptr<ByteSource> openFile(char letter, std::string_view dosPath,
+                                         std::string_view shortName) override {
         if (locked.count(std::string(shortName)))
-            return roots[letter] + "/no such file";
-        return TestDrives::hostPathOf(letter, dosPath, shortName);
+            return nullptr;
+        return TestDrives::openFile(letter, dosPath, shortName);
     }
     std::set<std::string> locked;
 };

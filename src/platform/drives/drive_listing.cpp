@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/drives/drive_short_names.h"
+#include "platform/drives/listed_times.h"
 #include "platform/drives/vfat_listing.h"
 
 namespace velkor {
@@ -40,7 +41,7 @@ DirEntry entryFor(std::string_view shortName, std::uint8_t attributes, const str
     DirEntry e;
     e.name = shortName;
     e.attributes = attributes;
-    e.dateTime = packedFileTime(st.st_mtim.tv_sec);
+    e.dateTime = listedFileTime(st.st_mtim.tv_sec);
     if (!(attributes & AttrDirectory))
         e.size = static_cast<std::int32_t>(std::min<std::int64_t>(st.st_size, LargestSize));
     return e;
@@ -207,6 +208,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
 
     entries.clear();
     dir.nameAt.clear();
+    forgetListedTimes();
     int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return driveCodeOf(errno);
@@ -271,8 +273,6 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
         if (failure != DriveNoMoreFiles)
             code = failure;
     }
-    struct stat parent {};
-    bool haveParent = withDots && fstatat(fd, "..", &parent, 0) == 0;
     if (code == DriveNoMoreFiles)
         askVfat(fd, raw, kept);
     close(fd);
@@ -289,7 +289,9 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
         dir.nameAt.push_back(dotAt);
         dir.nameAt.push_back(dotDotAt);
         entries.push_back(entryFor(".", AttrDirectory, self));
-        entries.push_back(entryFor("..", AttrDirectory, haveParent ? parent : self));
+        // Dated as "." is, as DOS dates both when it makes a directory: the walk skips
+        // both, and a look at the parent for each directory read would cost a call each.
+        entries.push_back(entryFor("..", AttrDirectory, self));
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
         dir.nameAt.push_back(kept[i].nameAt);

@@ -122,6 +122,7 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
         }
     }
     lastLetter_ = 0;
+    forgetLastDirectory();
     int code = ahead.code;
     if (takenAhead) {
         entries = std::move(ahead.entries);
@@ -156,6 +157,52 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     return DriveNoMoreFiles;
 }
 
+HostDrives::~HostDrives() {
+    forgetLastDirectory();
+}
+
+long HostDrives::lastEntryNamed(const std::string& shortName) {
+    if (lastByName_.size() != lastNames_.size()) {
+        lastByName_.resize(lastNames_.size());
+        for (std::size_t i = 0; i < lastByName_.size(); ++i)
+            lastByName_[i] = static_cast<std::uint32_t>(i);
+        std::sort(lastByName_.begin(), lastByName_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return lastNames_[a].view() < lastNames_[b].view();
+        });
+    }
+    auto it = std::lower_bound(
+        lastByName_.begin(), lastByName_.end(), shortName,
+        [&](std::uint32_t i, const std::string& name) { return lastNames_[i].view() < name; });
+    if (it == lastByName_.end() || lastNames_[*it].view() != shortName)
+        return -1;
+    return static_cast<long>(*it);
+}
+
+int HostDrives::lastDirectory() {
+    if (lastFdTried_)
+        return lastFd_;
+    lastFdTried_ = true;
+    int fd = open(lastHostPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &st) != 0 || st.st_ino != last_.inode || st.st_dev != last_.device ||
+        st.st_mtim.tv_sec != last_.modified.tv_sec ||
+        st.st_mtim.tv_nsec != last_.modified.tv_nsec) {
+        close(fd); // changed since it was listed: found again the long way
+        return -1;
+    }
+    lastFd_ = fd;
+    return fd;
+}
+
+void HostDrives::forgetLastDirectory() {
+    if (lastFd_ >= 0)
+        close(lastFd_);
+    lastFd_ = -1;
+    lastFdTried_ = false;
+}
+
 std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
                                    std::string_view shortNameIn) {
     if (rootReady(letter) != DriveOk)
@@ -169,21 +216,10 @@ std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
         st.st_ino == last_.inode && st.st_dev == last_.device &&
         st.st_mtim.tv_sec == last_.modified.tv_sec &&
         st.st_mtim.tv_nsec == last_.modified.tv_nsec) {
-        if (lastByName_.size() != lastNames_.size()) {
-            lastByName_.resize(lastNames_.size());
-            for (std::size_t i = 0; i < lastByName_.size(); ++i)
-                lastByName_[i] = static_cast<std::uint32_t>(i);
-            std::sort(lastByName_.begin(), lastByName_.end(),
-                      [&](std::uint32_t a, std::uint32_t b) {
-                          return lastNames_[a].view() < lastNames_[b].view();
-                      });
-        }
-        auto it = std::lower_bound(
-            lastByName_.begin(), lastByName_.end(), shortName,
-            [&](std::uint32_t i, const std::string& name) { return lastNames_[i].view() < name; });
-        if (it == lastByName_.end() || lastNames_[*it].view() != shortName)
+        long i = lastEntryNamed(shortName);
+        if (i < 0)
             return std::string();
-        return joinHostPath(lastHostPath_, last_.longName(*it));
+        return joinHostPath(lastHostPath_, last_.longName(static_cast<std::size_t>(i)));
     }
 
     std::string host;
@@ -200,8 +236,18 @@ std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
 std::unique_ptr<ByteSource> HostDrives::openFile(char letter, std::string_view dosPath,
                                                  std::string_view shortName) {
     // Archives are read in small records, near each other: the windowed source suits them.
-    std::string host = hostPathOf(letter, dosPath, shortName);
     auto source = std::make_unique<HostFileSource>();
+    if (lastLetter_ && letter == lastLetter_ && normalDosPath(dosPath) == lastDosPath_) {
+        // A file of the directory the walk just listed, opened relative to it.
+        long i = lastEntryNamed(upperCp437Text(trimmedRight(shortName)));
+        int directory = i >= 0 ? lastDirectory() : -1;
+        if (directory >= 0) {
+            if (!source->openAt(directory, last_.longName(static_cast<std::size_t>(i)).data()))
+                return nullptr;
+            return source;
+        }
+    }
+    std::string host = hostPathOf(letter, dosPath, shortName);
     if (host.empty() || !source->open(host))
         return nullptr;
     return source;
@@ -236,6 +282,7 @@ void HostDrives::stopReadAhead() {
 
 void HostDrives::reset() {
     ahead_.reset();
+    forgetLastDirectory();
     for (auto& memory : hostPaths_)
         memory.clear();
     rootDeviceKnown_.fill(false);

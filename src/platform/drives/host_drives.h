@@ -18,6 +18,10 @@ namespace velkor {
 
 class HostDrives : public Drives {
   public:
+    HostDrives() = default;
+    HostDrives(const HostDrives&) = delete;
+    HostDrives& operator=(const HostDrives&) = delete;
+    ~HostDrives() override;
     int listDirectory(char letter, std::string_view dosPath,
                       std::vector<DirEntry>& entries) override;
     std::string hostPathOf(char letter, std::string_view dosPath,
@@ -39,6 +43,13 @@ class HostDrives : public Drives {
     // The host directory of a DOS path, found by listing each directory on the way.
     int resolveByListing(char letter, std::string_view dosPath, std::string& host);
     std::string remembered(char letter, const std::string& dosPath);
+    // The index of the entry of the directory listed last whose short name is shortName
+    // (upper case), or -1.
+    long lastEntryNamed(const std::string& shortName);
+    // A descriptor of the directory listed last while it is as it was listed, else -1; opened
+    // once for each directory, when the first file in it is opened.
+    int lastDirectory();
+    void forgetLastDirectory();
 
     // For each drive, the host directory of each DOS path listed since its root was listed.
     std::array<std::unordered_map<std::string, std::string>, 26> hostPaths_;
@@ -52,6 +63,8 @@ class HostDrives : public Drives {
     HostDirectory last_;
     std::vector<ShortString<12>> lastNames_;
     std::vector<std::uint32_t> lastByName_; // indices of lastNames_ in name order, or empty
+    int lastFd_ = -1;
+    bool lastFdTried_ = false;
 
     // The workers listing the walk's next directories, and the drive they list.
     std::unique_ptr<ReadAhead> ahead_;

@@ -87,9 +87,10 @@ void ReadAhead::list(const Task& task, ListedAhead& listed) const {
     keepNamesOnly(listed.dir);
 }
 
-void ReadAhead::queueChildren(const Place& place, const Task& task, const ListedAhead& listed) {
+std::size_t ReadAhead::queueChildren(const Place& place, const Task& task,
+                                     const ListedAhead& listed) {
     if (listed.code != DriveNoMoreFiles)
-        return;
+        return 0;
     std::vector<std::size_t> entered;
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < listed.entries.size(); ++i) {
@@ -113,6 +114,16 @@ void ReadAhead::queueChildren(const Place& place, const Task& task, const Listed
             std::move(childPlace),
             Task{std::move(paths[j]), joinHostPath(listed.host, listed.dir.longName(entered[j]))});
     }
+    return entered.size();
+}
+
+// Wakes a worker for each task queued, not every worker for every change.
+void ReadAhead::wakeWorkers(std::size_t tasks) {
+    if (tasks >= workers_.size())
+        workReady_.notify_all();
+    else
+        for (std::size_t k = 0; k < tasks; ++k)
+            workReady_.notify_one();
 }
 
 bool ReadAhead::roomAhead() const {
@@ -139,18 +150,21 @@ void ReadAhead::work() {
         if (place < passed_) {
             // The walk went past it: dropped, and nothing below it is read.
             placeOf_.erase(task.dosPath);
-            workReady_.notify_one();
-            continue;
+            continue; // this worker goes on with the next task itself
         }
-        queueChildren(place, task, listed);
+        const bool awaited = place == passed_;
+        // This worker takes one of the new tasks itself.
+        const std::size_t queued = queueChildren(place, task, listed);
+        wakeWorkers(queued > 0 ? queued - 1 : 0);
         heldBytes_ += bytesOf(listed);
         listed_.emplace(std::move(place), std::move(listed));
-        listedReady_.notify_all();
-        workReady_.notify_all();
+        if (awaited)
+            listedReady_.notify_one();
     }
 }
 
-void ReadAhead::dropPassed(const Place& place) {
+std::size_t ReadAhead::dropPassed(const Place& place) {
+    std::size_t dropped = 0;
     while (!queued_.empty() && queued_.begin()->first < place) {
         placeOf_.erase(queued_.begin()->second.dosPath);
         queued_.erase(queued_.begin());
@@ -158,7 +172,9 @@ void ReadAhead::dropPassed(const Place& place) {
     while (!listed_.empty() && listed_.begin()->first < place) {
         heldBytes_ -= bytesOf(listed_.begin()->second);
         listed_.erase(listed_.begin());
+        ++dropped;
     }
+    return dropped;
 }
 
 bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
@@ -171,7 +187,7 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
     if (place < passed_)
         return false; // dropped when the walk went past it
     passed_ = place;
-    dropPassed(place);
+    const std::size_t room = dropPassed(place) + 1;
     if (auto due = queued_.find(place); due != queued_.end()) {
         // Not started yet: listed here, sooner than waiting for a worker to be free.
         Task task = std::move(due->second);
@@ -179,8 +195,7 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
         lock.unlock();
         list(task, listed);
         lock.lock();
-        queueChildren(place, task, listed);
-        workReady_.notify_all();
+        wakeWorkers(queueChildren(place, task, listed));
         return true;
     }
     listedReady_.wait(lock, [&] { return listed_.count(place) != 0; });
@@ -188,7 +203,7 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
     heldBytes_ -= bytesOf(ready->second);
     listed = std::move(ready->second);
     listed_.erase(ready);
-    workReady_.notify_all();
+    wakeWorkers(std::min(room, queued_.size()));
     return true;
 }
 

@@ -58,8 +58,11 @@ class ReadAhead {
     void work();
     void list(const Task& task, ListedAhead& listed) const;
     // The subdirectories the walk will read of a directory just listed, queued after it.
-    void queueChildren(const Place& place, const Task& task, const ListedAhead& listed);
-    void dropPassed(const Place& place);
+    // Returns how many.
+    std::size_t queueChildren(const Place& place, const Task& task, const ListedAhead& listed);
+    void wakeWorkers(std::size_t tasks);
+    // Returns how many listings it dropped.
+    std::size_t dropPassed(const Place& place);
     bool roomAhead() const;
 
     dev_t rootDevice_;

@@ -1,6 +1,10 @@
 // A host file read as an archive: plain files only, unbuffered, through a read-ahead window.
 #include "platform/files/host_file_source.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +33,23 @@ bool HostFileSource::open(const std::string& path) {
     std::setvbuf(file_, nullptr, _IONBF, 0);
     if (std::fseek(file_, 0, SEEK_END) == 0)
         size_ = std::max<long>(0, std::ftell(file_));
+    return true;
+}
+
+bool HostFileSource::openAt(int directory, const char* name) {
+    if (file_)
+        return false;
+    // Not blocking: a pipe put in the file's place since the listing is refused, not waited on.
+    int fd = ::openat(directory, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(file_ = ::fdopen(fd, "rb"))) {
+        ::close(fd);
+        return false;
+    }
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    size_ = st.st_size;
     return true;
 }
 

@@ -20,6 +20,8 @@ class HostFileSource final : public ByteSource {
     // Opens the file at path for reading; its size is taken now. Only a plain file: a pipe or
     // a device would block the reading or never end. False when it cannot be opened.
     bool open(const std::string& path);
+    // The same for the file name in the open directory: one call finds and opens it.
+    bool openAt(int directory, const char* name);
     std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) override;
     std::int64_t size() const override;
 
