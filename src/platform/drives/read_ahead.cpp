@@ -1,6 +1,7 @@
 // Worker threads that list the walk's next directories ahead of it, in the walk's order.
 #include "platform/drives/read_ahead.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -19,6 +20,10 @@ namespace {
 // directories, little beside the catalogue itself.
 constexpr std::size_t MostDirectoriesAhead = 128;
 constexpr std::size_t MostBytesAhead = 2 * 1024 * 1024;
+// Workers that stopped for lack of room are woken once the walk has taken this far down, not
+// for every directory it takes: a wake-up costs more than listing a small directory.
+constexpr std::size_t WakeDirectoriesAhead = MostDirectoriesAhead / 2;
+constexpr std::size_t WakeBytesAhead = MostBytesAhead / 2;
 constexpr int MostThreads = 8;
 
 std::size_t bytesOf(const ListedAhead& listed) {
@@ -29,13 +34,17 @@ std::size_t bytesOf(const ListedAhead& listed) {
     return bytes;
 }
 
-// The records buffer of a listing holds at least a whole read; only the names are kept.
-void keepNamesOnly(HostDirectory& dir) {
+// The records buffer of a listing holds at least a whole read and is only grown, never
+// filled afresh: each thread reads into its own, and only the names go with the listing.
+void keepNamesOnly(const HostDirectory& read, HostDirectory& kept) {
     std::size_t end = 0;
-    for (std::uint32_t at : dir.nameAt)
-        end = std::max(end, at + std::strlen(dir.names.data() + at) + 1);
-    dir.names.resize(end);
-    dir.names.shrink_to_fit();
+    for (std::uint32_t at : read.nameAt)
+        end = std::max(end, at + std::strlen(read.names.data() + at) + 1);
+    kept.names.assign(read.names.data(), end);
+    kept.nameAt = read.nameAt;
+    kept.device = read.device;
+    kept.inode = read.inode;
+    kept.modified = read.modified;
 }
 
 } // namespace
@@ -57,7 +66,10 @@ int driveReadThreads() {
 ReadAhead::ReadAhead(int threads, dev_t rootDevice, DriveEnters enters)
     : rootDevice_(rootDevice), enters_(std::move(enters)) {
     for (int t = 0; t < threads; ++t)
-        workers_.emplace_back([this] { work(); });
+        workers_.emplace_back([this] {
+            pthread_setname_np(pthread_self(), "velkor-read"); // as top and perf show it
+            work();
+        });
 }
 
 ReadAhead::~ReadAhead() {
@@ -83,8 +95,9 @@ void ReadAhead::start(const std::vector<std::pair<std::string, std::string>>& pe
 
 void ReadAhead::list(const Task& task, ListedAhead& listed) const {
     listed.host = task.host;
-    listed.code = readHostDirectory(task.host, true, &rootDevice_, listed.entries, listed.dir);
-    keepNamesOnly(listed.dir);
+    static thread_local HostDirectory read;
+    listed.code = readHostDirectory(task.host, true, &rootDevice_, listed.entries, read);
+    keepNamesOnly(read, listed.dir);
 }
 
 std::size_t ReadAhead::queueChildren(const Place& place, const Task& task,
@@ -203,7 +216,11 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
     heldBytes_ -= bytesOf(ready->second);
     listed = std::move(ready->second);
     listed_.erase(ready);
-    wakeWorkers(std::min(room, queued_.size()));
+    const std::size_t held = listed_.size() + running_;
+    if (held <= WakeDirectoriesAhead && heldBytes_ <= WakeBytesAhead)
+        wakeWorkers(queued_.size());
+    else if (room > 1)
+        wakeWorkers(std::min(room - 1, queued_.size())); // what was dropped frees room at once
     return true;
 }
 
