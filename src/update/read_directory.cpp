@@ -66,7 +66,7 @@ bool walkEnters(const DirEntry& entry, const std::string& dosPath) {
 
 DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                             std::vector<std::string>& pending, LongNames* longNames) {
-    std::vector<DirEntry> entries;
+    static std::vector<DirEntry> entries; // kept from directory to directory: no allocation each
     const std::string& path = position.path;
     showScreenMessage(path);
     showAtMiddle(-1, catalog.currentVolume->name.view());

@@ -165,11 +165,11 @@ int readRecords(int fd, std::string& raw, std::size_t& used) {
 } // namespace
 
 bool sameNameButCase(std::string_view shortName, std::string_view longName) {
+    // ASCII letters only, as the C locale's toupper, without a library call for each.
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
     return shortName.size() == longName.size() &&
-           std::equal(shortName.begin(), shortName.end(), longName.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) ==
-                      std::toupper(static_cast<unsigned char>(b));
-           });
+           std::equal(shortName.begin(), shortName.end(), longName.begin(),
+                      [&](char a, char b) { return upper(a) == upper(b); });
 }
 
 int driveCodeOf(int error) {
