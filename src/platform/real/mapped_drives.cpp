@@ -61,7 +61,9 @@ class MappedDrives : public HostDrives {
     }
     int listDirectory(char letter, std::string_view dosPath,
                       std::vector<DirEntry>& entries) override {
-        if (ImageDrive* image = imageOf(letter))
+        // What the letter stands for is looked at again when a walk begins at the root, not for
+        // every directory of it.
+        if (ImageDrive* image = imageOf(letter, normalDosPath(dosPath) == "\\"))
             return image->listDirectory(dosPath, entries);
         return HostDrives::listDirectory(letter, dosPath, entries);
     }
@@ -73,7 +75,7 @@ class MappedDrives : public HostDrives {
     }
     std::unique_ptr<ByteSource> openFile(char letter, std::string_view dosPath,
                                          std::string_view shortName) override {
-        if (ImageDrive* image = imageOf(letter))
+        if (ImageDrive* image = imageOf(letter, false))
             return image->openFile(dosPath, shortName);
         return HostDrives::openFile(letter, dosPath, shortName);
     }
@@ -103,16 +105,29 @@ class MappedDrives : public HostDrives {
         map_ = DriveMap();
         for (auto& image : images_)
             image.reset();
+        for (auto& folder : folder_)
+            folder.clear();
     }
 
   private:
-    // The image drive of a letter mapped onto a plain file, else null.
-    ImageDrive* imageOf(char letter) {
+    // The image drive of a letter mapped onto a plain file, else null. Without lookAgain, what
+    // the last look found stands.
+    ImageDrive* imageOf(char letter, bool lookAgain = true) {
         std::string root = driveRoot(letter);
-        struct stat st {};
-        if (root.empty() || stat(root.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (root.empty())
             return nullptr;
+        auto& folder = folder_[static_cast<std::size_t>(letter - 'A')];
         auto& image = images_[static_cast<std::size_t>(letter - 'A')];
+        if (!lookAgain && folder == root)
+            return nullptr;
+        if (!lookAgain && image && image->hostPath() == root)
+            return image.get();
+        folder.clear();
+        struct stat st {};
+        if (stat(root.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            folder = root;
+            return nullptr;
+        }
         if (!image || image->hostPath() != root)
             image = std::make_unique<ImageDrive>(root);
         return image.get();
@@ -179,6 +194,8 @@ class MappedDrives : public HostDrives {
     bool loaded_ = false;
     DriveMap map_;
     std::array<std::unique_ptr<ImageDrive>, 26> images_;
+    // For each letter, its directory when the last look found a folder there.
+    std::array<std::string, 26> folder_;
 };
 
 } // namespace
