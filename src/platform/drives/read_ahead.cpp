@@ -100,12 +100,11 @@ void ReadAhead::list(const Task& task, ListedAhead& listed) const {
     keepNamesOnly(read, listed.dir);
 }
 
-std::size_t ReadAhead::queueChildren(const Place& place, const Task& task,
-                                     const ListedAhead& listed) {
+ReadAhead::Children ReadAhead::childrenOf(const Place& place, const Task& task,
+                                          const ListedAhead& listed) const {
+    Children children;
     if (listed.code != DriveNoMoreFiles)
-        return 0;
-    std::vector<std::size_t> entered;
-    std::vector<std::string> paths;
+        return children;
     for (std::size_t i = 0; i < listed.entries.size(); ++i) {
         const DirEntry& e = listed.entries[i];
         if (!(e.attributes & AttrDirectory) || e.name.view() == "." || e.name.view() == "..")
@@ -113,21 +112,22 @@ std::size_t ReadAhead::queueChildren(const Place& place, const Task& task,
         std::string child = task.dosPath;
         child += e.name.view();
         child += '\\';
-        if (!enters_(e, child))
-            continue;
-        entered.push_back(i);
-        paths.push_back(std::move(child));
+        if (enters_(e, child))
+            children.emplace_back(
+                place, Task{std::move(child), joinHostPath(listed.host, listed.dir.longName(i))});
     }
     // The walk pushes them in listing order and takes the one pushed last first.
-    for (std::size_t j = 0; j < entered.size(); ++j) {
-        Place childPlace = place;
-        childPlace.push_back(static_cast<std::uint32_t>(entered.size() - 1 - j));
-        placeOf_[paths[j]] = childPlace;
-        queued_.emplace(
-            std::move(childPlace),
-            Task{std::move(paths[j]), joinHostPath(listed.host, listed.dir.longName(entered[j]))});
+    for (std::size_t j = 0; j < children.size(); ++j)
+        children[j].first.push_back(static_cast<std::uint32_t>(children.size() - 1 - j));
+    return children;
+}
+
+std::size_t ReadAhead::queue(Children& children) {
+    for (auto& [place, task] : children) {
+        placeOf_[task.dosPath] = place;
+        queued_.emplace(std::move(place), std::move(task));
     }
-    return entered.size();
+    return children.size();
 }
 
 // Wakes a worker for each task queued, not every worker for every change.
@@ -158,6 +158,9 @@ void ReadAhead::work() {
         lock.unlock();
         ListedAhead listed;
         list(task, listed);
+        // Worked out before the lock is taken again, so that the walk seldom waits for it.
+        Children children = childrenOf(place, task, listed);
+        const std::size_t bytes = bytesOf(listed);
         lock.lock();
         --running_;
         if (place < passed_) {
@@ -167,9 +170,9 @@ void ReadAhead::work() {
         }
         const bool awaited = place == passed_;
         // This worker takes one of the new tasks itself.
-        const std::size_t queued = queueChildren(place, task, listed);
+        const std::size_t queued = queue(children);
         wakeWorkers(queued > 0 ? queued - 1 : 0);
-        heldBytes_ += bytesOf(listed);
+        heldBytes_ += bytes;
         listed_.emplace(std::move(place), std::move(listed));
         if (awaited)
             listedReady_.notify_one();
@@ -207,8 +210,9 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
         queued_.erase(due);
         lock.unlock();
         list(task, listed);
+        Children children = childrenOf(place, task, listed);
         lock.lock();
-        wakeWorkers(queueChildren(place, task, listed));
+        wakeWorkers(queue(children));
         return true;
     }
     listedReady_.wait(lock, [&] { return listed_.count(place) != 0; });

@@ -57,9 +57,12 @@ class ReadAhead {
 
     void work();
     void list(const Task& task, ListedAhead& listed) const;
-    // The subdirectories the walk will read of a directory just listed, queued after it.
-    // Returns how many.
-    std::size_t queueChildren(const Place& place, const Task& task, const ListedAhead& listed);
+    using Children = std::vector<std::pair<Place, Task>>;
+    // The subdirectories the walk will read of a directory just listed, in their places after
+    // it; touches nothing shared.
+    Children childrenOf(const Place& place, const Task& task, const ListedAhead& listed) const;
+    // Queues them (under the lock); returns how many.
+    std::size_t queue(Children& children);
     void wakeWorkers(std::size_t tasks);
     // Returns how many listings it dropped.
     std::size_t dropPassed(const Place& place);
