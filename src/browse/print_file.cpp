@@ -1,5 +1,4 @@
 // Opening the output of a listing: the print file named in a dialogue, or the printer.
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include "base/text.h"
 #include "browse/list_catalog.h"
 #include "platform/drives/host_files.h"
+#include "platform/files/whole_file.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "ui/frame.h"
@@ -24,13 +24,13 @@ bool exists(const std::string& hostPath) {
     return ::access(hostPath.c_str(), F_OK) == 0;
 }
 
-// The flags to open an existing file with, after the two questions; 0 for N to both.
-int flagsForExistingFile() {
+// How to write to an existing file, after the two questions; false for N to both.
+bool modeForExistingFile(WriteMode& mode) {
+    mode = WriteMode::Replace;
     if (askDoYouWantTo("overwrite the existing file"))
-        return O_WRONLY | O_CREAT | O_TRUNC;
-    if (askDoYouWantTo("add to the end of the existing file"))
-        return O_WRONLY | O_APPEND;
-    return 0;
+        return true;
+    mode = WriteMode::Append;
+    return askDoYouWantTo("add to the end of the existing file");
 }
 
 } // namespace
@@ -50,12 +50,10 @@ bool askPrintFile(ListOutput& out) {
     name = shell.printFileName.str();
 
     std::string hostPath = resolveHostPath(name);
-    int flags = O_WRONLY | O_CREAT | O_TRUNC;
-    if (!hostPath.empty() && exists(hostPath))
-        flags = flagsForExistingFile();
-    if (flags == 0)
+    WriteMode mode = WriteMode::Replace;
+    if (!hostPath.empty() && exists(hostPath) && !modeForExistingFile(mode))
         return false;
-    out.fd = hostPath.empty() ? -1 : ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    out.fd = openFileForWriting(hostPath, mode);
     if (out.fd < 0) {
         reportError("Could not open " + name);
         return false;

@@ -15,6 +15,7 @@
 #include "descriptions/import_list.h"
 #include "platform/drives/host_files.h"
 #include "platform/files/replacement_file.h"
+#include "platform/files/whole_file.h"
 
 namespace velkor {
 
@@ -48,21 +49,20 @@ std::string hostName(const std::string& name) {
 bool readWholeFile(const std::string& name, std::string& bytes, std::time_t* modified,
                    std::ostream& err) {
     std::string path = hostName(name);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openFileForReading(path);
     if (fd < 0) {
         if (errno == ENOENT)
             err << "devezur: " << name << ": no such file\n";
+        else if (errno == EISDIR)
+            err << "devezur: " << name << ": is a folder, not a file\n";
+        else if (errno == EINVAL)
+            err << "devezur: " << name << ": is not a plain file\n";
         else
             err << "devezur: " << name << ": cannot be opened (" << std::strerror(errno) << ")\n";
         return false;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        err << "devezur: " << name
-            << (S_ISDIR(st.st_mode) ? ": is a folder, not a file\n" : ": is not a plain file\n");
-        return false;
-    }
+    struct stat st {};
+    ::fstat(fd, &st);
     if (modified)
         *modified = st.st_mtime;
     bytes.clear();

@@ -9,6 +9,7 @@
 #include "descriptions/build_index.h"
 #include "descriptions/description_test_support.h"
 #include "descriptions/open_description_files.h"
+#include "support/watchdog.h"
 
 namespace velkor {
 
@@ -32,7 +33,8 @@ class DevezurTest : public DescriptionTest {
         if (!run.file.open(path(name)))
             return false;
         std::string indexName = name.substr(0, name.find('.')) + ".NDX";
-        bool ok = readDescriptionIndex(path(indexName), run) == 1 && indexMatchesFile(run);
+        bool ok = readDescriptionIndex(path(indexName), run) == 1 &&
+                  checkIndexAgainstFile(run) == IndexCheck::Matches;
         run.file.close();
         return ok;
     }
@@ -174,6 +176,8 @@ TEST_F(DevezurTest, ImportsAListWithContinuationsAndReportsTheBadLines) {
 
 TEST_F(DevezurTest, NamesTheFileItCannotUseAndTheWrongArguments) {
     tree.dir("FOLDER.DSC");
+    ASSERT_EQ(::mkfifo(path("FIFO.DSC").c_str(), 0600), 0);
+    Watchdog watchdog(10, "devezur on a FIFO");
     writeFile(path("SECRET.DSC"), record("A", "", "x"));
     ASSERT_EQ(::chmod(path("SECRET.DSC").c_str(), 0), 0);
     bool root = ::access(path("SECRET.DSC").c_str(), R_OK) == 0;
@@ -184,6 +188,8 @@ TEST_F(DevezurTest, NamesTheFileItCannotUseAndTheWrongArguments) {
     } cases[] = {
         {{"MISSING"}, 3, "MISSING.DSC: no such file"},
         {{"FOLDER.DSC"}, 3, "FOLDER.DSC: is a folder"},
+        {{"FIFO.DSC"}, 3, "FIFO.DSC: is not a plain file"},
+        {{"--import", "FIFO.DSC", "X"}, 3, "FIFO.DSC: is not a plain file"},
         {{"--import", "NOLIST", "X"}, 3, "NOLIST: no such file"},
         {{}, 2, "Usage"},
         {{"--sort"}, 2, "Usage"},
