@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "ui/frame.h"
+#include "ui/input.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"
 
@@ -31,6 +32,17 @@ bool modeForExistingFile(WriteMode& mode) {
         return true;
     mode = WriteMode::Append;
     return askDoYouWantTo("add to the end of the existing file");
+}
+
+// A key while printing waits for the print command: Esc asks whether to stop, any other
+// key is not for printing and is dropped.
+bool askStopPrinting() {
+    if (readKeyWithPrompt() != KeyEsc)
+        return false;
+    showQuestion(shell.middleRow + 2, "Stop printing");
+    bool stop = askYesNo();
+    showCentered(shell.middleRow + 2, "");
+    return stop;
 }
 
 } // namespace
@@ -64,7 +76,7 @@ bool askPrintFile(ListOutput& out) {
 bool openPrinter(ListOutput& out) {
     shell.printFileName = "";
     Printer* printer = platform().printer;
-    if (!printer || !printer->open())
+    if (!printer || !printer->open(askStopPrinting))
         return false;
     out.printer = printer;
     return true;

@@ -462,6 +462,10 @@ int NcursesTerminal::readKey() {
     return pending_[pendingRead_++];
 }
 
+int NcursesTerminal::inputDescriptor() {
+    return active_ ? fileno(setup_.input ? setup_.input : stdin) : -1;
+}
+
 bool NcursesTerminal::keyWaiting() {
     endOnNotedSignal();
     if (!active_)
