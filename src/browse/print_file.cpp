@@ -14,6 +14,7 @@
 #include "ui/input.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"
+#include "ui/screen.h"
 
 namespace velkor {
 
@@ -42,6 +43,7 @@ bool askStopPrinting() {
     showQuestion(shell.middleRow + 2, "Stop printing");
     bool stop = askYesNo();
     showCentered(shell.middleRow + 2, "");
+    flushScreen(true); // printing goes on without reading a key that would show it
     return stop;
 }
 
