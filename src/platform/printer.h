@@ -25,6 +25,9 @@ class Printer {
     // Ends the listing and leaves the printer closed; true when every byte written since
     // open reached the printer and it reported no error.
     virtual bool close() = 0;
+    // Ends a listing that is under way at once, on the way out of the program: the print
+    // command is ended rather than left waiting for the rest. Nothing when none is open.
+    virtual void abandon() = 0;
 };
 
 // The real printer: a pipe into the print command, the environment variable

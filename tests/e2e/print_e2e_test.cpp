@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "support/option_file_writer.h"
@@ -157,12 +158,26 @@ TEST_F(PrintE2E, ACommandThatDoesNotReadIsAWriteErrorAtOnce) {
     }
 }
 
+// Whether a process runs the command line "sleep SECONDS".
+bool sleepRunning(const std::string& seconds) {
+    std::error_code failed;
+    for (const auto& entry : fs::directory_iterator("/proc", failed)) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::string line(std::istreambuf_iterator<char>(in), {});
+        if (line == std::string("sleep\0", 6) + seconds + std::string(1, '\0'))
+            return true;
+    }
+    return false;
+}
+
 // SIGTERM while printing waits for the command: the changes go to the recovery file and
-// the program ends by the signal; a second SIGTERM does not cut that short.
+// the program ends by the signal, taking the print command with it; a second SIGTERM does
+// not cut that short.
 TEST_F(PrintE2E, SigtermWhilePrintingWritesTheRecoveryFile) {
     for (int signals : {1, 2}) {
         SCOPED_TRACE(signals);
-        auto session = startPrinting("sleep 100000", true);
+        const std::string seconds = std::to_string(100000 + 10 * signals + ::getpid() % 10);
+        auto session = startPrinting("sleep " + seconds, true);
         TmuxSession& s = *session;
         ASSERT_NO_FATAL_FAILURE(catalogueAndPrint(s, true));
         int pid = velkorPid(s.folder());
@@ -171,6 +186,7 @@ TEST_F(PrintE2E, SigtermWhilePrintingWritesTheRecoveryFile) {
             ::kill(pid, SIGTERM);
         EXPECT_EQ(s.waitForExit(std::chrono::seconds(5)), 128 + SIGTERM) << s.dump();
         EXPECT_EQ(fileBytes(s.folder() / "VELK.SAV").substr(0, 8), "V\x06MYDISK");
+        EXPECT_FALSE(sleepRunning(seconds)) << "the print command outlived the program";
     }
 }
 

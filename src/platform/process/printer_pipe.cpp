@@ -182,6 +182,15 @@ class PipePrinter : public Printer {
         return delivered && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
     }
 
+    void abandon() override {
+        if (pid_ < 0)
+            return;
+        ::close(fd_);
+        fd_ = -1;
+        stopCommand();
+        pid_ = -1;
+    }
+
   private:
     bool reaped(int flags) {
         for (;;) {
