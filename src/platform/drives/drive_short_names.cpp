@@ -331,7 +331,14 @@ namespace {
 bool giveShortNames(const std::vector<std::string_view>& longNames,
                     const std::vector<std::uint32_t>& order, bool stopAtCollision,
                     std::vector<ShortString<12>>& shortNames) {
+    // The basis of each name that needs one, taken while its text is at hand: the names
+    // are converted once a pass.
+    struct Basis {
+        ShortString<4> base;
+        ShortString<3> ext;
+    };
     static std::vector<std::uint8_t> needsBasis;
+    static std::vector<Basis> bases;
     static NameTable taken;
     static NameTable numbers;
     static std::string text, base, ext;
@@ -339,28 +346,29 @@ bool giveShortNames(const std::vector<std::string_view>& longNames,
     const std::size_t n = longNames.size();
     shortNames.assign(n, ShortString<12>());
     needsBasis.assign(n, 0);
+    bases.resize(n);
     taken.reset(n);
     numbers.reset(0); // a few keys per front: kept small, and so in the cache
     for (std::uint32_t i : order) {
         bool lossy = convert(longNames[i], text);
-        if (lossy || !isValid83(text)) {
-            needsBasis[i] = 1;
+        bool valid = !lossy && isValid83(text);
+        upperInPlace(text);
+        if (valid && taken.insert(text)) {
+            shortNames[i] = text;
             continue;
         }
-        upperInPlace(text);
-        if (taken.insert(text))
-            shortNames[i] = text;
-        else if (stopAtCollision)
+        if (valid && stopAtCollision)
             return false;
-        else
-            needsBasis[i] = 1; // a name that differs from another only in case
+        // Not an 8.3 name, or one that differs from another only in case.
+        needsBasis[i] = 1;
+        basisOf(text, base, ext);
+        bases[i] = {base, ext};
     }
     for (std::uint32_t i : order) {
         if (!needsBasis[i])
             continue;
-        convert(longNames[i], text);
-        upperInPlace(text);
-        basisOf(text, base, ext);
+        base = bases[i].base.str();
+        ext = bases[i].ext.str();
         std::string name = generatedName(longNames[i], base, ext, taken, numbers);
         const std::size_t baseEnd = ext.empty() ? name.size() : name.size() - ext.size() - 1;
         if (stopAtCollision && name.compare(baseEnd - 2, 2, "~1") != 0)
