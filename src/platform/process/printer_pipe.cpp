@@ -211,10 +211,10 @@ class PipePrinter : public Printer {
         }
     }
 
-    // One wait of at most PollMs for the pipe to take bytes (when forWrite) and for a key.
+    // One wait of at most ms for the pipe to take bytes (when forWrite) and for a key.
     // False when the user stopped printing: the command is ended then. A noted ending
     // signal ends the program inside keyWaiting, where the terminal acts on it.
-    bool waitOnce(bool forWrite) {
+    bool waitOnce(bool forWrite, int ms = PollMs) {
         Terminal* terminal = platform().terminal;
         int keys = terminal && askStop_ ? terminal->inputDescriptor() : -1;
         if (keys >= 0 && terminal->keyWaiting() && askStop_()) {
@@ -222,7 +222,7 @@ class PipePrinter : public Printer {
             return false;
         }
         struct pollfd waits[2] = {{forWrite ? fd_ : -1, POLLOUT, 0}, {keys, POLLIN, 0}};
-        ::poll(waits, 2, PollMs);
+        ::poll(waits, 2, ms);
         return true;
     }
 
@@ -237,11 +237,12 @@ class PipePrinter : public Printer {
     // printing is stopped. Text still in the pipe when the command is gone never reached
     // the printer, and a write into a pipe buffer with room says nothing about that.
     bool drained() {
-        for (;;) {
+        // Short waits first: a command that reads at once is not kept waiting for.
+        for (int ms = 1;; ms = std::min(ms * 2, PollMs)) {
             int waiting = 0;
             if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting == 0)
                 return true;
-            if (reaped(WNOHANG) || !waitOnce(false))
+            if (reaped(WNOHANG) || !waitOnce(false, ms))
                 return false;
         }
     }
@@ -249,8 +250,8 @@ class PipePrinter : public Printer {
     // Waits for the command to end after its input was closed; false when printing was
     // stopped first.
     bool waitForExit() {
-        while (!reaped(WNOHANG))
-            if (!waitOnce(false))
+        for (int ms = 1; !reaped(WNOHANG); ms = std::min(ms * 2, PollMs))
+            if (!waitOnce(false, ms))
                 return false;
         return true;
     }
