@@ -10,6 +10,7 @@
 #include "platform/images/gzip_image.h"
 #include "platform/images/image_drive.h"
 #include "platform/images/image_test_support.h"
+#include "support/sample_files.h"
 #include "support/temp_tree.h"
 
 namespace velkor {
@@ -232,16 +233,15 @@ TEST_F(FatToolImages, GzipCompressedImage) {
     expectImage(image + ".gz", image, image);
 }
 
-// The fixture floppies, with the listings their README holds.
+// The sample floppies, made as the shared fixtures' were, with the listings their README holds.
 class FixtureImages : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!toolsInstalled({"gzip"}))
-            GTEST_SKIP() << "gzip is not installed";
+        if (!toolsInstalled({"gzip", "mkfs.fat", "mcopy", "mmd", "mlabel", "mattrib", "mdel"}))
+            GTEST_SKIP() << "gzip, dosfstools or mtools is not installed";
+        ASSERT_FALSE(madeSample("images/labelled.img.gz").empty()) << "the floppies were not made";
     }
-    static std::string fixture(const std::string& name) {
-        return std::string(VELKOR_SOURCE_DIR) + "/../shared/fixtures/images/" + name;
-    }
+    static std::string fixture(const std::string& name) { return madeSample("images/" + name); }
     static std::vector<std::string> listing(ImageDrive& drive, const std::string& dosPath) {
         std::vector<DirEntry> entries;
         EXPECT_EQ(drive.listDirectory(dosPath, entries), DriveNoMoreFiles) << dosPath;
