@@ -208,6 +208,32 @@ TEST_F(FatToolImages, Fat32LabelledByMlabel) {
     expectImage(image, image, image);
 }
 
+// What mkfs.fat -F 32 makes of a small image: FAT32 with fewer clusters than FAT16 may have,
+// which fsck.fat reads as FAT32 from its fields (mtools neither writes to it nor counts its
+// free space right).
+TEST_F(FatToolImages, SmallFat32Volume) {
+    std::string image = tree.path("small32.img");
+    ASSERT_TRUE(runTool("truncate -s 20M " + shellQuoted(image) + " && mkfs.fat -F 32 -n SMALL " +
+                        shellQuoted(image)));
+    ImageDrive drive(image);
+    std::string label;
+    EXPECT_EQ(drive.findVolumeLabel(label), DriveOk);
+    EXPECT_EQ(label, "SMALL");
+    std::vector<DirEntry> root;
+    EXPECT_EQ(drive.listDirectory("\\", root), DriveNoMoreFiles);
+    EXPECT_TRUE(root.empty());
+    // "1 files, 1/40298 clusters": used and all.
+    std::string check = runCommand("fsck.fat -n " + shellQuoted(image));
+    std::size_t files = check.find(" files, ");
+    ASSERT_NE(files, std::string::npos) << check;
+    std::size_t slash = check.find('/', files);
+    ASSERT_NE(slash, std::string::npos) << check;
+    const std::int64_t total = std::stoll(check.substr(slash + 1));
+    const std::int64_t used = std::stoll(check.substr(check.rfind(' ', slash) + 1));
+    EXPECT_EQ(drive.diskSize() % total, 0) << check;
+    EXPECT_EQ(drive.diskFree(), (total - used) * (drive.diskSize() / total)) << check;
+}
+
 TEST_F(FatToolImages, FirstFatPartitionOfAPartitionedDisk) {
     std::string image = tree.path("disk.img");
     std::string failure;
