@@ -159,16 +159,16 @@ for n in labelled nolabel attribs disk720; do gzip -9 -n "$OUT/$n.img"; done
 // The folders made so far, in one temporary tree removed at the end of the process.
 struct MadeSamples {
     TempTree tree;
-    bool membersWritten = false;
+    int members = -1; // whether the member files were written and dated; -1 before that
     std::map<std::string, bool, std::less<>> made; // folder: whether its commands succeeded
 
     bool make(const std::string& folder, const char* commands) {
-        if (!membersWritten) {
+        if (members < 0) {
             writeMembers(tree);
-            membersWritten = true;
-            if (!run("src", MemberDates))
-                return false;
+            members = run("src", MemberDates);
         }
+        if (!members)
+            return false;
         std::filesystem::create_directories(tree.path("out/" + folder));
         return run("src", "OUT='" + tree.path("out/" + folder) + "'\n" + commands);
     }
@@ -205,8 +205,11 @@ std::string madeFolder(std::string_view folder) {
 } // namespace
 
 std::string madeSample(std::string_view relative) {
-    std::string dir = madeFolder(relative.substr(0, relative.rfind('/')));
-    std::string path = dir + std::string(relative.substr(relative.rfind('/')));
+    const std::size_t slash = relative.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    std::string dir = madeFolder(relative.substr(0, slash));
+    std::string path = dir + std::string(relative.substr(slash));
     return !dir.empty() && std::filesystem::exists(path) ? path : std::string();
 }
 
