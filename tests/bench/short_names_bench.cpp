@@ -38,8 +38,11 @@ BENCHMARK(BM_ShortNamesOfLongNamesSharingAPrefix)->Unit(benchmark::kMillisecond)
 void BM_ShortNamesOfValid83Names(benchmark::State& state) {
     std::vector<std::string> names;
     for (int i = 1; i <= FolderSize; ++i) {
-        std::string number = std::to_string(i);
-        names.push_back("F" + std::string(7 - number.size(), '0') + number + ".DAT");
+        // Built up in place: GCC 12 warns (-Wrestrict) at "F" + a temporary string.
+        std::string name = std::to_string(i);
+        name.insert(0, 8 - name.size(), '0');
+        name[0] = 'F';
+        names.push_back(name + ".DAT");
     }
     runShortNames(state, names);
 }
