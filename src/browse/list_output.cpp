@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "base/text.h"
 #include "platform/files/whole_file.h"
 #include "platform/printer.h"
 
@@ -11,6 +12,8 @@ namespace velkor {
 
 void flushListOutput(ListOutput& out) {
     if (!out.failed && !out.buffer.empty()) {
+        if (out.withoutControls)
+            out.buffer = velkor::withoutControls(out.buffer, "\t\r\n\f");
         bool written = out.printer ? out.printer->write(out.buffer) : writeAll(out.fd, out.buffer);
         out.failed = !written;
     }

@@ -20,6 +20,7 @@ struct ListOutput {
     bool failed = false;        // a write went wrong; nothing more is written
     int lineCount = 0;          // lines on the current page, as the formats count them
     int pageLength = 60;
+    bool withoutControls = false; // control characters in the text become "?" (a terminal)
 };
 
 // True while the output is the open print file or printer.

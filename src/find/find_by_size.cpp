@@ -9,6 +9,7 @@
 #include "base/options.h"
 #include "base/text.h"
 #include "find/collect_matches.h"
+#include "find/criteria_tests.h"
 #include "find/find_criteria.h"
 #include "find/show_results.h"
 #include "ui/frame.h"
@@ -18,16 +19,6 @@
 namespace velkor {
 
 namespace {
-
-// Both bounds included, compared as the signed 32-bit numbers the catalogue keeps.
-struct SizeTests {
-    std::int32_t smallest;
-    std::int32_t largest;
-    bool within(std::int32_t n) const { return n >= smallest && n <= largest; }
-    bool volume(const VolumeRec& v) { return within(v.usedBytes) || within(v.freeBytes); }
-    bool subdir(const SubdirRec&) { return false; }
-    bool file(const FileRec& f) { return within(f.size); }
-};
 
 // The number the editor accepted (it may carry a fraction or an exponent), cut to a whole
 // number; beyond the 32-bit range it is held at the nearest end rather than wrapped round.
@@ -56,18 +47,19 @@ bool editBound(std::int32_t& value) {
 } // namespace
 
 void findBySize() {
-    SizeTests tests{0, 999999999};
+    std::int32_t smallest = 0;
+    std::int32_t largest = 999999999;
     for (;;) {
         showScreenMessage("Smallest size to match - [ESC] to quit)   ");
-        if (!editBound(tests.smallest))
+        if (!editBound(smallest))
             return;
         showAtMiddle(2, "Largest size to match - [ESC] to quit) ");
-        if (!editBound(tests.largest))
+        if (!editBound(largest))
             return;
         startSearch("with sizes between: ");
         gotoXY(30, shell.middleRow + 2);
-        writeText(std::to_string(tests.smallest) + " and " + std::to_string(tests.largest) +
-                  " bytes");
+        writeText(std::to_string(smallest) + " and " + std::to_string(largest) + " bytes");
+        SizeTests tests{smallest, largest};
         if (collectMatches(tests))
             return;
         showResults(ResultVolumes | ResultFiles);

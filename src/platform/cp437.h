@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace velkor {
 
@@ -12,5 +14,8 @@ int unicodeToCp437(char32_t u);
 // A plain ASCII stand-in for the character, for terminals whose locale cannot show
 // Unicode: lines as - = | and +, blocks and shades as #, other characters as ?.
 char cp437ToAscii(std::uint8_t c);
+// The CP437 text as UTF-8. The control codes stay control codes (not the glyphs the screen
+// draws for them), so that whoever writes the text escapes or replaces them as what they are.
+std::string cp437ToUtf8(std::string_view text);
 
 } // namespace velkor

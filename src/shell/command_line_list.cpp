@@ -9,6 +9,24 @@
 
 namespace velkor {
 
+namespace {
+
+void writeEveryEntry(FoundEntries& out) {
+    for (const VolumeRec* volume : catalog.volumeTable) {
+        out.volume(*volume);
+        for (const SubdirRec* s = volume->firstSubdir; s; s = s->next) {
+            out.subdir(*volume, *s);
+            for (const FileRec* f = s->firstFile; f; f = f->next) {
+                out.file(*volume, *s, *f);
+                for (const FileRec* m = f->firstMember; m; m = m->next)
+                    out.member(*volume, *s, *f, *m);
+            }
+        }
+    }
+}
+
+} // namespace
+
 int runList(const ListRequest& request) {
     if (!startCommandLine(request.optionFile))
         return 1;
@@ -17,7 +35,15 @@ int runList(const ListRequest& request) {
         return 1;
     if (!catalogHoldsVolumes())
         return commandLineFailure(name + " holds no volumes");
+    if (!request.lines) {
+        FoundEntries out(request.format, request.raw);
+        writeEveryEntry(out);
+        if (!out.flush())
+            return commandLineFailure("could not write the listing to standard output");
+        return 0;
+    }
     ListOutput out;
+    out.withoutControls = !request.raw;
     out.fd = ::dup(STDOUT_FILENO); // the listing closes its output; standard output stays
     if (out.fd < 0 || !writeListing(out, false))
         return commandLineFailure("could not write the listing to standard output");

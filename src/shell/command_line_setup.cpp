@@ -87,6 +87,21 @@ std::string catalogNameFor(const std::string& given) {
     return given.empty() ? options.catalogFileName.str() : given;
 }
 
+int openCatalogForReading(const std::string& name, bool& missing) {
+    missing = false;
+    std::string host = resolveHostPath(name);
+    if (host.empty()) {
+        commandLineFailure("no drive for " + name);
+        return -1;
+    }
+    int fd = openFileForReading(host);
+    if (fd < 0) {
+        missing = !exists(host);
+        commandLineFailure(missing ? name + " does not exist" : "could not open " + name);
+    }
+    return fd;
+}
+
 bool loadCatalogFile(const std::string& name, bool missingIsEmpty) {
     std::string host = resolveHostPath(name);
     if (host.empty())

@@ -19,6 +19,10 @@ bool startCommandLine(const std::string& optionFile);
 // The catalogue file a run works on: the name given, or the option file's catalogue name.
 std::string catalogNameFor(const std::string& given);
 
+// Opens the catalogue file name for reading: its descriptor, or -1 with the message written
+// (missing tells whether it does not exist).
+int openCatalogForReading(const std::string& name, bool& missing);
+
 // Reads the catalogue file name into the empty catalogue. When it does not exist the
 // catalogue stays empty and missingIsEmpty decides: true goes on, false fails. False, with
 // the message written, when the file cannot be opened or read to its end.

@@ -1,0 +1,268 @@
+// Writing found entries as tab-separated lines, JSON Lines or CSV.
+#include "shell/found_entries.h"
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/text.h"
+#include "catalog/record_operations.h"
+#include "platform/cp437.h"
+#include "platform/files/whole_file.h"
+#include "ui/dates.h"
+
+namespace velkor {
+
+// Everything a format may give of one entry, its texts as stored (code page 437).
+struct FoundEntries::Entry {
+    const char* kind = "file";
+    std::string_view volume;
+    std::string path; // the directory's path; a member's is its archive's directory
+    std::string_view name;
+    std::string_view archive; // a member's archive
+    bool sized = true;        // a directory has no size nor date
+    std::int64_t size = 0;
+    PackedDateTime modified;
+    std::string description;
+    std::vector<std::string> keywords;
+};
+
+namespace {
+
+// A description's lines joined, without the blanks that pad its last line.
+std::string joinedDescription(const DescLine* line) {
+    std::string text;
+    for (; line; line = line->next)
+        text += line->text.view();
+    trimRight(text);
+    return text;
+}
+
+std::vector<std::string> keywordTexts(const KeywordRec* keyword) {
+    std::vector<std::string> texts;
+    for (; keyword; keyword = keyword->next)
+        texts.emplace_back(trimmedRight(keyword->text.view()));
+    return texts;
+}
+
+std::string utf8(std::string_view cp437) {
+    return cp437ToUtf8(cp437);
+}
+
+// ISO 8601 local time, as the packed date keeps it (no zone).
+std::string isoDateTime(PackedDateTime d) {
+    DateTimeParts p = unpackDateTime(d);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day,
+                  p.hour, p.minute, p.second);
+    return text;
+}
+
+std::string lastComponent(std::string_view path) {
+    std::string_view inner = path;
+    if (inner.ends_with('\\'))
+        inner.remove_suffix(1);
+    std::size_t slash = inner.rfind('\\');
+    return std::string(slash == std::string_view::npos ? inner : inner.substr(slash + 1));
+}
+
+// RFC 4180: a field holding a comma, a quote or a line break goes in quotes, its quotes
+// doubled.
+void appendCsvField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// DEL and C1 escaped too: JSON allows them raw, but a terminal may act on them.
+void appendJsonLine(std::string& out, const std::string& dumped) {
+    for (std::size_t i = 0; i < dumped.size(); ++i) {
+        auto c = static_cast<unsigned char>(dumped[i]);
+        auto nextByte = i + 1 < dumped.size() ? static_cast<unsigned char>(dumped[i + 1]) : 0;
+        if (c == 0x7F) {
+            out += "\\u007f";
+        } else if (c == 0xC2 && nextByte >= 0x80 && nextByte <= 0x9F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", nextByte);
+            out += escape;
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '\n';
+}
+
+} // namespace
+
+FoundEntries::FoundEntries(EntryFormat format, bool raw) : format_(format), raw_(raw) {}
+
+void FoundEntries::volume(const VolumeRec& v) {
+    Entry e;
+    e.kind = "volume";
+    e.volume = trimmedRight(v.name.view());
+    e.name = e.volume;
+    e.size = v.usedBytes;
+    e.modified = v.lastUpdated;
+    e.description = joinedDescription(v.description);
+    e.keywords = keywordTexts(v.keywords);
+    write(e);
+}
+
+void FoundEntries::subdir(const VolumeRec& v, const SubdirRec& s) {
+    Entry e;
+    e.kind = "directory";
+    e.volume = trimmedRight(v.name.view());
+    e.path = fullPath(s);
+    std::string name = lastComponent(e.path);
+    e.name = name;
+    e.sized = false;
+    e.description = joinedDescription(s.description);
+    e.keywords = keywordTexts(s.keywords);
+    write(e);
+}
+
+void FoundEntries::file(const VolumeRec& v, const SubdirRec& s, const FileRec& f) {
+    Entry e;
+    e.volume = trimmedRight(v.name.view());
+    e.path = fullPath(s);
+    e.name = trimmedRight(f.name.view());
+    e.size = f.size;
+    e.modified = f.dateTime;
+    e.description = joinedDescription(f.description);
+    e.keywords = keywordTexts(f.keywords);
+    write(e);
+}
+
+void FoundEntries::member(const VolumeRec& v, const SubdirRec& s, const FileRec& archive,
+                          const FileRec& m) {
+    Entry e;
+    e.kind = "member";
+    e.volume = trimmedRight(v.name.view());
+    e.path = fullPath(s);
+    e.name = trimmedRight(m.name.view());
+    e.archive = trimmedRight(archive.name.view());
+    e.size = m.size;
+    e.modified = m.dateTime;
+    e.description = joinedDescription(m.description);
+    e.keywords = keywordTexts(m.keywords);
+    write(e);
+}
+
+void FoundEntries::write(const Entry& e) {
+    // The header only above rows, so that finding nothing writes nothing.
+    if (format_ == EntryFormat::Csv && count_ == 0)
+        buffer_ += "volume,path,name,long_name,size,modified,kind,archive,description,keywords,"
+                   "volume_id\r\n";
+    switch (format_) {
+    case EntryFormat::Tsv:
+        writeTsv(e);
+        break;
+    case EntryFormat::Jsonl:
+        writeJson(e);
+        break;
+    case EntryFormat::Csv:
+        writeCsv(e);
+        break;
+    }
+    ++count_;
+    if (buffer_.size() >= (std::size_t{1} << 16))
+        flush();
+}
+
+// Volume, path and name, size, date and time: a member's path runs through its archive,
+// a volume's size is its used bytes, a directory has neither size nor date.
+void FoundEntries::writeTsv(const Entry& e) {
+    std::string where = e.path;
+    if (!e.archive.empty()) {
+        where += e.archive;
+        where += '\\';
+    }
+    if (std::string_view(e.kind) != "directory" && std::string_view(e.kind) != "volume")
+        where += e.name;
+    auto text = [&](std::string_view t) { return raw_ ? std::string(t) : withoutControls(t); };
+    buffer_ += text(e.volume);
+    buffer_ += '\t';
+    buffer_ += text(where);
+    buffer_ += '\t';
+    if (e.sized) {
+        buffer_ += std::to_string(e.size);
+        buffer_ += '\t';
+        buffer_ += formatDate(e.modified);
+        buffer_ += ' ';
+        buffer_ += formatTime(e.modified);
+    } else {
+        buffer_ += '\t';
+    }
+    buffer_ += '\n';
+}
+
+void FoundEntries::writeJson(const Entry& e) {
+    nlohmann::ordered_json j;
+    j["volume"] = utf8(e.volume);
+    j["path"] = utf8(e.path);
+    j["name"] = utf8(e.name);
+    if (e.sized) {
+        j["size"] = e.size;
+        j["modified"] = isoDateTime(e.modified);
+    } else {
+        j["size"] = nullptr;
+        j["modified"] = nullptr;
+    }
+    j["kind"] = e.kind;
+    if (!e.archive.empty())
+        j["archive"] = utf8(e.archive);
+    j["description"] = utf8(e.description);
+    nlohmann::ordered_json keywords = nlohmann::ordered_json::array();
+    for (const std::string& k : e.keywords)
+        keywords.push_back(utf8(k));
+    j["keywords"] = keywords;
+    appendJsonLine(buffer_, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void FoundEntries::writeCsv(const Entry& e) {
+    auto text = [&](std::string_view t) {
+        std::string u = utf8(t);
+        return raw_ ? u : withoutControls(u);
+    };
+    std::string keywords;
+    for (const std::string& k : e.keywords)
+        keywords += (keywords.empty() ? "" : ";") + k;
+    const std::string fields[] = {
+        text(e.volume),
+        text(e.path),
+        text(e.name),
+        "",
+        e.sized ? std::to_string(e.size) : "",
+        e.sized ? isoDateTime(e.modified) : "",
+        e.kind,
+        text(e.archive),
+        text(e.description),
+        text(keywords),
+        "",
+    };
+    bool first = true;
+    for (const std::string& field : fields) {
+        if (!first)
+            buffer_ += ',';
+        first = false;
+        appendCsvField(buffer_, field);
+    }
+    buffer_ += "\r\n";
+}
+
+bool FoundEntries::flush() {
+    failed_ = failed_ || !writeAll(STDOUT_FILENO, buffer_);
+    buffer_.clear();
+    return !failed_;
+}
+
+} // namespace velkor
