@@ -122,8 +122,7 @@ Lists asLists(const std::string& jsonLines, bool copies) {
             if (copies || archive != lastArchive)
                 l.files.push_back(archive);
             lastArchive = archive;
-            l.files.push_back("M " + volume + " " + path + std::string(j["archive"]) + "\\" +
-                              name);
+            l.files.push_back("M " + volume + " " + path + std::string(j["archive"]) + "\\" + name);
         }
     }
     return l;
@@ -228,11 +227,10 @@ TEST_F(CliFindCriteria, CriteriaTogetherFindWhatEachFinds) {
         {"--size 1..1000 --description ''",
          {"", findBySize, "1\r1000\r"},
          {"", findByDescription, " \r"}},
-        {"--keyword 'GAME*' --name 'G*'",
-         {"", findByKeyword, "GAME*\r"},
-         {"", findByName, "G*\r"}},
-        {"'*.TXT' --date 1991-04-12..", {"", findByName, "*.TXT\r"}, {"", findByDate,
-                                                                       "041291000000123107235958"}},
+        {"--keyword 'GAME*' --name 'G*'", {"", findByKeyword, "GAME*\r"}, {"", findByName, "G*\r"}},
+        {"'*.TXT' --date 1991-04-12..",
+         {"", findByName, "*.TXT\r"},
+         {"", findByDate, "041291000000123107235958"}},
         {"--copies --name 'A.TXT'", {"", findMultipleCopies, ""}, {"", findByName, "A.TXT\r"}},
     };
     for (const Together& c : cases) {
