@@ -137,6 +137,7 @@ void releaseRecord(PathTail* rec) {
     pathTailPool.give(rec);
 }
 void releaseRecord(FileRec* rec) {
+    forgetFileSize(rec);
     filePool.give(rec);
 }
 void releaseRecord(DescLine* rec) {
