@@ -35,7 +35,9 @@ inline std::string sizeInWidth(long long bytes, std::size_t width) {
     long long unitBytes = 1;
     for (const char* unit = "KMGTP"; s.size() > width && *unit; ++unit) {
         unitBytes *= 1024;
-        s = std::to_string((bytes + unitBytes / 2) / unitBytes) + *unit;
+        // Rounded to the nearest without adding first, which could overflow.
+        long long rounded = bytes / unitBytes + (bytes % unitBytes >= unitBytes / 2);
+        s = std::to_string(rounded) + *unit;
     }
     return blanks(static_cast<int>(width) - static_cast<int>(s.size())) + s;
 }
