@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "catalog/catalog_file_stream.h"
+#include "catalog/extension_records.h"
+#include "catalog/long_name_store.h"
 
 namespace velkor {
 
@@ -61,9 +63,17 @@ class Scan {
         // The first volume is told only once the record after its own "D" and "T" shows
         // that this is a catalogue file.
         bool more = false;
-        while ((more = in_.getByte(tag)) && (tag == 'D' || tag == 'T'))
-            if (!readRecord(tag))
+        while ((more = in_.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
+            if (tag == ExtensionTag) {
+                ExtensionRead read = readExtension(in_, owner());
+                if (read == ExtensionRead::Damaged) // so early: no catalogue
+                    return in_.readFailed ? CatalogScan::ReadError : CatalogScan::NotCatalog;
+                if (read == ExtensionRead::CutShort)
+                    return ended();
+            } else if (!readRecord(tag)) {
                 return ended();
+            }
+        }
         if (in_.readFailed)
             return CatalogScan::ReadError;
         if (more && tag != 'S')
@@ -111,6 +121,7 @@ class Scan {
         if (level_ < Volume || level_ >= Subdir || hadSubdir_)
             return;
         setPath("\\");
+        clearLongName(&subdir_);
         subdirChains_.clear(subdir_.description, subdir_.keywords);
         entries_.subdir(volume_, subdir_);
     }
@@ -144,6 +155,8 @@ class Scan {
             return readDescription();
         case 'T':
             return readKeywords();
+        case ExtensionTag:
+            return readExtension(in_, owner()) != ExtensionRead::CutShort;
         default:
             return true; // not a tag: the next byte is read as one
         }
@@ -175,6 +188,7 @@ class Scan {
             return true;
         }
         setPath(path.view());
+        clearLongName(&subdir_);
         subdirChains_.clear(subdir_.description, subdir_.keywords);
         level_ = Subdir;
         hadSubdir_ = true;
@@ -204,6 +218,7 @@ class Scan {
             describe(Nothing);
             return true;
         }
+        clearLongName(&file_);
         fileChains_.clear(file_.description, file_.keywords);
         level_ = File;
         describe(File);
@@ -228,6 +243,7 @@ class Scan {
                         ? ArcMember
                         : static_cast<MemberKind>(kindByte);
         member_.memberKind = kind_;
+        clearLongName(&member_);
         memberChains_.clear(member_.description, member_.keywords);
         level_ = Member;
         describe(Member);
@@ -250,6 +266,28 @@ class Scan {
         if (Chains* chains = describedChains())
             chains->addKeywords(text.view(), *keywords_);
         return true;
+    }
+
+    // What the extension records after the latest record belong to.
+    ExtensionOwner owner() {
+        ExtensionOwner o;
+        switch (described_) {
+        case Volume:
+            o.volume = &volume_;
+            break;
+        case Subdir:
+            o.subdir = &subdir_;
+            break;
+        case File:
+            o.entry = &file_;
+            break;
+        case Member:
+            o.entry = &member_;
+            break;
+        case Nothing:
+            break;
+        }
+        return o;
     }
 
     // The entry the next "D" and "T" belong to, and the one told when the next entry begins.

@@ -12,7 +12,8 @@ namespace velkor {
 // records handed over are scratch records that the next entry of their level overwrites; a
 // volume, subdirectory or file stays valid while the entries below it are told. Chains are
 // as the catalogue file reader would make them: the description in lines of 40, the
-// keywords in pieces of 10; firstSubdir, firstFile, firstMember and next are none.
+// keywords in pieces of 10, the long name (longName) as its extension record gives it;
+// firstSubdir, firstFile, firstMember and next are none.
 class CatalogEntries {
   public:
     virtual ~CatalogEntries() = default;

@@ -94,15 +94,15 @@ struct WithoutDescriptions {
     bool file(const FileRec& f) const { return !f.description; }
 };
 
-// Both bounds included. Subdirectories have no size; a volume matches by its used or its
-// free bytes.
+// Both bounds included, compared on the full sizes and spaces, past 2 GB too.
+// Subdirectories have no size; a volume matches by its used or its free bytes.
 struct SizeTests {
     std::int64_t smallest;
     std::int64_t largest;
     bool within(std::int64_t n) const { return n >= smallest && n <= largest; }
-    bool volume(const VolumeRec& v) const { return within(v.usedBytes) || within(v.freeBytes); }
+    bool volume(const VolumeRec& v) const { return within(usedSpace(v)) || within(freeSpace(v)); }
     bool subdir(const SubdirRec&) const { return false; }
-    bool file(const FileRec& f) const { return within(f.size); }
+    bool file(const FileRec& f) const { return within(fileSize(f)); }
 };
 
 // Both bounds included. The packed values are compared as unsigned numbers: date in the high

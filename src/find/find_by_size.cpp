@@ -21,20 +21,20 @@ namespace velkor {
 namespace {
 
 // The number the editor accepted (it may carry a fraction or an exponent), cut to a whole
-// number; beyond the 32-bit range it is held at the nearest end rather than wrapped round.
-std::int32_t sizeValue(const std::string& text) {
+// number; beyond the 64-bit range it is held at the nearest end rather than wrapped round.
+std::int64_t sizeValue(const std::string& text) {
     double value = std::trunc(std::strtod(text.c_str(), nullptr));
-    constexpr double low = std::numeric_limits<std::int32_t>::min();
-    constexpr double high = std::numeric_limits<std::int32_t>::max();
-    if (!(value >= low))
-        return std::numeric_limits<std::int32_t>::min();
-    if (value > high)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
+    // 2^63 exactly: the first double past the range.
+    constexpr double high = 9223372036854775808.0;
+    if (!(value >= -high))
+        return std::numeric_limits<std::int64_t>::min();
+    if (value >= high)
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(value);
 }
 
 // Edits the bound right after the prompt; false for [ESC]. A rejected text keeps the value.
-bool editBound(std::int32_t& value) {
+bool editBound(std::int64_t& value) {
     std::string text = rightAligned(value, 10);
     int key = 0;
     editField(whereX(), whereY(), EditNumeric, text, key);
@@ -47,8 +47,8 @@ bool editBound(std::int32_t& value) {
 } // namespace
 
 void findBySize() {
-    std::int32_t smallest = 0;
-    std::int32_t largest = 999999999;
+    std::int64_t smallest = 0;
+    std::int64_t largest = 999999999;
     for (;;) {
         showScreenMessage("Smallest size to match - [ESC] to quit)   ");
         if (!editBound(smallest))

@@ -22,7 +22,8 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: velkor [OPTIONFILE]        the full-screen disk catalogue\n"
     "       velkor -- OPTIONFILE       an option file whose name starts with \"--\"\n"
-    "       velkor --update X: [--label LABEL] [--catalog FILE] [--options OPTIONFILE]\n"
+    "       velkor --update X: [--label LABEL] [--replace] [--catalog FILE]\n"
+    "                      [--options OPTIONFILE]\n"
     "                                  read drive X into the catalogue file, nothing asked\n"
     "       velkor --find [PATTERN] [CRITERIA] [--format F] [--raw] [--catalog FILE]\n"
     "                 [--options OPTIONFILE]\n"
@@ -154,7 +155,12 @@ char driveLetter(const std::string& word) {
     return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
-int runUpdateOption(const std::vector<std::string>& arguments) {
+int runUpdateOption(std::vector<std::string> arguments) {
+    // --replace stands alone, without a value.
+    auto replace = std::find(arguments.begin() + 1, arguments.end(), "--replace");
+    const bool replacing = replace != arguments.end();
+    if (replacing)
+        arguments.erase(replace);
     OptionWords words;
     std::string problem = splitWords(arguments, 1, {"--label", "--catalog", "--options"}, words);
     if (!problem.empty())
@@ -168,6 +174,7 @@ int runUpdateOption(const std::vector<std::string>& arguments) {
         return badArgument("a volume label has at most 11 characters: " + request.label);
     request.catalogName = named(words, "--catalog");
     request.optionFile = named(words, "--options");
+    request.replace = replacing;
     return runUpdate(request);
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/text.h"
+#include "catalog/long_name_store.h"
 #include "catalog/record_operations.h"
 #include "platform/cp437.h"
 #include "platform/files/whole_file.h"
@@ -19,8 +20,10 @@ struct FoundEntries::Entry {
     std::string_view volume;
     std::string path; // the directory's path; a member's is its archive's directory
     std::string_view name;
-    std::string_view archive; // a member's archive
-    bool sized = true;        // a directory has no size nor date
+    std::string_view longName; // UTF-8 (or the bytes the filesystem gave), empty for none
+    std::string_view archive;  // a member's archive
+    std::string_view volumeId; // the disk's identity, empty when unknown
+    bool sized = true;         // a directory has no size nor date
     std::int64_t size = 0;
     PackedDateTime modified;
     std::string description;
@@ -110,7 +113,8 @@ void FoundEntries::volume(const VolumeRec& v) {
     e.kind = "volume";
     e.volume = trimmedRight(v.name.view());
     e.name = e.volume;
-    e.size = v.usedBytes;
+    e.volumeId = v.diskIdentity.view();
+    e.size = usedSpace(v);
     e.modified = v.lastUpdated;
     e.description = joinedDescription(v.description);
     e.keywords = keywordTexts(v.keywords);
@@ -124,6 +128,8 @@ void FoundEntries::subdir(const VolumeRec& v, const SubdirRec& s) {
     e.path = fullPath(s);
     std::string name = lastComponent(e.path);
     e.name = name;
+    e.longName = longName(s);
+    e.volumeId = v.diskIdentity.view();
     e.sized = false;
     e.description = joinedDescription(s.description);
     e.keywords = keywordTexts(s.keywords);
@@ -135,7 +141,9 @@ void FoundEntries::file(const VolumeRec& v, const SubdirRec& s, const FileRec& f
     e.volume = trimmedRight(v.name.view());
     e.path = fullPath(s);
     e.name = trimmedRight(f.name.view());
-    e.size = f.size;
+    e.longName = longName(f);
+    e.volumeId = v.diskIdentity.view();
+    e.size = fileSize(f);
     e.modified = f.dateTime;
     e.description = joinedDescription(f.description);
     e.keywords = keywordTexts(f.keywords);
@@ -149,8 +157,10 @@ void FoundEntries::member(const VolumeRec& v, const SubdirRec& s, const FileRec&
     e.volume = trimmedRight(v.name.view());
     e.path = fullPath(s);
     e.name = trimmedRight(m.name.view());
+    e.longName = longName(m);
     e.archive = trimmedRight(archive.name.view());
-    e.size = m.size;
+    e.volumeId = v.diskIdentity.view();
+    e.size = fileSize(m);
     e.modified = m.dateTime;
     e.description = joinedDescription(m.description);
     e.keywords = keywordTexts(m.keywords);
@@ -210,6 +220,8 @@ void FoundEntries::writeJson(const Entry& e) {
     j["volume"] = utf8(e.volume);
     j["path"] = utf8(e.path);
     j["name"] = utf8(e.name);
+    if (!e.longName.empty())
+        j["long_name"] = std::string(e.longName);
     if (e.sized) {
         j["size"] = e.size;
         j["modified"] = isoDateTime(e.modified);
@@ -225,6 +237,8 @@ void FoundEntries::writeJson(const Entry& e) {
     for (const std::string& k : e.keywords)
         keywords.push_back(utf8(k));
     j["keywords"] = keywords;
+    if (!e.volumeId.empty())
+        j["volume_id"] = utf8(e.volumeId);
     appendJsonLine(buffer_, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
@@ -233,6 +247,7 @@ void FoundEntries::writeCsv(const Entry& e) {
         std::string u = utf8(t);
         return raw_ ? u : withoutControls(u);
     };
+    auto asIs = [&](std::string_view t) { return raw_ ? std::string(t) : withoutControls(t); };
     std::string keywords;
     for (const std::string& k : e.keywords)
         keywords += (keywords.empty() ? "" : ";") + k;
@@ -240,14 +255,14 @@ void FoundEntries::writeCsv(const Entry& e) {
         text(e.volume),
         text(e.path),
         text(e.name),
-        "",
+        asIs(e.longName),
         e.sized ? std::to_string(e.size) : "",
         e.sized ? isoDateTime(e.modified) : "",
         e.kind,
         text(e.archive),
         text(e.description),
         text(keywords),
-        "",
+        text(e.volumeId),
     };
     bool first = true;
     for (const std::string& field : fields) {

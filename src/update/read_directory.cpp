@@ -26,7 +26,7 @@ void addFile(const DirEntry& e, FileTable& fresh) {
     FileRec* rec = newFileRec();
     rec->name = padded<12>(e.name.view());
     rec->dateTime = e.dateTime;
-    rec->size = e.size;
+    setFileSize(*rec, std::max<std::int64_t>(e.fullSize, e.size));
     rec->state = Added;
     rec->memberKind = NotMember;
     fresh.append(rec);

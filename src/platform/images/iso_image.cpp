@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk_identity.h"
 #include "platform/drives/drive_listing.h"
 #include "platform/drives/drive_short_names.h"
 #include "platform/files/image_file_source.h"
@@ -92,6 +93,7 @@ class IsoVolume : public ImageVolume {
     }
 
     std::string label() override { return label_; }
+    std::string identity() override { return isoIdentityOf(*source_); }
     std::int64_t freeBytes() override { return 0; }
     std::int64_t totalBytes() override { return blocks_ * blockBytes_; }
 
@@ -153,7 +155,8 @@ class IsoVolume : public ImageVolume {
                                                      (flags & 0x01 ? AttrHidden : 0));
             d.dateTime = recordingDate(r + 18);
             if (!(d.attributes & AttrDirectory))
-                d.size = static_cast<std::int32_t>(std::min<std::int64_t>(p.length, LargestSize));
+                d.fullSize = p.length;
+            d.size = heldToLimit(d.fullSize);
             if (dot)
                 d.name = r[33] == 0 ? "." : "..";
             else {
