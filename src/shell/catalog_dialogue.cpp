@@ -163,6 +163,10 @@ void loadCatalog() {
     closeReading();
     switch (read) {
     case CatalogFileRead::Read:
+    case CatalogFileRead::Empty:
+        break;
+    case CatalogFileRead::Truncated:
+        reportError(name + " ends in the middle of a record; what was read before it is kept");
         break;
     case CatalogFileRead::ReadInPart:
         reportError("Could not read all of " + name);

@@ -1,6 +1,7 @@
 // The command-line options: what each one takes, and the run it starts.
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string_view>
@@ -18,7 +19,8 @@ constexpr std::string_view Usage =
     "Usage: velkor [OPTIONFILE]        the full-screen disk catalogue\n"
     "       velkor -- OPTIONFILE       an option file whose name starts with \"--\"\n"
     "       velkor --update X: [--label LABEL] [--catalog FILE] [--options OPTIONFILE]\n"
-    "                                  read drive X into the catalogue file, nothing asked\n"
+    "                      [--repair]  read drive X into the catalogue file, nothing asked;\n"
+    "                                  --repair writes over a catalogue file cut short\n"
     "       velkor --find PATTERN [--catalog FILE] [--options OPTIONFILE]\n"
     "                                  the catalogued names matching PATTERN (* and ?)\n"
     "       velkor --list [--catalog FILE] [--options OPTIONFILE]\n"
@@ -61,12 +63,20 @@ struct OptionWords {
     std::map<std::string, std::string> named;
 };
 
-// Splits the words after the option; empty problem when they are what it takes.
+// Splits the words after the option; empty problem when they are what it takes. A name in
+// switches takes no value and is kept with an empty one.
 std::string splitWords(const std::vector<std::string>& arguments, std::size_t positionals,
-                       const std::vector<std::string>& names, OptionWords& out) {
+                       const std::vector<std::string>& names, OptionWords& out,
+                       const std::vector<std::string>& switches = {}) {
     const std::string& option = arguments[0];
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
+        if (std::find(switches.begin(), switches.end(), word) != switches.end()) {
+            if (out.named.count(word))
+                return word + " given twice";
+            out.named[word];
+            continue;
+        }
         if (word.starts_with("--")) {
             bool known = false;
             for (const std::string& name : names)
@@ -106,7 +116,8 @@ char driveLetter(const std::string& word) {
 
 int runUpdateOption(const std::vector<std::string>& arguments) {
     OptionWords words;
-    std::string problem = splitWords(arguments, 1, {"--label", "--catalog", "--options"}, words);
+    std::string problem =
+        splitWords(arguments, 1, {"--label", "--catalog", "--options"}, words, {"--repair"});
     if (!problem.empty())
         return badArgument(problem);
     UpdateRequest request;
@@ -118,6 +129,7 @@ int runUpdateOption(const std::vector<std::string>& arguments) {
         return badArgument("a volume label has at most 11 characters: " + request.label);
     request.catalogName = named(words, "--catalog");
     request.optionFile = named(words, "--options");
+    request.repair = words.named.count("--repair") > 0;
     return runUpdate(request);
 }
 

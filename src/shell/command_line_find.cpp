@@ -104,7 +104,7 @@ int runFind(const ListRequest& request) {
     if (!startCommandLine(request.optionFile))
         return 1;
     const std::string name = catalogNameFor(request.catalogName);
-    if (!loadCatalogFile(name, false))
+    if (loadCatalogFile(name, false) == CatalogLoad::Failed)
         return 1;
     // The Find field upper-cases and trims what is typed, and so does this.
     std::string pattern = uppercased(request.pattern);

@@ -131,6 +131,23 @@ void printSummary(const UpdateTally& tally) {
     std::fputs(line.c_str(), stdout);
 }
 
+// The catalogue file read for the update; false, with the message written, when the update
+// must not go on: a file that could not be read, or one cut short without repair.
+bool loadCatalogToUpdate(const std::string& name, bool repair) {
+    switch (loadCatalogFile(name, true)) {
+    case CatalogLoad::Whole:
+        return true;
+    case CatalogLoad::Truncated:
+        if (repair)
+            return true;
+        commandLineFailure(name + " is left as it was; --repair writes what was read over it");
+        return false;
+    case CatalogLoad::Failed:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 int runUpdate(const UpdateRequest& request) {
@@ -146,7 +163,7 @@ int runUpdate(const UpdateRequest& request) {
         return 2;
     }
     const std::string name = catalogNameFor(request.catalogName);
-    if (!loadCatalogFile(name, true))
+    if (!loadCatalogToUpdate(name, request.repair))
         return 1;
 
     UpdateTally tally;

@@ -291,6 +291,22 @@ TEST_F(CatalogDialogueTest, AZipReadAsACatalogueIsNamedAndTheCatalogueKept) {
     EXPECT_EQ(fileBytes(path("NORMAL.ZIP")), zip);
 }
 
+TEST_F(CatalogDialogueTest, ACatalogueCutInARecordIsReadAsFarAsItGoesAndSaysSo) {
+    const std::string whole = volumeRecord("ONE") + subdirRecord("\\") + fileRecord("X.TXT", 9);
+    writeFile(path("CUT.CAT"), whole + fileRecord("Y.TXT", 7).substr(0, 4));
+    options.catalogFileName = "CUT.CAT";
+    std::map<int, std::string> seen;
+    watchRows(seen);
+    term().key(KeyEnter);
+    term().key(KeyEnter); // after the message
+    loadCatalog();
+    EXPECT_TRUE(term().keys.empty()) << "the message waits for Enter";
+    EXPECT_TRUE(shows(seen[1], "CUT.CAT ends in the middle of a record; what was read before it "
+                               "is kept"))
+        << seen[1];
+    EXPECT_EQ(dumpCatalog(), "V:ONE        |S:\\|F:X.TXT       =9");
+}
+
 TEST_F(CatalogDialogueTest, RecoveryNamesNeverNameTheCatalogueFile) {
     struct Case {
         const char* catalog;
