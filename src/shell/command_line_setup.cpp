@@ -122,6 +122,13 @@ CatalogLoad loadCatalogFile(const std::string& name, bool missingIsEmpty) {
     return loadFailed("could not read all of " + name);
 }
 
+bool lockCatalogFile(const std::string& name, WriterLock& lock) {
+    std::string host = resolveHostPath(name);
+    if (host.empty() || lockWriter(host, lock) != WriterLockResult::Busy)
+        return true; // no lock to be had: the save itself tells whether the folder takes it
+    return failedWith(name + " is being written by another program");
+}
+
 bool saveCatalogFile(const std::string& name) {
     std::string host = resolveHostPath(name);
     ReplacementFile file;

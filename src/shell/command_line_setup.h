@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/writer_lock.h"
+
 namespace velkor {
 
 // Writes "velkor: " + message and a line end to standard error; 1, the exit code of a failure.
@@ -32,6 +34,11 @@ enum class CatalogLoad {
 // stays empty and missingIsEmpty decides: true goes on, false fails. Fails, with the message
 // written, when the file cannot be opened or a read fails.
 CatalogLoad loadCatalogFile(const std::string& name, bool missingIsEmpty);
+
+// Takes the writers' lock of the catalogue file name for a run that reads and then writes
+// it, waiting a short time for another writer. False, with name + " is being written by
+// another program" written, when another program held it throughout.
+bool lockCatalogFile(const std::string& name, WriterLock& lock);
 
 // Replaces the catalogue file name with every volume, through a temporary file beside it
 // that takes its place only when complete. False, with the message written and the old file
