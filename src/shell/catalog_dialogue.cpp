@@ -11,8 +11,10 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/drives/host_files.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/replacement_file.h"
 #include "platform/files/whole_file.h"
+#include "shell/replace_check.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"
@@ -97,23 +99,47 @@ bool askCatalogFile(std::string_view verb, std::string_view defaultName) {
     }
 }
 
-bool saveCatalog(std::string_view defaultName) {
-    if (!catalogHoldsVolumes()) {
-        reportError("Nothing to save");
-        return false;
-    }
-    if (!askCatalogFile("saving", defaultName))
-        return false;
-    std::string name = openName;
+namespace {
+
+// Writes the catalogue into the replacement file askCatalogFile opened, while the writers'
+// lock is held, and puts it in the old one's place.
+bool writeOpenCatalog(WriterLock& lock) {
+    const std::string name = openName;
     showScreenMessage("Writing " + name);
-    bool written = writeCatalogRecords(saving.fd, progressRows()) && commitReplacement(saving);
+    bool written = writeCatalogRecords(saving.fd, progressRows());
+    const FileIdentity identity = fileIdentity(saving.tempPath); // the rename keeps it
+    const std::string target = saving.targetPath;
+    written = written && commitReplacement(saving);
+    unlockWriter(lock);
     if (!written) {
         abandonReplacement(saving);
         reportError("Could not write " + name);
         return false;
     }
+    rememberCatalogFile(target, &identity);
     shell.catalogChanged = false;
     return true;
+}
+
+} // namespace
+
+bool saveCatalog(std::string_view defaultName) {
+    if (!catalogHoldsVolumes()) {
+        reportError("Nothing to save");
+        return false;
+    }
+    for (;;) {
+        if (!askCatalogFile("saving", defaultName))
+            return false;
+        defaultName = {}; // a second round starts from the name typed
+        WriterLock lock;
+        ReplaceAnswer answer = lookBeforeReplacing(openName, saving.targetPath, lock);
+        if (answer == ReplaceAnswer::Replace)
+            return writeOpenCatalog(lock);
+        abandonReplacement(saving);
+        if (answer == ReplaceAnswer::Busy)
+            reportError(openName + " is being written by another program");
+    }
 }
 
 std::string recoveryHostPath() {
@@ -160,6 +186,10 @@ void loadCatalog() {
         showScreenMessage("Reading " + name);
     };
     CatalogFileRead read = readCatalogFile(readingFd, progressRows(), replace);
+    // A file read only in part is not known: saving over it would lose the rest unasked.
+    if (read == CatalogFileRead::Read || read == CatalogFileRead::Empty ||
+        read == CatalogFileRead::Truncated)
+        rememberCatalogFileRead(resolveHostPath(name), readingFd);
     closeReading();
     switch (read) {
     case CatalogFileRead::Read:
@@ -185,6 +215,7 @@ void loadCatalog() {
 }
 
 void resetCatalogFile() {
+    forgetCatalogFile();
     abandonReplacement(saving);
     closeReading();
     openName.clear();

@@ -91,6 +91,7 @@ TEST_F(CatalogDialogueTest, SavingReplacesAnOldFileAndKeepsItsPermissions) {
     ASSERT_EQ(::chmod(path("OLD.CAT").c_str(), 0640), 0);
     options.catalogFileName = "OLD.CAT";
     term().key(KeyEnter);
+    term().type("Y"); // OLD.CAT is not a catalog file. Replace it?
     saveCatalog();
     EXPECT_EQ(fileBytes(path("OLD.CAT")).substr(0, 6), "V\x04WORK");
     struct stat st;
@@ -232,6 +233,7 @@ TEST_F(CatalogDialogueTest, AFailedWriteKeepsTheOldFileAndTheFlag) {
     std::map<int, std::string> seen;
     watchRows(seen);
     term().key(KeyEnter);
+    term().type("Y");     // WORK.CAT is not a catalog file. Replace it?
     term().key(KeyEnter); // after the message
 
     struct rlimit saved;
@@ -245,7 +247,8 @@ TEST_F(CatalogDialogueTest, AFailedWriteKeepsTheOldFileAndTheFlag) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(term().keys.empty());
-    EXPECT_TRUE(shows(seen[1], "Could not write WORK.CAT")) << seen[1];
+    EXPECT_TRUE(shows(seen[1], "WORK.CAT is not a catalog file. Replace it? ")) << seen[1];
+    EXPECT_TRUE(shows(seen[2], "Could not write WORK.CAT")) << seen[2];
     EXPECT_TRUE(shell.catalogChanged);
     EXPECT_EQ(fileBytes(path("WORK.CAT")), old);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"}) << "the temporary file removed";
@@ -374,6 +377,7 @@ TEST_F(CatalogDialogueTest, TheRecoveryFileHoldsTheCatalogueAndIsNamedWhileNewer
     loadCatalog();
     options.catalogFileName = "WORK.CAT";
     term().key(KeyEnter);
+    term().type("Y"); // WORK.CAT is not a catalog file. Replace it?
     ASSERT_TRUE(saveCatalog());
     EXPECT_EQ(fileBytes(path("WORK.CAT")), recovered);
     EXPECT_EQ(recoveryFileNotice(), "");
