@@ -14,6 +14,7 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/replacement_file.h"
 #include "platform/files/whole_file.h"
+#include "shell/recovery_file.h"
 #include "shell/replace_check.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
@@ -117,6 +118,7 @@ bool writeOpenCatalog(WriterLock& lock) {
         return false;
     }
     rememberCatalogFile(target, &identity);
+    catalogueSaved(target);
     shell.catalogChanged = false;
     return true;
 }
@@ -142,30 +144,6 @@ bool saveCatalog(std::string_view defaultName) {
     }
 }
 
-std::string recoveryHostPath() {
-    std::string path = resolveHostPath(recoveryNameFor(options.catalogFileName.view()));
-    // A catalogue named on a drive that is gone: the current folder still takes it.
-    return path.empty() ? recoveryNameFor("VELK.CAT") : path;
-}
-
-bool writeRecoveryFile() {
-    ReplacementFile recovery;
-    if (!beginReplacement(recoveryHostPath(), recovery))
-        return false;
-    if (writeCatalogRecords(recovery.fd) && commitReplacement(recovery))
-        return true;
-    abandonReplacement(recovery);
-    return false;
-}
-
-std::string recoveryFileNotice() {
-    std::string catalogPath = resolveHostPath(options.catalogFileName.view());
-    if (!isNewerFile(recoveryHostPath(), catalogPath))
-        return {};
-    return "Unsaved changes were kept in " + recoveryNameFor(options.catalogFileName.view()) +
-           " - read it with Read a catalog";
-}
-
 void removeAbandonedCatalogFiles() {
     removeAbandonedReplacements(resolveHostPath(options.catalogFileName.view()));
     removeAbandonedReplacements(recoveryHostPath());
@@ -188,8 +166,10 @@ void loadCatalog() {
     CatalogFileRead read = readCatalogFile(readingFd, progressRows(), replace);
     // A file read only in part is not known: saving over it would lose the rest unasked.
     if (read == CatalogFileRead::Read || read == CatalogFileRead::Empty ||
-        read == CatalogFileRead::Truncated)
+        read == CatalogFileRead::Truncated) {
         rememberCatalogFileRead(resolveHostPath(name), readingFd);
+        recoveryFileRead(resolveHostPath(name), previousName);
+    }
     closeReading();
     switch (read) {
     case CatalogFileRead::Read:
@@ -216,6 +196,7 @@ void loadCatalog() {
 
 void resetCatalogFile() {
     forgetCatalogFile();
+    resetRecoveryFile();
     abandonReplacement(saving);
     closeReading();
     openName.clear();
