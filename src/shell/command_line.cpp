@@ -22,9 +22,10 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: velkor [OPTIONFILE]        the full-screen disk catalogue\n"
     "       velkor -- OPTIONFILE       an option file whose name starts with \"--\"\n"
-    "       velkor --update X: [--label LABEL] [--replace] [--catalog FILE]\n"
+    "       velkor --update X: [--label LABEL] [--replace] [--repair] [--catalog FILE]\n"
     "                      [--options OPTIONFILE]\n"
-    "                                  read drive X into the catalogue file, nothing asked\n"
+    "                                  read drive X into the catalogue file, nothing asked;\n"
+    "                                  --repair writes over a catalogue file cut short\n"
     "       velkor --find [PATTERN] [CRITERIA] [--format F] [--raw] [--catalog FILE]\n"
     "                 [--options OPTIONFILE]\n"
     "                                  the catalogued entries that every criterion finds\n"
@@ -162,7 +163,8 @@ int runUpdateOption(std::vector<std::string> arguments) {
     if (replacing)
         arguments.erase(replace);
     OptionWords words;
-    std::string problem = splitWords(arguments, 1, {"--label", "--catalog", "--options"}, words);
+    std::string problem =
+        splitWords(arguments, 1, {"--label", "--catalog", "--options"}, words, {"--repair"});
     if (!problem.empty())
         return badArgument(problem);
     UpdateRequest request;
@@ -175,6 +177,7 @@ int runUpdateOption(std::vector<std::string> arguments) {
     request.catalogName = named(words, "--catalog");
     request.optionFile = named(words, "--options");
     request.replace = replacing;
+    request.repair = words.has("--repair");
     return runUpdate(request);
 }
 

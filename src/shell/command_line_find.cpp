@@ -189,7 +189,7 @@ void writeCopies(AllCriteria& criteria, FoundEntries& out) {
 }
 
 int findCopies(const std::string& name, AllCriteria& criteria, FoundEntries& out) {
-    if (!loadCatalogFile(name, false))
+    if (loadCatalogFile(name, false) == CatalogLoad::Failed)
         return 1;
     if (collectMultipleCopies())
         return commandLineFailure("too many copies to list");

@@ -31,7 +31,7 @@ int runList(const ListRequest& request) {
     if (!startCommandLine(request.optionFile))
         return 1;
     const std::string name = catalogNameFor(request.catalogName);
-    if (!loadCatalogFile(name, false))
+    if (loadCatalogFile(name, false) == CatalogLoad::Failed)
         return 1;
     if (!catalogHoldsVolumes())
         return commandLineFailure(name + " holds no volumes");

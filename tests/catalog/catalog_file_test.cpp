@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "catalog/catalog_file_records.h"
@@ -449,15 +450,23 @@ TEST_F(CatalogFileReadTest, AFileThatIsNoCatalogueLeavesTheCatalogueAsItWas) {
 }
 
 TEST_F(CatalogFileReadTest, ACatalogueWholeCutShortOrEmptyReplacesTheCatalogue) {
-    const std::string file = joined(everyRecordKind());
+    const std::vector<std::string> records = everyRecordKind();
+    const std::string file = joined(records);
+    std::set<std::size_t> recordEnds;
+    for (std::size_t end = 0; const std::string& record : records)
+        recordEnds.insert(end += record.size());
     // Every cut of a catalogue file is still one: the first byte is V and the volume's own
-    // description and keywords come before its first subdirectory.
+    // description and keywords come before its first subdirectory. A cut inside a record
+    // says so, and an empty file says that it is empty.
     for (std::size_t cut = 0; cut <= file.size(); ++cut) {
         std::string bytes = file.substr(0, cut);
         const std::string expected = recordsOf(bytes);
         makeOldCatalogue();
         bool replaced = false;
-        ASSERT_EQ(readFile(bytes, replaced), CatalogFileRead::Read) << "cut after " << cut;
+        const CatalogFileRead status = cut == 0                ? CatalogFileRead::Empty
+                                       : recordEnds.count(cut) ? CatalogFileRead::Read
+                                                               : CatalogFileRead::Truncated;
+        ASSERT_EQ(readFile(bytes, replaced), status) << "cut after " << cut;
         EXPECT_TRUE(replaced);
         ASSERT_EQ(dumpCatalog(), expected) << "cut after " << cut;
     }
