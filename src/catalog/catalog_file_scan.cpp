@@ -123,6 +123,7 @@ class Scan {
         setPath("\\");
         clearLongName(&subdir_);
         subdirChains_.clear(subdir_.description, subdir_.keywords);
+        hadSubdir_ = true; // once, even when the file ends inside the next volume
         entries_.subdir(volume_, subdir_);
     }
 
