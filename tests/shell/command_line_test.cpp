@@ -140,4 +140,32 @@ TEST(CommandLine, DrivesReplaceControlsInLabels) {
     EXPECT_EQ(r.out.find("\xc2\x9b"), std::string::npos) << r.out;
 }
 
+// --help and the manual page name every criterion and every format of --find and --list,
+// each with an example.
+TEST(CommandLine, HelpAndManualPageNameEveryCriterionAndFormat) {
+    TempTree folder;
+    std::string help = runVelkor(folder, "--help").out;
+    std::string manual = runVelkor(folder, "--help").out;
+    std::string command = "MANWIDTH=200 man -l '" VELKOR_SOURCE_DIR
+                          "/man/velkor.1' 2>/dev/null >'" +
+                          folder.path("man.txt") + "'";
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream in(folder.path("man.txt"));
+        std::stringstream s;
+        s << in.rdbuf();
+        manual = s.str();
+    }
+    for (const char* option :
+         {"--name", "--keyword", "--description", "--size", "--date", "--volume", "--copies",
+          "--format", "jsonl", "csv", "tsv", "--raw"}) {
+        for (const std::string* text : {&help, &manual}) {
+            std::size_t at = text->find(option);
+            ASSERT_NE(at, std::string::npos)
+                << option << (text == &help ? " in --help" : " in man");
+            EXPECT_NE(text->find(std::string("--find "), at), std::string::npos) << option;
+        }
+        EXPECT_NE(manual.find(std::string("Example: velkor")), std::string::npos);
+    }
+}
+
 } // namespace velkor
