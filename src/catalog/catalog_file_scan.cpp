@@ -65,6 +65,7 @@ class Scan {
         bool more = false;
         while ((more = in_.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
             if (tag == ExtensionTag) {
+                extended_[described_] = true;
                 ExtensionRead read = readExtension(in_, owner());
                 if (read == ExtensionRead::Damaged) // so early: no catalogue
                     return in_.readFailed ? CatalogScan::ReadError : CatalogScan::NotCatalog;
@@ -121,7 +122,7 @@ class Scan {
         if (level_ < Volume || level_ >= Subdir || hadSubdir_)
             return;
         setPath("\\");
-        clearLongName(&subdir_);
+        forgetLongName(Subdir, &subdir_);
         subdirChains_.clear(subdir_.description, subdir_.keywords);
         hadSubdir_ = true; // once, even when the file ends inside the next volume
         entries_.subdir(volume_, subdir_);
@@ -157,6 +158,7 @@ class Scan {
         case 'T':
             return readKeywords();
         case ExtensionTag:
+            extended_[described_] = true;
             return readExtension(in_, owner()) != ExtensionRead::CutShort;
         default:
             return true; // not a tag: the next byte is read as one
@@ -189,7 +191,7 @@ class Scan {
             return true;
         }
         setPath(path.view());
-        clearLongName(&subdir_);
+        forgetLongName(Subdir, &subdir_);
         subdirChains_.clear(subdir_.description, subdir_.keywords);
         level_ = Subdir;
         hadSubdir_ = true;
@@ -219,7 +221,7 @@ class Scan {
             describe(Nothing);
             return true;
         }
-        clearLongName(&file_);
+        forgetLongName(File, &file_);
         fileChains_.clear(file_.description, file_.keywords);
         level_ = File;
         describe(File);
@@ -244,7 +246,7 @@ class Scan {
                         ? ArcMember
                         : static_cast<MemberKind>(kindByte);
         member_.memberKind = kind_;
-        clearLongName(&member_);
+        forgetLongName(Member, &member_);
         memberChains_.clear(member_.description, member_.keywords);
         level_ = Member;
         describe(Member);
@@ -267,6 +269,15 @@ class Scan {
         if (Chains* chains = describedChains())
             chains->addKeywords(text.view(), *keywords_);
         return true;
+    }
+
+    // A scratch record keeps a long name only from an extension record read after it; the
+    // store is asked only then, not for every record.
+    void forgetLongName(Level level, const void* record) {
+        if (!extended_[level])
+            return;
+        clearLongName(record);
+        extended_[level] = false;
     }
 
     // What the extension records after the latest record belong to.
@@ -349,6 +360,7 @@ class Scan {
     KeywordRec** keywords_ = nullptr;
     MemberKind kind_ = NotMember;
     bool hadSubdir_ = false;
+    bool extended_[Member + 1] = {}; // by level: an extension record was read for it
 };
 
 } // namespace

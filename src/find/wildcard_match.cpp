@@ -140,25 +140,30 @@ bool PreparedPattern::piecesMatch(std::string_view text) const {
     std::size_t at = 0;
     std::size_t from = 0;
     std::size_t to = pieces_.size();
+    std::size_t end = text.size(); // where the pieces between must end
+    // The end first: it turns most names away at once ("*42*.DAT").
+    if (heldToEnd_) {
+        std::string_view piece = pieces_.back();
+        if (text.size() < piece.size() || !sameAt(text, text.size() - piece.size(), piece))
+            return false;
+        end = text.size() - piece.size();
+        --to;
+    }
     if (heldToStart_) {
         std::string_view piece = pieces_[0];
-        if (text.size() < piece.size() || !sameAt(text, 0, piece))
+        if (end < piece.size() || !sameAt(text, 0, piece))
             return false;
         at = piece.size();
         from = 1;
     }
-    if (heldToEnd_)
-        --to;
+    std::string_view before = text.substr(0, end);
     for (std::size_t i = from; i < to; ++i) {
-        std::size_t found = placeOf(pieces_[i], text, at);
+        std::size_t found = placeOf(pieces_[i], before, at);
         if (found == std::string_view::npos)
             return false;
         at = found + pieces_[i].size();
     }
-    if (!heldToEnd_)
-        return true;
-    std::string_view piece = pieces_.back();
-    return text.size() - at >= piece.size() && sameAt(text, text.size() - piece.size(), piece);
+    return true;
 }
 
 PreparedPattern preparedFindPattern() {
