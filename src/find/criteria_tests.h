@@ -18,27 +18,35 @@ namespace velkor {
 
 // A name pattern as the Find field leaves it (upper-cased, trailing blanks removed). Without
 // wildcards a name must equal the stored, blank-padded name and a path the whole pattern;
-// with them the trailing blanks are left out and a file name without "." gets one.
+// with them the trailing blanks are left out and a file name without "." gets one. A file
+// or member with a long name is also found by that name, upper-cased (ASCII letters) and
+// matched by the same rules against the pattern in UTF-8: longField, or the field's
+// code page 437 as UTF-8 when it is left empty.
 class NameTests {
   public:
-    explicit NameTests(std::string_view field);
+    explicit NameTests(std::string_view field, std::string_view longField = {});
     NameTests(const NameTests&) = delete;
     NameTests& operator=(const NameTests&) = delete;
     bool volume(const VolumeRec& v) const;
     bool subdir(const SubdirRec& s);
     bool file(const FileRec& f) {
-        if (exact_)
-            return f.name == fileName_;
-        return pattern_.matches(fileNameText(f, text_));
+        if (exact_ ? f.name == fileName_ : pattern_.matches(fileNameText(f, text_)))
+            return true;
+        return longNameMatches(f);
     }
 
   private:
+    bool longNameMatches(const FileRec& f);
+
     std::string field_;
+    std::string longField_;
     bool exact_;
     ShortString<11> volumeName_;
     ShortString<12> fileName_;
     PreparedPattern pattern_;
+    PreparedPattern longPattern_;
     EntryText text_;
+    std::string longText_;
 };
 
 // A keyword pattern of the 10-character field (upper-cased, blank-padded, not trimmed).

@@ -10,6 +10,7 @@
 #include "catalog/find_results.h"
 #include "find/criteria_tests.h"
 #include "find/find_criteria.h"
+#include "platform/drives/drive_short_names.h"
 #include "shell/command_line_list.h"
 #include "shell/command_line_setup.h"
 
@@ -32,14 +33,25 @@ std::string trimmedField(const std::string& given, std::size_t width) {
     return field;
 }
 
+// A name pattern as typed on the command line (UTF-8): the field of the catalogue's names
+// in code page 437, as the drive layer turns a name into one ("_" where it has none), and
+// the pattern of long names in UTF-8.
+std::unique_ptr<NameTests> nameTests(const std::string& given) {
+    std::string longField = uppercased(given);
+    trimRight(longField);
+    std::string field;
+    utf8ToCp437(longField, field);
+    return std::make_unique<NameTests>(trimmedField(field, 67), longField);
+}
+
 // Every criterion given, each the test the Find menu uses; an entry is found when all hold.
 class AllCriteria {
   public:
     explicit AllCriteria(const FindCriteria& c) {
         if (c.name)
-            name_ = std::make_unique<NameTests>(trimmedField(*c.name, 67));
+            name_ = nameTests(*c.name);
         if (c.volume)
-            volume_ = std::make_unique<NameTests>(trimmedField(*c.volume, 67));
+            volume_ = nameTests(*c.volume);
         if (c.keyword) {
             std::string field = fitted(uppercased(*c.keyword), 10);
             if (trimmedRight(field).empty())

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalog/catalog_file_records.h"
+#include "catalog/long_name_store.h"
 #include "catalog/record_operations.h"
 #include "e2e/cli_support.h"
 #include "find/find_catalog.h"
@@ -141,6 +142,9 @@ class CliFindCriteria : public FindTest {
     void SetUp() override {
         FindTest::SetUp();
         backup1->lastUpdated = packDateTime({1989, 5, 7, 14, 3, 10});
+        setLongName(*readmeTxt, "Read me first.txt");
+        setLongName(*shot, "Sunset on the beach.gif");
+        setLongName(*doom, "\xd0\x94\xd1\x83\xd0\xbc.exe"); // Cyrillic
         work->lastUpdated = packDateTime({1989, 5, 7, 14, 3, 10});
         int fd = ::open(folder.path("VELK.CAT").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);
@@ -198,6 +202,10 @@ TEST_F(CliFindCriteria, EachCriterionFindsWhatTheFindMenuFinds) {
         {"BACKUP", findByName, "BACKUP\r"},
         {"'*O*'", findByName, "*O*\r"},
         {"'NOTHING*'", findByName, "NOTHING*\r"},
+        // Long names: found by them as well, case-blind.
+        {"'*sunset*'", findByName, "*sunset*\r"},
+        {"'read me first.txt'", findByName, "read me first.txt\r"},
+        {"'*ME*'", findByName, "*ME*\r"},
         {"--keyword 'GAME*'", findByKeyword, "GAME*\r"},
         {"--keyword GAMES", findByKeyword, "GAMES\r"},
         {"--keyword 'GAME?'", findByKeyword, "GAME?\r"},
@@ -216,6 +224,11 @@ TEST_F(CliFindCriteria, EachCriterionFindsWhatTheFindMenuFinds) {
     };
     for (const Criterion& c : cases)
         expectSame(c.arguments, onScreen(c.find, c.answers));
+    // The long names are what finds these.
+    EXPECT_EQ(asText(onScreen(findByName, "*sunset*\r")).files,
+              (Entries{"F BACKUP \\GAMES\\PICS.ZIP", "M BACKUP \\GAMES\\PICS.ZIP\\SHOT.GIF"}));
+    EXPECT_EQ(asText(onScreen(findByName, "read me first.txt\r")).files,
+              (Entries{"F BACKUP \\README.TXT"}));
 }
 
 TEST_F(CliFindCriteria, CriteriaTogetherFindWhatEachFinds) {
@@ -238,6 +251,14 @@ TEST_F(CliFindCriteria, CriteriaTogetherFindWhatEachFinds) {
         Found second = onScreen(c.second.find, c.second.answers);
         expectSame(c.arguments, bothFound(first, second));
     }
+}
+
+// A pattern in UTF-8 finds a long name that code page 437 cannot hold.
+TEST_F(CliFindCriteria, UnicodePatternsFindLongNames) {
+    CliOutcome r = runCli(folder.root(), "--find '*\xd0\x94\xd1\x83\xd0\xbc*'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\t', 7)), "BACKUP\t\\GAMES\\DOOM.EXE") << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST_F(CliFindCriteria, OnlyOnVolumesOfTheName) {
