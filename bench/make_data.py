@@ -77,7 +77,8 @@ def make_described(path, prefix, subdirs, files):
     date = (40 << 25) | (6 << 21) | (15 << 16) | (12 << 11) | (30 << 5)
     with open(path, "wb") as out, open(prefix + ".desc", "w") as descs, \
             open(prefix + ".size", "w") as sizes:
-        out.write(b"V" + text("BENCH") + struct.pack("<III", 1 << 30, 1 << 20, date))
+        # Used and free space outside the sizes --size asks for, so only files are found.
+        out.write(b"V" + text("BENCH") + struct.pack("<III", 1 << 30, 1 << 23, date))
         out.write(b"S" + text("\\"))
         chunk = []
         for s in range(subdirs):

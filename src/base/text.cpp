@@ -22,6 +22,19 @@ std::size_t sequenceLength(std::string_view text, std::size_t at) {
 std::string withoutControls(std::string_view text, std::string_view keep) {
     std::string out;
     out.reserve(text.size());
+    appendWithoutControls(out, text, keep);
+    return out;
+}
+
+void appendWithoutControls(std::string& out, std::string_view text, std::string_view keep) {
+    // Most names are printable ASCII: they go in whole.
+    bool plain = true;
+    for (char c : text)
+        plain = plain && c >= 0x20 && c != 0x7F;
+    if (plain) {
+        out.append(text);
+        return;
+    }
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
@@ -43,7 +56,6 @@ std::string withoutControls(std::string_view text, std::string_view keep) {
             out.append(text.substr(i, n));
         i += n;
     }
-    return out;
 }
 
 } // namespace velkor

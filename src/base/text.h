@@ -62,5 +62,7 @@ inline void trimRight(std::string& text) {
 // among them). The control characters of keep stay, for a text whose line ends and page
 // breaks are its own.
 std::string withoutControls(std::string_view text, std::string_view keep = {});
+// The same, appended to out.
+void appendWithoutControls(std::string& out, std::string_view text, std::string_view keep = {});
 
 } // namespace velkor

@@ -54,7 +54,23 @@ bool KeywordTests::anyMatches(const KeywordRec* keyword) const {
     return false;
 }
 
+namespace {
+
+// Upper-casing the text changes only letters: a pattern without any (such as "*42*") matches
+// the text as it is just as it matches it upper-cased.
+bool holdsLetters(std::string_view pattern) {
+    for (char c : pattern) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 DescriptionTests::DescriptionTests(std::string_view field)
-    : field_(field), pattern_(field_), matchesNone_(pattern_.matches("")) {}
+    : field_(field), pattern_(field_), matchesNone_(pattern_.matches("")),
+      caseMatters_(holdsLetters(field)) {}
 
 } // namespace velkor

@@ -83,7 +83,7 @@ class DescriptionTests {
     bool matches(const DescLine* description) {
         if (!description)
             return matchesNone_;
-        return pattern_.matches(descriptionText(description, text_));
+        return pattern_.matches(descriptionText(description, text_, caseMatters_));
     }
     bool volume(const VolumeRec& v) { return matches(v.description); }
     bool subdir(const SubdirRec& s) { return matches(s.description); }
@@ -93,6 +93,7 @@ class DescriptionTests {
     std::string field_;
     PreparedPattern pattern_;
     bool matchesNone_; // every entry without a description gives the same answer
+    bool caseMatters_; // the pattern holds a letter (or a byte past ASCII)
     EntryText text_;
 };
 

@@ -108,6 +108,14 @@ void appendJsonLine(std::string& out, const std::string& dumped) {
 
 FoundEntries::FoundEntries(EntryFormat format, bool raw) : format_(format), raw_(raw) {}
 
+// The tab-separated lines give neither: they are not gathered for them.
+void FoundEntries::describe(Entry& e, const DescLine* description, const KeywordRec* keywords) {
+    if (format_ == EntryFormat::Tsv)
+        return;
+    e.description = joinedDescription(description);
+    e.keywords = keywordTexts(keywords);
+}
+
 void FoundEntries::volume(const VolumeRec& v) {
     Entry e;
     e.kind = "volume";
@@ -116,8 +124,7 @@ void FoundEntries::volume(const VolumeRec& v) {
     e.volumeId = v.diskIdentity.view();
     e.size = usedSpace(v);
     e.modified = v.lastUpdated;
-    e.description = joinedDescription(v.description);
-    e.keywords = keywordTexts(v.keywords);
+    describe(e, v.description, v.keywords);
     write(e);
 }
 
@@ -131,8 +138,7 @@ void FoundEntries::subdir(const VolumeRec& v, const SubdirRec& s) {
     e.longName = longName(s);
     e.volumeId = v.diskIdentity.view();
     e.sized = false;
-    e.description = joinedDescription(s.description);
-    e.keywords = keywordTexts(s.keywords);
+    describe(e, s.description, s.keywords);
     write(e);
 }
 
@@ -145,8 +151,7 @@ void FoundEntries::file(const VolumeRec& v, const SubdirRec& s, const FileRec& f
     e.volumeId = v.diskIdentity.view();
     e.size = fileSize(f);
     e.modified = f.dateTime;
-    e.description = joinedDescription(f.description);
-    e.keywords = keywordTexts(f.keywords);
+    describe(e, f.description, f.keywords);
     write(e);
 }
 
@@ -162,8 +167,7 @@ void FoundEntries::member(const VolumeRec& v, const SubdirRec& s, const FileRec&
     e.volumeId = v.diskIdentity.view();
     e.size = fileSize(m);
     e.modified = m.dateTime;
-    e.description = joinedDescription(m.description);
-    e.keywords = keywordTexts(m.keywords);
+    describe(e, m.description, m.keywords);
     write(e);
 }
 
@@ -198,10 +202,15 @@ void FoundEntries::writeTsv(const Entry& e) {
     }
     if (std::string_view(e.kind) != "directory" && std::string_view(e.kind) != "volume")
         where += e.name;
-    auto text = [&](std::string_view t) { return raw_ ? std::string(t) : withoutControls(t); };
-    buffer_ += text(e.volume);
+    auto text = [&](std::string_view t) {
+        if (raw_)
+            buffer_ += t;
+        else
+            appendWithoutControls(buffer_, t);
+    };
+    text(e.volume);
     buffer_ += '\t';
-    buffer_ += text(where);
+    text(where);
     buffer_ += '\t';
     if (e.sized) {
         buffer_ += std::to_string(e.size);

@@ -29,6 +29,7 @@ class FoundEntries {
 
   private:
     struct Entry;
+    void describe(Entry& e, const DescLine* description, const KeywordRec* keywords);
     void write(const Entry& e);
     void writeTsv(const Entry& e);
     void writeJson(const Entry& e);
