@@ -2,6 +2,8 @@
 // list of the same images; the fixture floppies; files read in place.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -238,8 +240,15 @@ class FixtureImages : public ::testing::Test {
     void SetUp() override {
         if (!toolsInstalled({"gzip"}))
             GTEST_SKIP() << "gzip is not installed";
+        if (!std::filesystem::exists(fixture("labelled.img.gz")))
+            GTEST_SKIP() << "the fixture images are not beside the source tree";
     }
+    // Beside the source tree, or beside the folder of worktrees it is one of.
     static std::string fixture(const std::string& name) {
+        for (const char* dir : {VELKOR_SOURCE_DIR "/../shared/fixtures/images/",
+                                VELKOR_SOURCE_DIR "/../../shared/fixtures/images/"})
+            if (std::filesystem::exists(std::string(dir) + name))
+                return std::string(dir) + name;
         return std::string(VELKOR_SOURCE_DIR) + "/../shared/fixtures/images/" + name;
     }
     static std::vector<std::string> listing(ImageDrive& drive, const std::string& dosPath) {
