@@ -69,6 +69,32 @@ std::string lastComponent(std::string_view path) {
     return std::string(slash == std::string_view::npos ? inner : inner.substr(slash + 1));
 }
 
+// The text with every byte that is no part of a UTF-8 sequence as U+FFFD, as the JSON
+// writer replaces them: a long name holds whatever bytes the filesystem gave.
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t n = lead < 0x80                    ? 1
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                        : lead >= 0xE0                 ? 3
+                        : lead >= 0xC2                 ? 2
+                                                       : 0;
+        bool whole = n > 0 && i + n <= text.size();
+        for (std::size_t k = 1; whole && k < n; ++k)
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!whole) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
 // RFC 4180: a field holding a comma, a quote or a line break goes in quotes, its quotes
 // doubled.
 void appendCsvField(std::string& out, std::string_view field) {
@@ -256,7 +282,10 @@ void FoundEntries::writeCsv(const Entry& e) {
         std::string u = utf8(t);
         return raw_ ? u : withoutControls(u);
     };
-    auto asIs = [&](std::string_view t) { return raw_ ? std::string(t) : withoutControls(t); };
+    auto asIs = [&](std::string_view t) {
+        std::string u = validUtf8(t);
+        return raw_ ? u : withoutControls(u);
+    };
     std::string keywords;
     for (const std::string& k : e.keywords)
         keywords += (keywords.empty() ? "" : ";") + k;

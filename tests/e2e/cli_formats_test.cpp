@@ -12,6 +12,7 @@
 
 #include "base/text.h"
 #include "catalog/catalog_file_records.h"
+#include "catalog/long_name_store.h"
 #include "e2e/cli_support.h"
 #include "platform/cp437.h"
 #include "support/catalog_builder.h"
@@ -38,8 +39,8 @@ const char* const ReadJson = R"(
 import json, sys
 for line in open(sys.argv[1], encoding='utf-8'):
     e = json.loads(line)
-    fields = [e['kind'], e['volume'], e['path'], e['name'], e.get('archive', ''),
-              e['description'], ';'.join(e['keywords'])]
+    fields = [e['kind'], e['volume'], e['path'], e['name'], e.get('long_name', ''),
+              e.get('archive', ''), e['description'], ';'.join(e['keywords'])]
     print(' '.join('x' + f.encode('utf-8').hex() for f in fields))
 )";
 
@@ -48,13 +49,23 @@ import csv, sys
 with open(sys.argv[1], encoding='utf-8', newline='') as f:
     rows = list(csv.DictReader(f))
 for e in rows:
-    fields = [e['kind'], e['volume'], e['path'], e['name'], e['archive'], e['description'],
-              e['keywords']]
+    fields = [e['kind'], e['volume'], e['path'], e['name'], e['long_name'], e['archive'],
+              e['description'], e['keywords']]
     print(' '.join('x' + f.encode('utf-8').hex() for f in fields))
 )";
 
+// Every text as the catalogue keeps it: code page 437, but the long name UTF-8.
+// A long name that is no UTF-8 comes out with U+FFFD for each stray byte.
+std::string replaced(const std::string& longName) {
+    std::string out = longName;
+    for (const char* stray : {"\xff", "\xc3 "})
+        for (std::size_t at; (at = out.find(stray)) != std::string::npos;)
+            out.replace(at, 1, "\xef\xbf\xbd");
+    return out;
+}
+
 struct Stored {
-    std::string kind, volume, path, name, archive, description, keywords;
+    std::string kind, volume, path, name, longName, archive, description, keywords;
 };
 
 class CliFormats : public ProgramTest {
@@ -66,13 +77,17 @@ class CliFormats : public ProgramTest {
     const std::string controls = "N\nL\x1b[2J\x7f.X";
     const std::string greek = "\xE0\xE1\xE2\xE3.TXT"; // alpha, sharp s, Gamma, pi
     const std::string describedAs = "say \"hi\"\\ \t tab\r\nnl \x1b]0;pwn\x07 \xE0\x9B";
+    // Cyrillic, Japanese, an emoji, a quote, a backslash, a tab, a line end and an escape.
+    const std::string longQuoted = "\xd0\x9a\xd0\xb8\xd1\x97\xd0\xb2 \"q\" back\\slash.txt";
+    const std::string longControls =
+        "tab\tline\nend \x1b[31m \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80";
     const std::vector<Stored> stored = {
-        {"volume", label, "", label, "", "", ""},
-        {"directory", label, "\\", "", "", "", ""},
-        {"directory", label, path, "TAB\tDIR", "", "", ""},
-        {"file", label, path, quoted, "", describedAs, "K\"W;\x1bX"},
-        {"file", label, path, controls, "", "", ""},
-        {"member", label, path, greek, controls, "\xE0\xE1\xE2", ""},
+        {"volume", label, "", label, "", "", "", ""},
+        {"directory", label, "\\", "", "", "", "", ""},
+        {"directory", label, path, "TAB\tDIR", "", "", "", ""},
+        {"file", label, path, quoted, longQuoted, "", describedAs, "K\"W;\x1bX"},
+        {"file", label, path, controls, "bad \xff\xc3 UTF-8", "", "", ""},
+        {"member", label, path, greek, longControls, controls, "\xE0\xE1\xE2", ""},
     };
 
     void SetUp() override {
@@ -80,10 +95,13 @@ class CliFormats : public ProgramTest {
         VolumeRec* v = addVolume(label);
         SubdirRec* s = addSubdir(v, path);
         FileRec* f = addFile(s, quoted, 7);
+        setLongName(*f, longQuoted);
         f->description = descriptionChain({describedAs});
         f->keywords = keywordChain({"K\"W", "\x1bX"});
         FileRec* archive = addFile(s, controls, 9);
+        setLongName(*archive, "bad \xff\xc3 UTF-8");
         FileRec* m = addMember(archive, greek, ZipMember, 3);
+        setLongName(*m, longControls);
         m->description = descriptionChain({"\xE0\xE1\xE2"});
         int fd = ::open(folder.path("VELK.CAT").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);
@@ -104,13 +122,16 @@ class CliFormats : public ProgramTest {
         return fileBytes(folder.path("read.txt"));
     }
 
-    // The same lines from what was stored, each text through shown.
-    template <typename Shown> std::string expected(Shown shown) {
+    // The same lines from what was stored, each text through shown (the long name, already
+    // UTF-8, through shownLong).
+    template <typename Shown, typename ShownLong>
+    std::string expected(Shown shown, ShownLong shownLong) {
         std::string lines;
         for (const Stored& e : stored) {
-            for (const std::string* f :
-                 {&e.kind, &e.volume, &e.path, &e.name, &e.archive, &e.description, &e.keywords})
-                lines += hex(shown(*f)) + (f == &e.keywords ? "\n" : " ");
+            for (const std::string* f : {&e.kind, &e.volume, &e.path, &e.name, &e.longName,
+                                         &e.archive, &e.description, &e.keywords})
+                lines += hex(f == &e.longName ? shownLong(*f) : shown(*f)) +
+                         (f == &e.keywords ? "\n" : " ");
         }
         return lines;
     }
@@ -121,7 +142,8 @@ class CliFormats : public ProgramTest {
 } // namespace
 
 TEST_F(CliFormats, JsonLinesGiveEveryTextBack) {
-    const std::string exact = expected([](const std::string& t) { return cp437ToUtf8(t); });
+    const std::string exact = expected([](const std::string& t) { return cp437ToUtf8(t); },
+                                       [](const std::string& t) { return replaced(t); });
     EXPECT_EQ(readBack("--list --format jsonl", ReadJson), exact);
     EXPECT_EQ(readBack("--find '*' --format jsonl", ReadJson), exact);
     EXPECT_EQ(readBack("--find '*' --format jsonl --raw", ReadJson), exact);
@@ -136,9 +158,11 @@ TEST_F(CliFormats, JsonLinesGiveEveryTextBack) {
 
 TEST_F(CliFormats, CsvGivesEveryTextBackWithControlsReplaced) {
     EXPECT_EQ(readBack("--list --format csv", ReadCsv),
-              expected([](const std::string& t) { return withoutControls(cp437ToUtf8(t)); }));
+              expected([](const std::string& t) { return withoutControls(cp437ToUtf8(t)); },
+                       [](const std::string& t) { return withoutControls(replaced(t)); }));
     EXPECT_EQ(readBack("--find '*' --format csv --raw", ReadCsv),
-              expected([](const std::string& t) { return cp437ToUtf8(t); }));
+              expected([](const std::string& t) { return cp437ToUtf8(t); },
+                       [](const std::string& t) { return replaced(t); }));
 }
 
 TEST_F(CliFormats, TsvAndTheListingKeepEscapesFromTheTerminal) {
