@@ -16,6 +16,17 @@ namespace velkor {
 // Each test has bool volume(const VolumeRec&), bool subdir(const SubdirRec&) and
 // bool file(const FileRec&), the last also asked for members.
 
+// Two stored names alike; inline and without a call into the library, as it runs once for
+// every file and member of the catalogue.
+inline bool sameName(const ShortString<12>& a, const ShortString<12>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // A name pattern as the Find field leaves it (upper-cased, trailing blanks removed). Without
 // wildcards a name must equal the stored, blank-padded name and a path the whole pattern;
 // with them the trailing blanks are left out and a file name without "." gets one. A file
@@ -30,7 +41,7 @@ class NameTests {
     bool volume(const VolumeRec& v) const;
     bool subdir(const SubdirRec& s);
     bool file(const FileRec& f) {
-        if (exact_ ? f.name == fileName_ : pattern_.matches(fileNameText(f, text_)))
+        if (exact_ ? sameName(f.name, fileName_) : pattern_.matches(fileNameText(f, text_)))
             return true;
         return longNameMatches(f);
     }
