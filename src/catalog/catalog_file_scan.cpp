@@ -50,7 +50,8 @@ enum Level { Nothing, Volume, Subdir, File, Member };
 
 class Scan {
   public:
-    Scan(CatalogInput& in, CatalogEntries& entries) : in_(in), entries_(entries) {}
+    Scan(CatalogInput& in, CatalogEntries& entries)
+        : in_(in), entries_(entries), wantsChains_(entries.wantsChains()) {}
 
     CatalogScan run() {
         std::uint8_t tag;
@@ -253,7 +254,17 @@ class Scan {
         return true;
     }
 
+    // Passes over a text that nothing asks for.
+    bool skipText() {
+        if (!in_.ensure(1) || !in_.ensure(1 + std::size_t{in_.buffer[in_.next]}))
+            return false;
+        in_.next += 1 + std::size_t{in_.buffer[in_.next]};
+        return true;
+    }
+
     bool readDescription() {
+        if (!wantsChains_)
+            return skipText();
         ShortString<255> text;
         if (!in_.getText(text))
             return false;
@@ -263,6 +274,8 @@ class Scan {
     }
 
     bool readKeywords() {
+        if (!wantsChains_)
+            return skipText();
         ShortString<255> text;
         if (!in_.getText(text))
             return false;
@@ -346,6 +359,7 @@ class Scan {
 
     CatalogInput& in_;
     CatalogEntries& entries_;
+    bool wantsChains_;
     VolumeRec volume_;
     SubdirRec subdir_;
     PathTail tail_;

@@ -17,6 +17,9 @@ namespace velkor {
 class CatalogEntries {
   public:
     virtual ~CatalogEntries() = default;
+    // False when nothing told needs descriptions and keywords: their texts are then passed
+    // over unread, and every chain is none.
+    virtual bool wantsChains() const { return true; }
     virtual void volume(const VolumeRec& v) = 0;
     virtual void subdir(const VolumeRec& v, const SubdirRec& s) = 0;
     virtual void file(const VolumeRec& v, const SubdirRec& s, const FileRec& f) = 0;

@@ -72,6 +72,11 @@ class AllCriteria {
             date_ = DateTests{c.earliest, c.latest};
     }
 
+    // True when a criterion looks at descriptions or keywords.
+    bool testsChains() const {
+        return keyword_ || withoutKeywords_ || description_ || withoutDescriptions_;
+    }
+
     // Once for each volume, before the entries on it.
     bool volume(const VolumeRec& v) {
         onVolume_ = !volume_ || volume_->volume(v);
@@ -108,6 +113,7 @@ class AllCriteria {
 class FoundInFile : public CatalogEntries {
   public:
     FoundInFile(AllCriteria& criteria, FoundEntries& out) : criteria_(criteria), out_(out) {}
+    bool wantsChains() const override { return criteria_.testsChains() || out_.writesChains(); }
     void volume(const VolumeRec& v) override {
         if (criteria_.volume(v))
             out_.volume(v);

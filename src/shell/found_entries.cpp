@@ -136,7 +136,7 @@ FoundEntries::FoundEntries(EntryFormat format, bool raw) : format_(format), raw_
 
 // The tab-separated lines give neither: they are not gathered for them.
 void FoundEntries::describe(Entry& e, const DescLine* description, const KeywordRec* keywords) {
-    if (format_ == EntryFormat::Tsv)
+    if (!writesChains())
         return;
     e.description = joinedDescription(description);
     e.keywords = keywordTexts(keywords);
@@ -168,10 +168,20 @@ void FoundEntries::subdir(const VolumeRec& v, const SubdirRec& s) {
     write(e);
 }
 
+// The files of one subdirectory come one after the other: its path is made once for them.
+const std::string& FoundEntries::pathOf(const SubdirRec& s) {
+    std::string_view tail = s.pathTail ? s.pathTail->text.view() : std::string_view();
+    if (path_.size() != s.pathHead.size() + tail.size() ||
+        std::string_view(path_).substr(0, s.pathHead.size()) != s.pathHead.view() ||
+        std::string_view(path_).substr(s.pathHead.size()) != tail)
+        path_ = fullPath(s);
+    return path_;
+}
+
 void FoundEntries::file(const VolumeRec& v, const SubdirRec& s, const FileRec& f) {
     Entry e;
     e.volume = trimmedRight(v.name.view());
-    e.path = fullPath(s);
+    e.path = pathOf(s);
     e.name = trimmedRight(f.name.view());
     e.longName = longName(f);
     e.volumeId = v.diskIdentity.view();
@@ -186,7 +196,7 @@ void FoundEntries::member(const VolumeRec& v, const SubdirRec& s, const FileRec&
     Entry e;
     e.kind = "member";
     e.volume = trimmedRight(v.name.view());
-    e.path = fullPath(s);
+    e.path = pathOf(s);
     e.name = trimmedRight(m.name.view());
     e.longName = longName(m);
     e.archive = trimmedRight(archive.name.view());
@@ -241,9 +251,7 @@ void FoundEntries::writeTsv(const Entry& e) {
     if (e.sized) {
         buffer_ += std::to_string(e.size);
         buffer_ += '\t';
-        buffer_ += formatDate(e.modified);
-        buffer_ += ' ';
-        buffer_ += formatTime(e.modified);
+        appendDateAndTime(buffer_, e.modified);
     } else {
         buffer_ += '\t';
     }

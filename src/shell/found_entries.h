@@ -26,10 +26,13 @@ class FoundEntries {
     // Hands the rest to standard output; false when a write to it failed.
     bool flush();
     long long count() const { return count_; }
+    // True when the format writes descriptions and keywords.
+    bool writesChains() const { return format_ != EntryFormat::Tsv; }
 
   private:
     struct Entry;
     void describe(Entry& e, const DescLine* description, const KeywordRec* keywords);
+    const std::string& pathOf(const SubdirRec& s);
     void write(const Entry& e);
     void writeTsv(const Entry& e);
     void writeJson(const Entry& e);
@@ -38,6 +41,7 @@ class FoundEntries {
     EntryFormat format_;
     bool raw_;
     std::string buffer_;
+    std::string path_; // the path of the subdirectory last written
     long long count_ = 0;
     bool failed_ = false;
 };

@@ -96,6 +96,19 @@ std::string formatTime(PackedDateTime d) {
     return threeParts(p.hour, p.minute, p.second, ':');
 }
 
+void appendDateAndTime(std::string& out, PackedDateTime d) {
+    DateTimeParts p = unpackDateTime(d);
+    const int parts[6] = {p.month, p.day, p.year - 1800, p.hour, p.minute, p.second};
+    const char after[6] = {'/', '/', ' ', ':', ':', 0};
+    for (int i = 0; i < 6; ++i) {
+        int v = ((parts[i] % 100) + 100) % 100;
+        out += static_cast<char>('0' + v / 10);
+        out += static_cast<char>('0' + v % 10);
+        if (after[i])
+            out += after[i];
+    }
+}
+
 std::string formatDateTime(PackedDateTime d) {
     return formatDate(d) + "  " + formatTime(d);
 }

@@ -82,6 +82,10 @@ TEST(CliFindStream, FindsWhatTheCatalogueReadHoldsAtEveryCut) {
         CliOutcome listed = runCli(folder.root(), "--list --format jsonl");
         CliOutcome found = runCli(folder.root(), "--find '*' --format jsonl");
         EXPECT_EQ(found.out, listed.out) << "cut at " << cut;
+        // Lines that need no descriptions read the file passing over their texts.
+        EXPECT_EQ(runCli(folder.root(), "--find '*'").out,
+                  runCli(folder.root(), "--list --format tsv").out)
+            << "cut at " << cut;
         const std::string cutShort = "ends in the middle of a record";
         EXPECT_EQ(found.err.find(cutShort) != std::string::npos,
                   listed.err.find(cutShort) != std::string::npos)
