@@ -18,7 +18,7 @@ namespace velkor {
 struct FoundEntries::Entry {
     const char* kind = "file";
     std::string_view volume;
-    std::string path; // the directory's path; a member's is its archive's directory
+    std::string_view path; // the directory's path; a member's is its archive's directory
     std::string_view name;
     std::string_view longName; // UTF-8 (or the bytes the filesystem gave), empty for none
     std::string_view archive;  // a member's archive
@@ -158,7 +158,7 @@ void FoundEntries::subdir(const VolumeRec& v, const SubdirRec& s) {
     Entry e;
     e.kind = "directory";
     e.volume = trimmedRight(v.name.view());
-    e.path = fullPath(s);
+    e.path = pathOf(s);
     std::string name = lastComponent(e.path);
     e.name = name;
     e.longName = longName(s);
@@ -231,13 +231,6 @@ void FoundEntries::write(const Entry& e) {
 // Volume, path and name, size, date and time: a member's path runs through its archive,
 // a volume's size is its used bytes, a directory has neither size nor date.
 void FoundEntries::writeTsv(const Entry& e) {
-    std::string where = e.path;
-    if (!e.archive.empty()) {
-        where += e.archive;
-        where += '\\';
-    }
-    if (std::string_view(e.kind) != "directory" && std::string_view(e.kind) != "volume")
-        where += e.name;
     auto text = [&](std::string_view t) {
         if (raw_)
             buffer_ += t;
@@ -246,7 +239,13 @@ void FoundEntries::writeTsv(const Entry& e) {
     };
     text(e.volume);
     buffer_ += '\t';
-    text(where);
+    text(e.path);
+    if (!e.archive.empty()) {
+        text(e.archive);
+        buffer_ += '\\';
+    }
+    if (std::string_view(e.kind) != "directory" && std::string_view(e.kind) != "volume")
+        text(e.name);
     buffer_ += '\t';
     if (e.sized) {
         buffer_ += std::to_string(e.size);

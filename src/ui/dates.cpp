@@ -99,13 +99,15 @@ std::string formatTime(PackedDateTime d) {
 void appendDateAndTime(std::string& out, PackedDateTime d) {
     DateTimeParts p = unpackDateTime(d);
     const int parts[6] = {p.month, p.day, p.year - 1800, p.hour, p.minute, p.second};
-    const char after[6] = {'/', '/', ' ', ':', ':', 0};
+    const std::size_t at = out.size();
+    out.resize(at + 17); // "MM/DD/YY HH:MM:SS"
+    char* to = out.data() + at;
     for (int i = 0; i < 6; ++i) {
         int v = ((parts[i] % 100) + 100) % 100;
-        out += static_cast<char>('0' + v / 10);
-        out += static_cast<char>('0' + v % 10);
-        if (after[i])
-            out += after[i];
+        to[3 * i] = static_cast<char>('0' + v / 10);
+        to[3 * i + 1] = static_cast<char>('0' + v % 10);
+        if (i < 5)
+            to[3 * i + 2] = i < 2 ? '/' : i == 2 ? ' ' : ':';
     }
 }
 
