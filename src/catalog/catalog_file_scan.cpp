@@ -1,9 +1,9 @@
 // Reading a catalogue file's entries without building the catalogue.
 #include "catalog/catalog_file_scan.h"
 
+#include <deque>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "catalog/catalog_file_stream.h"
 #include "catalog/extension_records.h"
@@ -13,10 +13,12 @@ namespace velkor {
 
 namespace {
 
-// The description and keywords of one scratch record, relinked as they grow.
+// The description and keywords of one scratch record. The keywords stay where they were put
+// as more come (a deque), so each new one is linked behind the last in constant time,
+// however many "T" records an entry has.
 struct Chains {
     DescLine lines[7]; // 255 characters in lines of 40
-    std::vector<KeywordRec> keywords;
+    std::deque<KeywordRec> keywords;
 
     void clear(DescLine*& description, KeywordRec*& keywordChain) {
         description = nullptr;
@@ -37,12 +39,11 @@ struct Chains {
     }
     void addKeywords(std::string_view text, KeywordRec*& keywordChain) {
         do {
+            KeywordRec* last = keywords.empty() ? nullptr : &keywords.back();
             keywords.push_back({nullptr, padded<10>(text.substr(0, 10))});
+            (last ? last->next : keywordChain) = &keywords.back();
             text.remove_prefix(text.size() < 10 ? text.size() : 10);
         } while (!text.empty());
-        for (std::size_t i = 0; i + 1 < keywords.size(); ++i)
-            keywords[i].next = &keywords[i + 1];
-        keywordChain = &keywords[0];
     }
 };
 
