@@ -200,6 +200,7 @@ class CliForeignNamesTest : public CliLongNamesTest {
     void SetUp() override {
         CliLongNamesTest::SetUp();
         TestOptionFile values;
+        values.volumeLineFormat = "V"; // the time of the update would differ
         values.subdirLineFormat = "S N";
         values.fileLineFormat = "F N";
         ASSERT_TRUE(writeTestOptionFile(work.path("VELK.OPT"), values));
