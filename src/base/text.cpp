@@ -19,14 +19,15 @@ std::size_t sequenceLength(std::string_view text, std::size_t at) {
 
 } // namespace
 
-std::string withoutControls(std::string_view text, std::string_view keep) {
+std::string withoutControls(std::string_view text, std::string_view keep, bool codePage) {
     std::string out;
     out.reserve(text.size());
-    appendWithoutControls(out, text, keep);
+    appendWithoutControls(out, text, keep, codePage);
     return out;
 }
 
-void appendWithoutControls(std::string& out, std::string_view text, std::string_view keep) {
+void appendWithoutControls(std::string& out, std::string_view text, std::string_view keep,
+                           bool codePage) {
     // Most names are printable ASCII: they go in whole.
     bool plain = true;
     for (char c : text)
@@ -37,7 +38,7 @@ void appendWithoutControls(std::string& out, std::string_view text, std::string_
     }
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
+        if (c < 0x80 || codePage) {
             bool control = (c < 0x20 || c == 0x7F) && keep.find(static_cast<char>(c)) == keep.npos;
             out += control ? '?' : static_cast<char>(c);
             ++i;

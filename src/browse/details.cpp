@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 
@@ -57,6 +58,14 @@ void writeDescription(const DescLine* line) {
     }
 }
 
+// The long name on a row of its own, cut at the right edge.
+void writeLongName(int row, std::string_view longName) {
+    if (longName.empty())
+        return;
+    writeAt(row, "Long name = ");
+    writeLongNameText(longName, ScreenColumns - 12);
+}
+
 std::string volumeName(const VolumeRec* volume) {
     return volume ? volume->name.str() : std::string();
 }
@@ -94,6 +103,7 @@ void showSubdirDetails() {
     writeAt(2, "Volume = " + volumeName(catalog.currentVolume));
     writeAt(4, "Subdir. = " + fullPath(*subdir));
     writeAt(6, "Contains " + std::to_string(chainLength(subdir->firstFile)) + " files");
+    writeLongName(8, longName(*subdir));
     writeKeywords(subdir->keywords);
     writeDescription(subdir->description);
 }
@@ -112,6 +122,7 @@ void showFileDetails() {
     writeAt(6, name);
     writeAt(8, "Size =" + sizeInWidth(fileSize(*file), 8) + "   Last modified - " +
                    formatDateTime(file->dateTime));
+    writeLongName(10, longName(*file));
     writeKeywords(file->keywords);
     writeDescription(file->description);
 }

@@ -13,11 +13,20 @@ namespace velkor {
 void flushListOutput(ListOutput& out) {
     if (!out.failed && !out.buffer.empty()) {
         if (out.withoutControls)
-            out.buffer = velkor::withoutControls(out.buffer, "\t\r\n\f");
+            out.buffer = velkor::withoutControls(out.buffer, "\t\r\n\f", !out.utf8);
         bool written = out.printer ? out.printer->write(out.buffer) : writeAll(out.fd, out.buffer);
         out.failed = !written;
     }
     out.buffer.clear();
+}
+
+void putLongNameText(ListOutput& out, std::string_view longName) {
+    if (out.utf8)
+        out.buffer.append(longName);
+    else
+        out.buffer.append(utf8ToCp437Shown(longName));
+    if (out.buffer.size() >= (std::size_t{1} << 16))
+        flushListOutput(out);
 }
 
 bool closeListOutput(ListOutput& out) {

@@ -8,6 +8,7 @@
 #include "catalog/catalog_file_stream.h"
 #include "catalog/extension_records.h"
 #include "catalog/long_name_store.h"
+#include "catalog/record_pool.h"
 
 namespace velkor {
 
@@ -53,6 +54,14 @@ class Scan {
   public:
     Scan(CatalogInput& in, CatalogEntries& entries)
         : in_(in), entries_(entries), wantsChains_(entries.wantsChains()) {}
+    Scan(const Scan&) = delete;
+    Scan& operator=(const Scan&) = delete;
+    ~Scan() {
+        subdir_.pathTail = nullptr; // the tail and the chains are the scan's own
+        releaseRecord(&subdir_);
+        releaseRecord(&file_);
+        releaseRecord(&member_);
+    }
 
     CatalogScan run() {
         std::uint8_t tag;
@@ -287,7 +296,7 @@ class Scan {
 
     // A scratch record keeps a long name only from an extension record read after it; the
     // store is asked only then, not for every record.
-    void forgetLongName(Level level, const void* record) {
+    template <typename Rec> void forgetLongName(Level level, const Rec* record) {
         if (!extended_[level])
             return;
         clearLongName(record);
@@ -362,10 +371,11 @@ class Scan {
     CatalogEntries& entries_;
     bool wantsChains_;
     VolumeRec volume_;
-    SubdirRec subdir_;
+    // From the pools, as only their records can keep a long name; given back at the end.
+    SubdirRec& subdir_ = *newSubdirRec();
     PathTail tail_;
-    FileRec file_;
-    FileRec member_;
+    FileRec& file_ = *newFileRec();
+    FileRec& member_ = *newFileRec();
     FileRec skipped_;
     Chains volumeChains_, subdirChains_, fileChains_, memberChains_;
     Level level_ = Nothing;   // the deepest level a record may attach below

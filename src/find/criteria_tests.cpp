@@ -2,29 +2,14 @@
 #include "find/criteria_tests.h"
 
 #include "base/text.h"
-#include "catalog/long_name_store.h"
 #include "find/find_state.h"
-#include "platform/cp437.h"
 
 namespace velkor {
 
-NameTests::NameTests(std::string_view field, std::string_view longField)
-    : field_(field), longField_(longField.empty() ? cp437ToUtf8(field) : std::string(longField)),
-      exact_(holdsNoWildcard(field)), volumeName_(padded<11>(field)), fileName_(padded<12>(field)),
-      pattern_(field_), longPattern_(longField_) {}
-
-bool NameTests::longNameMatches(const FileRec& f) {
-    std::string_view name = longName(f);
-    if (name.empty())
-        return false;
-    longText_.assign(name);
-    for (char& c : longText_)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    if (exact_)
-        return longText_ == longField_;
-    return longPattern_.matches(longText_);
-}
+NameTests::NameTests(std::string_view field, std::optional<LongNamePattern> longPattern)
+    : field_(field), exact_(holdsNoWildcard(field)), volumeName_(padded<11>(field)),
+      fileName_(padded<12>(field)), pattern_(field_),
+      longPattern_(longPattern ? std::move(*longPattern) : LongNamePattern::fromCp437(field)) {}
 
 bool NameTests::volume(const VolumeRec& v) const {
     if (exact_)

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "catalog/long_name_store.h"
 #include "catalog/records.h"
 #include "find/entry_texts.h"
+#include "find/long_name_match.h"
 #include "find/wildcard_match.h"
 
 namespace velkor {
@@ -30,12 +33,13 @@ inline bool sameName(const ShortString<12>& a, const ShortString<12>& b) {
 // A name pattern as the Find field leaves it (upper-cased, trailing blanks removed). Without
 // wildcards a name must equal the stored, blank-padded name and a path the whole pattern;
 // with them the trailing blanks are left out and a file name without "." gets one. A file
-// or member with a long name is also found by that name, upper-cased (ASCII letters) and
-// matched by the same rules against the pattern in UTF-8: longField, or the field's
-// code page 437 as UTF-8 when it is left empty.
+// or member with a long name is also found by that name, letters of either case alike and
+// "*" and "?" on characters: by longPattern (the command line's, made from its argument), or
+// by the field itself when none is given.
 class NameTests {
   public:
-    explicit NameTests(std::string_view field, std::string_view longField = {});
+    explicit NameTests(std::string_view field,
+                       std::optional<LongNamePattern> longPattern = std::nullopt);
     NameTests(const NameTests&) = delete;
     NameTests& operator=(const NameTests&) = delete;
     bool volume(const VolumeRec& v) const;
@@ -43,21 +47,18 @@ class NameTests {
     bool file(const FileRec& f) {
         if (exact_ ? sameName(f.name, fileName_) : pattern_.matches(fileNameText(f, text_)))
             return true;
-        return longNameMatches(f);
+        std::string_view name = longName(f);
+        return !name.empty() && longPattern_.matches(name);
     }
 
   private:
-    bool longNameMatches(const FileRec& f);
-
     std::string field_;
-    std::string longField_;
     bool exact_;
     ShortString<11> volumeName_;
     ShortString<12> fileName_;
     PreparedPattern pattern_;
-    PreparedPattern longPattern_;
+    LongNamePattern longPattern_;
     EntryText text_;
-    std::string longText_;
 };
 
 // A keyword pattern of the 10-character field (upper-cased, blank-padded, not trimmed).

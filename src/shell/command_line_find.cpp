@@ -13,6 +13,7 @@
 #include "platform/drives/drive_short_names.h"
 #include "shell/command_line_list.h"
 #include "shell/command_line_setup.h"
+#include "shell/command_line_text.h"
 
 namespace velkor {
 
@@ -33,15 +34,15 @@ std::string trimmedField(const std::string& given, std::size_t width) {
     return field;
 }
 
-// A name pattern as typed on the command line (UTF-8): the field of the catalogue's names
-// in code page 437, as the drive layer turns a name into one ("_" where it has none), and
-// the pattern of long names in UTF-8.
+// A name pattern as typed on the command line: the Find field's text in code page 437 for
+// the catalogue's names (upper-cased and trimmed as the field leaves it), and the pattern
+// of long names, both read in the locale's encoding.
 std::unique_ptr<NameTests> nameTests(const std::string& given) {
-    std::string longField = uppercased(given);
-    trimRight(longField);
-    std::string field;
-    utf8ToCp437(longField, field);
-    return std::make_unique<NameTests>(trimmedField(field, 67), longField);
+    std::string field = upperCp437Text(catalogTextOf(given)).substr(0, 67);
+    trimRight(field);
+    std::string longPattern = given;
+    trimRight(longPattern);
+    return std::make_unique<NameTests>(field, longNamePatternOf(longPattern));
 }
 
 // Every criterion given, each the test the Find menu uses; an entry is found when all hold.

@@ -34,19 +34,21 @@ struct ListRequest {
 };
 
 // Writes the catalogue file to standard output: the listing through the line formats of the
-// option file, byte for byte as the full screen writes it to a print file; or, with a
-// format, every entry of the catalogue in catalogue order. The exit code: 0 done; 1 when the
-// file holds no volumes, or the option file or the catalogue could not be read, or standard
-// output could not be written (the message on standard error).
+// option file, byte for byte as the full screen writes it to a print file (in a UTF-8 locale
+// its text as UTF-8, long names as they are); or, with a format, every entry of the
+// catalogue in catalogue order. The exit code: 0 done; 1 when the file holds no volumes, or
+// the option file or the catalogue could not be read, or standard output could not be
+// written (the message on standard error).
 int runList(const ListRequest& request);
 
 // Writes every entry of the catalogue file that all the criteria find, each found as the
-// Find menu's criterion finds it (patterns upper-cased; "*" and "?" wildcards), in the
-// format: volumes, subdirectories, files and members in catalogue order, each member after
-// its archive; "Multiple copies" in the order of its three lists. Only --copies reads the
-// whole catalogue; the others read the file record by record. The exit code: 0 some were
-// found; 1 none were (nothing written), or the option file or the catalogue could not be
-// read, or standard output could not be written (the message on standard error).
+// Find menu's criterion finds it (patterns upper-cased, read as UTF-8 in a UTF-8 locale;
+// "*" and "?" wildcards; names by their long names too), in the format: volumes,
+// subdirectories, files and members in catalogue order, each member after its archive;
+// "Multiple copies" in the order of its three lists. Only --copies reads the whole
+// catalogue; the others read the file record by record. The exit code: 0 some were found; 1
+// none were (nothing written), or the option file or the catalogue could not be read, or
+// standard output could not be written (the message on standard error).
 int runFind(const ListRequest& request);
 
 } // namespace velkor

@@ -10,6 +10,7 @@
 #include "catalog/record_operations.h"
 #include "platform/cp437.h"
 #include "platform/files/whole_file.h"
+#include "shell/command_line_text.h"
 #include "ui/dates.h"
 
 namespace velkor {
@@ -231,11 +232,15 @@ void FoundEntries::write(const Entry& e) {
 // Volume, path and name, size, date and time: a member's path runs through its archive,
 // a volume's size is its used bytes, a directory has neither size nor date.
 void FoundEntries::writeTsv(const Entry& e) {
+    // In the locale's encoding, as every output of the command line.
     auto text = [&](std::string_view t) {
-        if (raw_)
-            buffer_ += t;
-        else
-            appendWithoutControls(buffer_, t);
+        if (raw_) {
+            appendCatalogText(buffer_, t);
+            return;
+        }
+        scratch_.clear();
+        appendCatalogText(scratch_, t);
+        appendWithoutControls(buffer_, scratch_, {}, !commandLineUtf8());
     };
     text(e.volume);
     buffer_ += '\t';

@@ -13,7 +13,8 @@ namespace velkor {
 enum class EntryFormat { Tsv, Jsonl, Csv };
 
 // Writes entries to standard output through a buffer, in one format. Names, paths, labels
-// and descriptions are code page 437 inside the program; jsonl and csv give them as UTF-8.
+// and descriptions are code page 437 inside the program; jsonl and csv give them as UTF-8,
+// tsv in the locale's encoding (UTF-8 in a UTF-8 locale, else as they are).
 // Unless raw, every control character of a text becomes "?" (in jsonl they are escaped as
 // JSON escapes them instead, raw or not).
 class FoundEntries {
@@ -41,7 +42,8 @@ class FoundEntries {
     EntryFormat format_;
     bool raw_;
     std::string buffer_;
-    std::string path_; // the path of the subdirectory last written
+    std::string path_;    // the path of the subdirectory last written
+    std::string scratch_; // a text on its way into the buffer
     long long count_ = 0;
     bool failed_ = false;
 };

@@ -34,6 +34,11 @@ TEST(WithoutControls, ControlsGoLettersStay) {
         EXPECT_EQ(withoutControls(c.text), c.shown) << c.text;
 }
 
+// Written as code page 437 (a terminal that is not UTF-8), 0x80 and up are letters.
+TEST(WithoutControls, ACodePageKeepsItsLetters) {
+    EXPECT_EQ(withoutControls("caf\x82 \x9b\x1b[2J\x7f", {}, true), "caf\x82 \x9b?[2J?");
+}
+
 TEST(WithoutControls, TheTextsOwnLineEndsMayStay) {
     EXPECT_EQ(withoutControls("A\x1b\tB\r\n\f", "\t\r\n\f"), "A?\tB\r\n\f");
 }
