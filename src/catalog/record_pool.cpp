@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "catalog/long_name_store.h"
 
 namespace velkor {
 
@@ -131,6 +132,7 @@ void releaseRecord(VolumeRec* rec) {
     volumePool.give(rec);
 }
 void releaseRecord(SubdirRec* rec) {
+    clearLongName(rec);
     subdirPool.give(rec);
 }
 void releaseRecord(PathTail* rec) {
@@ -138,6 +140,7 @@ void releaseRecord(PathTail* rec) {
 }
 void releaseRecord(FileRec* rec) {
     forgetFileSize(rec);
+    clearLongName(rec);
     filePool.give(rec);
 }
 void releaseRecord(DescLine* rec) {

@@ -111,7 +111,6 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         switch (readDirectory(position, fresh, pending, &longNames)) {
         case DirectoryRead::Read:
             mergeDirectory(path, fresh, subdirs, readMembers, &longNames);
-            longNames.files.clear();
             if (options.showFilesWhileReading)
                 display();
             if (answers.merged)
