@@ -159,7 +159,11 @@ TEST_F(CliLongNamesTest, ACatalogueSavedBeforeLongNamesTakesThemWithoutAnyMark) 
     work.file("tree/Photos 2019/Beach at dawn.jpg", 5, 1690884000);
     ASSERT_EQ(run("--update C:").code, 0);
     ASSERT_TRUE(readBack());
-    // What an earlier version saved: the same records without a long name.
+    // What an earlier version saved: the same records without a long name, and the space
+    // of the host's disk held to the 32-bit fields.
+    VolumeRec& volume = *catalog.volumeTable[1];
+    setVolumeSpace(volume, volume.usedBytes, volume.freeBytes);
+    volume.diskIdentity = "";
     for (SubdirRec* s = root(); s; s = s->next) {
         setLongName(*s, "");
         for (FileRec* f = s->firstFile; f; f = f->next)
