@@ -204,6 +204,8 @@ class CliForeignNamesTest : public CliLongNamesTest {
     void SetUp() override {
         CliLongNamesTest::SetUp();
         TestOptionFile values;
+        // The host disk's free space, now listed in full, changes between two updates.
+        values.volumeLineFormat = "V U r";
         values.subdirLineFormat = "S N";
         values.fileLineFormat = "F N";
         ASSERT_TRUE(writeTestOptionFile(work.path("VELK.OPT"), values));
