@@ -459,9 +459,10 @@ TEST_F(UpdateTest, ADiskOfAnotherSerialUnderACataloguedLabelIsNamedAndOfferedAno
     EXPECT_EQ(volume("WORK")->diskIdentity.str(), "FAT 5555-6666");
 
     // A drive or a volume without an identity is no other disk; the volume keeps its own.
-    for (const char* drive : {"", "FAT 7777-8888"}) {
+    // An identity of another kind tells nothing either.
+    for (const char* drive : {"", "FAT 7777-8888", "UUID 1234"}) {
         tp->drives.identities['C'] = drive;
-        if (!*drive)
+        if (*drive != 'F')
             volume("WORK")->diskIdentity = "FAT 5555-6666";
         else
             volume("WORK")->diskIdentity = "";
@@ -473,6 +474,7 @@ TEST_F(UpdateTest, ADiskOfAnotherSerialUnderACataloguedLabelIsNamedAndOfferedAno
                   1)
             << drive;
         EXPECT_EQ(volume("WORK")->diskIdentity.str(), *drive ? drive : "FAT 5555-6666");
+        volume("WORK")->diskIdentity = "FAT 5555-6666";
     }
 }
 
