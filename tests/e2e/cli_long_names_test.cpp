@@ -204,8 +204,9 @@ class CliForeignNamesTest : public CliLongNamesTest {
     void SetUp() override {
         CliLongNamesTest::SetUp();
         TestOptionFile values;
-        // The host disk's free space, now listed in full, changes between two updates.
-        values.volumeLineFormat = "V U r";
+        // The volume's time and the host disk's free space (now listed in full) change
+        // between two updates.
+        values.volumeLineFormat = "V";
         values.subdirLineFormat = "S N";
         values.fileLineFormat = "F N";
         ASSERT_TRUE(writeTestOptionFile(work.path("VELK.OPT"), values));
