@@ -2,6 +2,7 @@
 // list of the same images; the fixture floppies; files read in place.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -238,6 +239,9 @@ class FixtureImages : public ::testing::Test {
     void SetUp() override {
         if (!toolsInstalled({"gzip"}))
             GTEST_SKIP() << "gzip is not installed";
+        // A lone clone, or a worktree beside no shared folder, has no samples to read.
+        if (!std::filesystem::is_directory(fixture("")))
+            GTEST_SKIP() << "the shared fixtures are not at " << fixture("");
     }
     static std::string fixture(const std::string& name) {
         return std::string(VELKOR_SOURCE_DIR) + "/../shared/fixtures/images/" + name;
