@@ -101,6 +101,7 @@ TEST_F(ListLinesTest, EveryLetterOnEveryLevel) {
 TEST_F(ListLinesTest, TheLongNameLetterPrintsItInTheCodePageOrAsUtf8) {
     setLongName(*file, "Caf\xC3\xA9 \xE6\x97\xA5\xF0\x9F\x93\xB7 bad\xFF.c");
     setLongName(*subdir, "Library sources");
+    freeDescription(file->description);
     file->description = descriptionChain({"Men\x81"}); // CP437 u-umlaut
     const struct {
         bool utf8;
