@@ -1,5 +1,6 @@
 // Fuzzes the disk image readers (FAT12/16/32, MBR partitions, ISO 9660) as a drive: the
-// label, the space, every directory and every file's bytes, bounded, never a hang.
+// label, the identity, the space, every directory and every file's bytes, bounded, never a
+// hang.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImageDrive drive(image);
     std::string label;
     drive.findVolumeLabel(label);
+    drive.diskIdentity();
     drive.diskFree();
     drive.diskSize();
     int budget = 2000;

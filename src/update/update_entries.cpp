@@ -159,10 +159,13 @@ void updateVolume(char drive, const DirectoryDisplay& display, const WalkAnswers
 } // namespace
 
 bool isOtherDisk(const VolumeRec& volume, const std::string& identity) {
-    // Compared as the record holds it, cut to its width.
+    // Compared as the record holds it, cut to its width; identities of two kinds (a CD read
+    // from its image and through a mount whose device may not be read) tell nothing.
     const decltype(volume.diskIdentity) held(identity);
-    return !held.empty() && !volume.diskIdentity.empty() &&
-           volume.diskIdentity.view() != held.view();
+    const std::string_view stored = volume.diskIdentity.view();
+    const std::string_view kind = held.view().substr(0, held.view().find(' '));
+    return !held.empty() && !stored.empty() && stored.substr(0, stored.find(' ')) == kind &&
+           stored != held.view();
 }
 
 const VolumeRec* catalogedVolume(const std::string& label) {

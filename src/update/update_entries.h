@@ -24,8 +24,8 @@ void updateDriveVolume(char drive, const std::string& label, const DirectoryDisp
                        const WalkAnswers& answers, bool replace = false);
 
 // True when volume was catalogued from another disk than the one of identity (the disk in
-// the drive): both have an identity and they differ. A disk or volume without one is never
-// another.
+// the drive): both have an identity of the same kind (FAT, ISO, UUID) and they differ. A
+// disk or volume without one, or with one of another kind, is never another.
 bool isOtherDisk(const VolumeRec& volume, const std::string& identity);
 
 // The volume labelled label (11 characters), or null.

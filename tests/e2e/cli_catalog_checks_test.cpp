@@ -59,6 +59,19 @@ TEST_F(CliCatalogChecksTest, AFileThatIsNoCatalogueIsRefusedAndNeverWritten) {
         }
 }
 
+namespace {
+
+// The catalogue without its records of the disk's used and free bytes, which change between
+// two updates of a folder on a disk other programs write to.
+std::string withoutSpace(std::string bytes) {
+    for (const char* kind : {"xu", "xf"})
+        for (std::size_t at; (at = bytes.find(kind)) != std::string::npos;)
+            bytes.erase(at, bytes.find('.', at) + 1 - at);
+    return bytes;
+}
+
+} // namespace
+
 TEST_F(CliCatalogChecksTest, UpdateRefusesACatalogueCutShortUnlessToldToRepairIt) {
     ASSERT_EQ(run("--update C:").code, 0);
     const std::string whole = fileBytes(work.path("VELK.CAT"));
@@ -82,7 +95,8 @@ TEST_F(CliCatalogChecksTest, UpdateRefusesACatalogueCutShortUnlessToldToRepairIt
     CliOutcome repaired = run("--update C: --repair");
     EXPECT_EQ(repaired.code, 0) << repaired.err;
     EXPECT_EQ(repaired.err, message);
-    EXPECT_EQ(fileBytes(work.path("VELK.CAT")), whole) << "what was read, and the drive again";
+    EXPECT_EQ(withoutSpace(fileBytes(work.path("VELK.CAT"))), withoutSpace(whole))
+        << "what was read, and the drive again";
     EXPECT_EQ(run("--update C:").code, 0) << "a whole catalogue again";
 }
 

@@ -253,9 +253,10 @@ TEST_F(CliFindCriteria, CriteriaTogetherFindWhatEachFinds) {
     }
 }
 
-// A pattern in UTF-8 finds a long name that code page 437 cannot hold.
+// A pattern in UTF-8 (in a UTF-8 locale) finds a long name that code page 437 cannot hold.
 TEST_F(CliFindCriteria, UnicodePatternsFindLongNames) {
-    CliOutcome r = runCli(folder.root(), "--find '*\xd0\x94\xd1\x83\xd0\xbc*'");
+    CliOutcome r =
+        runCli(folder.root(), "--find '*\xd0\x94\xd1\x83\xd0\xbc*'", "LC_ALL=C.UTF-8 LANG=C.UTF-8");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\t', 7)), "BACKUP\t\\GAMES\\DOOM.EXE") << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
