@@ -11,6 +11,7 @@
 
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
+#include "catalog/catalog_file_volumes.h"
 #include "platform/files/whole_file.h"
 
 namespace velkor {
@@ -473,6 +474,34 @@ TEST_F(CatalogFileReadTest, ACatalogueWholeCutShortOrEmptyReplacesTheCatalogue) 
     EXPECT_EQ(catalog.currentVolume, catalog.volumeTable[2]);
     EXPECT_EQ(fullPath(*catalog.currentSubdir), "\\DOS\\");
     EXPECT_EQ(saved(), file);
+}
+
+// The labels of a file on the disk, read without records, are those the reader would give,
+// with the reader's verdict on the file.
+TEST_F(CatalogFileReadTest, TheVolumeNamesOfAFileAreThoseReadingItGives) {
+    const std::string file = joined(everyRecordKind());
+    std::vector<std::string> files = {
+        "Hello, this is no catalogue\n", volumeRecord("A") + fileRecord("X.TXT", 1),
+        volumeRecord("A") + descRecord("d") + "x", subdirRecord("\\") + volumeRecord("A"),
+        volumeRecord("A") + subdirRecord("\\") + fileRecord("F") + memberRecord(1, "M") +
+            memberRecord(-1, "N") + volumeRecord("B") + memberRecord(2, "O") + subdirRecord("\\")};
+    for (std::size_t cut = 0; cut <= file.size(); ++cut)
+        files.push_back(file.substr(0, cut));
+    for (const std::string& bytes : files) {
+        std::string path = this->path("names.cat");
+        writeFile(path, bytes);
+        int fd = openFileForReading(path);
+        std::vector<std::string> names = {"left over"};
+        const CatalogFileRead scanned = readCatalogVolumeNames(fd, names);
+        ::close(fd);
+        emptyCatalog();
+        bool replaced = false;
+        EXPECT_EQ(scanned, readFile(bytes, replaced)) << bytes.size() << " bytes";
+        std::vector<std::string> read;
+        for (const VolumeRec* v : catalog.volumeTable)
+            read.push_back(v->name.str());
+        EXPECT_EQ(names, read) << bytes.size() << " bytes";
+    }
 }
 
 // The old catalogue is gone before the new one is read: a memory limit that holds one
