@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "base/text.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
 #include "catalog/catalog_file_volumes.h"
@@ -501,6 +502,45 @@ TEST_F(CatalogFileReadTest, TheVolumeNamesOfAFileAreThoseReadingItGives) {
         for (const VolumeRec* v : catalog.volumeTable)
             read.push_back(v->name.str());
         EXPECT_EQ(names, read) << bytes.size() << " bytes";
+    }
+}
+
+// A file taken in beside the catalogue in memory: its volumes join the ones in memory, a
+// label in both being the one in memory; a file that is none leaves memory as it was.
+TEST_F(CatalogFileReadTest, AFileAddedToTheCatalogueKeepsTheVolumesInMemory) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        CatalogFileRead status;
+        std::string labels; // the volumes afterwards, in order
+    } cases[] = {
+        {"a catalogue",
+         volumeRecord("ZED") + subdirRecord("\\") + volumeRecord("OLD") + descRecord("file's") +
+             subdirRecord("\\") + volumeRecord("ALPHA") + subdirRecord("\\"),
+         CatalogFileRead::Read, "ALPHA|OLD|ZED|"},
+        {"no catalogue", "Hello, this is no catalogue\n", CatalogFileRead::NotCatalog, "OLD|"},
+        {"a catalogue cut short", volumeRecord("ZED") + subdirRecord("\\") + "F\x05A.T",
+         CatalogFileRead::Truncated, "OLD|ZED|"},
+    };
+    for (const Case& c : cases) {
+        makeOldCatalogue();
+        VolumeRec* old = catalog.volumeTable[1];
+        const std::size_t records = liveRecordCount();
+        std::string file = path("add.cat");
+        writeFile(file, c.bytes);
+        int fd = openFileForReading(file);
+        EXPECT_EQ(addCatalogFileVolumes(fd), c.status) << c.what;
+        ::close(fd);
+        std::string labels;
+        for (const VolumeRec* v : catalog.volumeTable)
+            labels += trimmedRight(v->name.view()) + "|";
+        EXPECT_EQ(labels, c.labels) << c.what;
+        EXPECT_EQ(catalog.currentVolume, old) << c.what;
+        EXPECT_EQ(old->description, nullptr) << c.what << ": the one in memory, not the file's";
+        EXPECT_EQ(old->firstSubdir->firstFile->name.str(), "KEEP.ME     ") << c.what;
+        if (c.status == CatalogFileRead::NotCatalog) {
+            EXPECT_EQ(liveRecordCount(), records) << "nothing of the file is left behind";
+        }
     }
 }
 
