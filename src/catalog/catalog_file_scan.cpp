@@ -133,7 +133,7 @@ class Scan {
         if (level_ < Volume || level_ >= Subdir || hadSubdir_)
             return;
         setPath("\\");
-        forgetLongName(Subdir, &subdir_);
+        forgetExtensions(Subdir, &subdir_);
         subdirChains_.clear(subdir_.description, subdir_.keywords);
         hadSubdir_ = true; // once, even when the file ends inside the next volume
         entries_.subdir(volume_, subdir_);
@@ -182,6 +182,7 @@ class Scan {
         if (!in_.getText(name) || !in_.getInt32(used) || !in_.getInt32(free) ||
             !in_.getInt32(updated))
             return false;
+        volume_ = VolumeRec{}; // no space past 2 GB nor identity from the volume before
         volume_.name = padded<11>(name.view());
         volume_.usedBytes = static_cast<std::int32_t>(used);
         volume_.freeBytes = static_cast<std::int32_t>(free);
@@ -202,7 +203,7 @@ class Scan {
             return true;
         }
         setPath(path.view());
-        forgetLongName(Subdir, &subdir_);
+        forgetExtensions(Subdir, &subdir_);
         subdirChains_.clear(subdir_.description, subdir_.keywords);
         level_ = Subdir;
         hadSubdir_ = true;
@@ -232,7 +233,7 @@ class Scan {
             describe(Nothing);
             return true;
         }
-        forgetLongName(File, &file_);
+        forgetExtensions(File, &file_);
         fileChains_.clear(file_.description, file_.keywords);
         level_ = File;
         describe(File);
@@ -257,7 +258,7 @@ class Scan {
                         ? ArcMember
                         : static_cast<MemberKind>(kindByte);
         member_.memberKind = kind_;
-        forgetLongName(Member, &member_);
+        forgetExtensions(Member, &member_);
         memberChains_.clear(member_.description, member_.keywords);
         level_ = Member;
         describe(Member);
@@ -294,12 +295,19 @@ class Scan {
         return true;
     }
 
-    // A scratch record keeps a long name only from an extension record read after it; the
-    // store is asked only then, not for every record.
-    template <typename Rec> void forgetLongName(Level level, const Rec* record) {
+    // A scratch record keeps a long name or a full size only from an extension record read
+    // after it; the stores are asked to forget them only then, not for every record.
+    void forgetExtensions(Level level, const SubdirRec* record) {
         if (!extended_[level])
             return;
         clearLongName(record);
+        extended_[level] = false;
+    }
+    void forgetExtensions(Level level, const FileRec* record) {
+        if (!extended_[level])
+            return;
+        clearLongName(record);
+        forgetFileSize(record);
         extended_[level] = false;
     }
 

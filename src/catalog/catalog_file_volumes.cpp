@@ -7,6 +7,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_stream.h"
 #include "catalog/chain_order.h"
+#include "catalog/extension_records.h"
 #include "catalog/record_operations.h"
 
 namespace velkor {
@@ -67,6 +68,8 @@ bool passRecord(CatalogInput& in, ScanPosition& at, std::uint8_t tag,
     case 'D':
     case 'T':
         return skipText(in);
+    case ExtensionTag: // belongs to no record here; only its end matters
+        return readExtension(in, ExtensionOwner{}) != ExtensionRead::CutShort;
     default:
         return true;
     }
@@ -94,10 +97,21 @@ CatalogFileRead readCatalogVolumeNames(int fd, std::vector<std::string>& names) 
         return CatalogFileRead::NotCatalog;
     bool whole = passRecord(in, at, tag, names);
     bool more = false;
-    // The first volume's own records, then a subdirectory or the end: as readCatalogFile tests.
-    while (whole && (more = in.getByte(tag)) && (tag == 'D' || tag == 'T'))
-        whole = passRecord(in, at, tag, names);
-    if (whole && more && tag != 'S') {
+    // The first volume's own records, then a subdirectory or the end: as readCatalogFile tests,
+    // a damaged extension record among them saying it is no catalogue.
+    bool damaged = false;
+    while (whole && (more = in.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
+        if (tag != ExtensionTag) {
+            whole = passRecord(in, at, tag, names);
+            continue;
+        }
+        ExtensionRead read = readExtension(in, ExtensionOwner{});
+        damaged = read == ExtensionRead::Damaged;
+        whole = read != ExtensionRead::CutShort;
+        if (damaged)
+            break;
+    }
+    if (damaged || (whole && more && tag != 'S')) {
         names.clear();
         return in.readFailed ? CatalogFileRead::Unreadable : CatalogFileRead::NotCatalog;
     }

@@ -84,6 +84,23 @@ void writeToStandardError(std::string_view message) {
     endBySignal(sig);
 }
 
+// Leaving where nobody can be asked (the size notice): as an ending signal does, but with
+// the reason on standard error and exit code 1.
+[[noreturn]] void leaveOnRequest(const std::string& message) {
+    const bool unsaved = shell.catalogChanged && catalogHoldsVolumes();
+    std::string place;
+    const bool kept = unsaved && writeRecoveryFile(&place);
+    if (platform().terminal)
+        platform().terminal->end();
+    writeToStandardError(message);
+    if (kept)
+        writeToStandardError("unsaved changes were kept in " + place);
+    else if (unsaved)
+        writeToStandardError("the unsaved changes could not be written anywhere: they are lost");
+    platform().environment->exitProcess(1);
+    std::abort(); // exitProcess never returns
+}
+
 void repairUnreadableColors() {
     for (auto& entry : options.colorTable)
         if ((entry & 0x0F) == ((entry >> 4) & 0x0F))
@@ -108,6 +125,7 @@ void startUp() {
     installOutOfMemoryHook();
     ignoreFileSizeSignal(); // a save beyond the file-size limit fails as on a full disk
     setEndingSignalHandler(endOnSignal);
+    setLeaveHandler(leaveOnRequest);
     setModifyEntryHook(modifyBrowserEntry);
     rememberScreen();
     setDefaultOptions();
@@ -244,6 +262,7 @@ void resetLifecycleState() {
     inFatalError = false;
     recoveryAtStart.clear();
     setEndingSignalHandler(nullptr);
+    setLeaveHandler(nullptr);
     setFatalErrorHandler(showFatalError);
 }
 

@@ -1,13 +1,12 @@
 // Writing, finding and retiring the recovery file.
 #include "shell/recovery_file.h"
 
-#include <climits>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "base/options.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/drives/host_files.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/replacement_file.h"
 #include "shell/catalog_dialogue.h"
 #include "shell/recovery_places.h"
@@ -16,13 +15,10 @@ namespace velkor {
 
 namespace {
 
-// The recovery file read in this run, to be removed once its catalogue is saved.
+// The recovery file read in this run, to be removed once the catalogue it was written for
+// is saved.
 std::string recoveryRead;
-
-std::string canonical(const std::string& hostPath) {
-    char resolved[PATH_MAX];
-    return ::realpath(hostPath.c_str(), resolved) ? std::string(resolved) : hostPath;
-}
+std::string recoveryCatalogue;
 
 bool writeReplacing(const std::string& hostPath) {
     ReplacementFile recovery;
@@ -92,22 +88,24 @@ void recoveryFileRead(const std::string& hostPath, const std::string& catalogNam
     const std::string catalogueName = options.catalogFileName.str();
     options.catalogFileName = catalogName; // the places are those of the name before
     const std::string found = foundRecoveryFile();
-    if (!found.empty() && canonical(found) == canonical(hostPath)) {
-        recoveryRead = canonical(found);
+    if (!found.empty() && canonicalPath(found) == canonicalPath(hostPath)) {
+        recoveryRead = canonicalPath(found);
+        recoveryCatalogue = canonicalPath(resolveHostPath(catalogName));
         return; // the name before is the one to save under
     }
     options.catalogFileName = catalogueName;
 }
 
 void catalogueSaved(const std::string& hostPath) {
-    if (recoveryRead.empty() || canonical(hostPath) == recoveryRead)
+    if (recoveryRead.empty() || canonicalPath(hostPath) != recoveryCatalogue)
         return;
     ::unlink(recoveryRead.c_str());
-    recoveryRead.clear();
+    resetRecoveryFile();
 }
 
 void resetRecoveryFile() {
     recoveryRead.clear();
+    recoveryCatalogue.clear();
 }
 
 } // namespace velkor

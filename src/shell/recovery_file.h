@@ -26,11 +26,11 @@ std::string recoveryFileNotice();
 // Tells that the file hostPath was read as a catalogue, while catalogFileName was
 // catalogName: when it is the recovery file found for that name, catalogFileName becomes
 // catalogName again (so that the next save offers it), and the recovery file is removed
-// once a save to another file succeeds.
+// once a save to that catalogue file succeeds.
 void recoveryFileRead(const std::string& hostPath, const std::string& catalogName);
 
-// Tells that a save to hostPath succeeded: removes the recovery file read, unless it was the
-// file saved.
+// Tells that a save to hostPath succeeded: when it is the catalogue file of the recovery
+// file read, that is removed.
 void catalogueSaved(const std::string& hostPath);
 
 // Forgets the recovery file read.

@@ -2,8 +2,6 @@
 #include "shell/replace_check.h"
 
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -26,11 +24,6 @@ namespace {
 // and the file its name stood for, links followed.
 FileIdentity known;
 std::string knownPath;
-
-std::string canonical(const std::string& hostPath) {
-    char resolved[PATH_MAX];
-    return ::realpath(hostPath.c_str(), resolved) ? std::string(resolved) : hostPath;
-}
 
 enum class Danger {
     None,        // nothing to lose: no file, the file this run knows, or one without volumes
@@ -55,7 +48,7 @@ Look lookAt(const std::string& hostPath) {
     if (!look.now.exists || look.now == known)
         return look;
     // Another program's save renames a new file over the old one: the same name is enough.
-    if (sameFile(look.now, known) || (known.exists && canonical(hostPath) == knownPath)) {
+    if (sameFile(look.now, known) || (known.exists && canonicalPath(hostPath) == knownPath)) {
         look.danger = Danger::Changed;
         return look;
     }
@@ -148,12 +141,12 @@ bool addTheFile(const std::string& name, const std::string& hostPath) {
 
 void rememberCatalogFile(const std::string& hostPath, const FileIdentity* written) {
     known = written ? *written : fileIdentity(hostPath);
-    knownPath = canonical(hostPath);
+    knownPath = canonicalPath(hostPath);
 }
 
 void rememberCatalogFileRead(const std::string& hostPath, int fd) {
     known = openFileIdentity(fd);
-    knownPath = canonical(hostPath);
+    knownPath = canonicalPath(hostPath);
 }
 
 void forgetCatalogFile() {

@@ -9,9 +9,12 @@
 #include <set>
 #include <thread>
 
+#include "base/text.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
+#include "catalog/catalog_file_volumes.h"
 #include "platform/files/whole_file.h"
+#include "support/sample_files.h"
 
 namespace velkor {
 
@@ -409,24 +412,15 @@ class CatalogFileReadTest : public CatalogRecordsTest {
     }
 };
 
-std::string fixtureBytes(const std::string& relative) {
-    for (const char* dir :
-         {VELKOR_SOURCE_DIR "/../shared/fixtures/", VELKOR_SOURCE_DIR "/../../shared/fixtures/"}) {
-        std::ifstream in(dir + relative, std::ios::binary);
-        if (in)
-            return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return {};
-}
-
 TEST_F(CatalogFileReadTest, AFileThatIsNoCatalogueLeavesTheCatalogueAsItWas) {
-    std::string zip = fixtureBytes("archives/zip/normal.zip");
+    std::string zip = fileBytes(madeSample("archives/zip/normal.zip"));
+    ASSERT_FALSE(zip.empty());
     std::string volume = volumeRecord("A", 1, 2, 3);
     struct Case {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"a ZIP archive", zip.empty() ? std::string("PK\x03\x04\x14\0\0\0", 8) : zip},
+        {"a ZIP archive", zip},
         {"a text", "Hello, this is no catalogue\n"},
         {"a file after the volume", volume + fileRecord("X.TXT", 1) + subdirRecord("\\")},
         {"a second volume after the first", volume + volumeRecord("B") + subdirRecord("\\")},
@@ -473,6 +467,73 @@ TEST_F(CatalogFileReadTest, ACatalogueWholeCutShortOrEmptyReplacesTheCatalogue) 
     EXPECT_EQ(catalog.currentVolume, catalog.volumeTable[2]);
     EXPECT_EQ(fullPath(*catalog.currentSubdir), "\\DOS\\");
     EXPECT_EQ(saved(), file);
+}
+
+// The labels of a file on the disk, read without records, are those the reader would give,
+// with the reader's verdict on the file.
+TEST_F(CatalogFileReadTest, TheVolumeNamesOfAFileAreThoseReadingItGives) {
+    const std::string file = joined(everyRecordKind());
+    std::vector<std::string> files = {
+        "Hello, this is no catalogue\n", volumeRecord("A") + fileRecord("X.TXT", 1),
+        volumeRecord("A") + descRecord("d") + "x", subdirRecord("\\") + volumeRecord("A"),
+        volumeRecord("A") + subdirRecord("\\") + fileRecord("F") + memberRecord(1, "M") +
+            memberRecord(-1, "N") + volumeRecord("B") + memberRecord(2, "O") + subdirRecord("\\")};
+    for (std::size_t cut = 0; cut <= file.size(); ++cut)
+        files.push_back(file.substr(0, cut));
+    for (const std::string& bytes : files) {
+        std::string path = this->path("names.cat");
+        writeFile(path, bytes);
+        int fd = openFileForReading(path);
+        std::vector<std::string> names = {"left over"};
+        const CatalogFileRead scanned = readCatalogVolumeNames(fd, names);
+        ::close(fd);
+        emptyCatalog();
+        bool replaced = false;
+        EXPECT_EQ(scanned, readFile(bytes, replaced)) << bytes.size() << " bytes";
+        std::vector<std::string> read;
+        for (const VolumeRec* v : catalog.volumeTable)
+            read.push_back(v->name.str());
+        EXPECT_EQ(names, read) << bytes.size() << " bytes";
+    }
+}
+
+// A file taken in beside the catalogue in memory: its volumes join the ones in memory, a
+// label in both being the one in memory; a file that is none leaves memory as it was.
+TEST_F(CatalogFileReadTest, AFileAddedToTheCatalogueKeepsTheVolumesInMemory) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        CatalogFileRead status;
+        std::string labels; // the volumes afterwards, in order
+    } cases[] = {
+        {"a catalogue",
+         volumeRecord("ZED") + subdirRecord("\\") + volumeRecord("OLD") + descRecord("file's") +
+             subdirRecord("\\") + volumeRecord("ALPHA") + subdirRecord("\\"),
+         CatalogFileRead::Read, "ALPHA|OLD|ZED|"},
+        {"no catalogue", "Hello, this is no catalogue\n", CatalogFileRead::NotCatalog, "OLD|"},
+        {"a catalogue cut short", volumeRecord("ZED") + subdirRecord("\\") + "F\x05A.T",
+         CatalogFileRead::Truncated, "OLD|ZED|"},
+    };
+    for (const Case& c : cases) {
+        makeOldCatalogue();
+        VolumeRec* old = catalog.volumeTable[1];
+        const std::size_t records = liveRecordCount();
+        std::string file = path("add.cat");
+        writeFile(file, c.bytes);
+        int fd = openFileForReading(file);
+        EXPECT_EQ(addCatalogFileVolumes(fd), c.status) << c.what;
+        ::close(fd);
+        std::string labels;
+        for (const VolumeRec* v : catalog.volumeTable)
+            labels += trimmedRight(v->name.view()) + "|";
+        EXPECT_EQ(labels, c.labels) << c.what;
+        EXPECT_EQ(catalog.currentVolume, old) << c.what;
+        EXPECT_EQ(old->description, nullptr) << c.what << ": the one in memory, not the file's";
+        EXPECT_EQ(old->firstSubdir->firstFile->name.str(), "KEEP.ME     ") << c.what;
+        if (c.status == CatalogFileRead::NotCatalog) {
+            EXPECT_EQ(liveRecordCount(), records) << "nothing of the file is left behind";
+        }
+    }
 }
 
 // The old catalogue is gone before the new one is read: a memory limit that holds one

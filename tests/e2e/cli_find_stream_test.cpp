@@ -68,6 +68,13 @@ std::string oddCatalogue() {
     f += "A\x03" + text("STRAYM") + int32(Date) + int32(1); // a member before any file
     f += entry('F', "OK", 2);
     f += volume("THIRD") + "S" + text("") + entry('F', "IN.EMP", 4); // an emptied path
+    // Sizes and space past 2 GB, and a disk identity; the next volume and file have none.
+    const std::string eightGb = hex(std::string("\0\0\0\0\x02\0\0\0", 8));
+    f += volume("BIG", 0x7FFFFFFF, 0x7FFFFFFF) + "xu" + eightGb + ".xf" + eightGb + ".";
+    f += "xi" + hex("FAT 1A2B-3C4D") + ".";
+    f += "S" + text("\\") + entry('F', "HUGE.ISO", 0x7FFFFFFF) + "xz" + eightGb + ".";
+    f += entry('F', "FULL.BIN", 0x7FFFFFFF); // the field's limit, no size record: 2 GB - 1
+    f += volume("SMALL") + "S" + text("\\");
     return f;
 }
 

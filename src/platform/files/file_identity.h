@@ -24,4 +24,8 @@ FileIdentity fileIdentity(const std::string& hostPath);
 // The identity of the open file fd.
 FileIdentity openFileIdentity(int fd);
 
+// The absolute path hostPath stands for, links followed; for a file that does not exist
+// yet, its folder's so, with its name. hostPath itself when not even the folder exists.
+std::string canonicalPath(const std::string& hostPath);
+
 } // namespace velkor

@@ -260,6 +260,8 @@ bool NcursesTerminal::waitUntilItFits() {
         if (inputLost_)
             return false;
         handleResize();
+        if (r == OK && leavesAtSizeNotice(static_cast<int>(ch), COLS, LINES))
+            leaveProgram(sizeNoticeText(imageRows_, COLS, LINES));
         if (r == OK && ch == 27 && canUseTerminalRows(COLS, LINES)) {
             acceptedColumns_ = COLS;
             acceptedTerminalRows_ = LINES;
