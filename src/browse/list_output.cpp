@@ -7,10 +7,14 @@
 #include "base/text.h"
 #include "platform/files/whole_file.h"
 #include "platform/printer.h"
+#include "ui/screen.h"
 
 namespace velkor {
 
 void flushListOutput(ListOutput& out) {
+    // The printer may wait for its command: what the screen says is shown meanwhile.
+    if (out.printer)
+        flushScreen(true);
     if (!out.failed && !out.buffer.empty()) {
         if (out.withoutControls)
             out.buffer = velkor::withoutControls(out.buffer, "\t\r\n\f", !out.utf8);
@@ -32,9 +36,10 @@ void putLongNameText(ListOutput& out, std::string_view longName) {
 bool closeListOutput(ListOutput& out) {
     flushListOutput(out);
     bool closed = true;
-    if (out.printer)
+    if (out.printer) {
+        flushScreen(true);
         closed = out.printer->close();
-    else if (out.fd >= 0)
+    } else if (out.fd >= 0)
         closed = ::close(out.fd) == 0;
     out.printer = nullptr;
     out.fd = -1;

@@ -24,6 +24,7 @@
 #include "platform/environment.h"
 #include "platform/files/replacement_file.h"
 #include "platform/platform.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/terminal/terminal_restore.h"
 #include "shell/catalog_dialogue.h"
@@ -75,6 +76,8 @@ void writeToStandardError(std::string_view message) {
     const bool unsaved = shell.catalogChanged && catalogHoldsVolumes();
     std::string place;
     const bool kept = unsaved && writeRecoveryFile(&place);
+    if (platform().printer)
+        platform().printer->abandon(); // a print command that waits goes with the program
     if (platform().terminal)
         platform().terminal->end();
     if (kept)

@@ -2,7 +2,6 @@
 // list of the same images; the fixture floppies; files read in place.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
