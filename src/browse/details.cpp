@@ -83,14 +83,19 @@ int descriptionRow() {
     return std::max(2, std::min(20, windowRows() - 3));
 }
 
+void showLastUpdated(const VolumeRec& volume) {
+    writeAt(6, "Last updated - " + formatDateTime(volume.lastUpdated));
+}
+
 void showVolumeDetails() {
     const VolumeRec* volume = catalog.currentVolume;
     if (!volume)
         return;
     writeAt(2, "Volume = " + volume->name.str());
-    writeAt(4, "Used=" + rightAligned(volume->usedBytes, 9) +
-                   "  Free=" + rightAligned(volume->freeBytes, 9));
-    writeAt(6, "Last updated - " + formatDateTime(volume->lastUpdated));
+    // Ten digits each: the largest size, 2,147,483,647, keeps its blanks before "Free=".
+    writeAt(4, "Used=" + rightAligned(volume->usedBytes, SizeDigits) +
+                   "  Free=" + rightAligned(volume->freeBytes, SizeDigits));
+    showLastUpdated(*volume);
     writeAt(8, "Contains " + std::to_string(chainLength(volume->firstSubdir)) + " subdirectories");
     writeKeywords(volume->keywords);
     writeDescription(volume->description);
@@ -120,7 +125,7 @@ void showFileDetails() {
         name += "  (This file contains " + std::to_string(chainLength(file->firstMember)) +
                 " other files.)";
     writeAt(6, name);
-    writeAt(8, "Size =" + rightAligned(file->size, 8) + "   Last modified - " +
+    writeAt(8, "Size =" + rightAligned(file->size, SizeDigits) + "   Last modified - " +
                    formatDateTime(file->dateTime));
     writeLongName(10, longName(*file));
     writeKeywords(file->keywords);
