@@ -176,6 +176,30 @@ TEST_F(EntryLinesTest, SubdirLinesInStateColoursAndALongPathCutTo39) {
     EXPECT_EQ(screenText(2, 35, 45), "WORK       ");
 }
 
+TEST_F(EntryLinesTest, SubdirLinesShowTheLongPathWhereItFits) {
+    auto rowText = [this](int row, int from, int to) {
+        std::string text = screenText(row, from, to);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    VolumeRec* volume = addVolume("WORK");
+    SubdirRec* photos = addSubdir(volume, "\\PHOTOS~1\\");
+    setLongName(*photos, "Photos 2023");
+    SubdirRec* summer = addSubdir(volume, "\\PHOTOS~1\\SUMMER\\");
+    SubdirRec* beach = addSubdir(volume, "\\PHOTOS~1\\SUMMER\\BEACH~1\\");
+    setLongName(*beach, "Beach at dawn");
+    SubdirRec* far = addSubdir(volume, "\\PHOTOS~1\\FAR~1\\");
+    setLongName(*far, std::string(40, 'f'));
+    term().type("\x1b");
+    int index = 1;
+    char key = 0;
+    selectSubdir(0, index, "display", key);
+    EXPECT_EQ(rowText(6, 2, 40), "\\Photos 2023\\");
+    EXPECT_EQ(rowText(7, 2, 40), "\\Photos 2023\\SUMMER\\");
+    EXPECT_EQ(rowText(8, 2, 40), "\\Photos 2023\\SUMMER\\Beach at dawn\\");
+    EXPECT_EQ(rowText(9, 2, 40), "\\PHOTOS~1\\FAR~1\\") << "too long to fit";
+    (void)summer;
+}
+
 TEST_F(EntryLinesTest, FileHeaderShowsTheWholeLongPathInTheSubdirectoryColour) {
     VolumeRec* volume = addVolume("WORK");
     std::string longPath = "\\PROJECTS\\CATALOGUE\\SOURCES\\BROWSER\\SCREENS\\TESTS\\";
