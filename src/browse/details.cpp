@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 
@@ -57,6 +58,14 @@ void writeDescription(const DescLine* line) {
     }
 }
 
+// The long name on a row of its own, cut at the right edge.
+void writeLongName(int row, std::string_view longName) {
+    if (longName.empty())
+        return;
+    writeAt(row, "Long name = ");
+    writeLongNameText(longName, ScreenColumns - 12);
+}
+
 std::string volumeName(const VolumeRec* volume) {
     return volume ? volume->name.str() : std::string();
 }
@@ -83,9 +92,9 @@ void showVolumeDetails() {
     if (!volume)
         return;
     writeAt(2, "Volume = " + volume->name.str());
-    // Ten digits each: the largest size, 2,147,483,647, keeps its blanks before "Free=".
-    writeAt(4, "Used=" + rightAligned(volume->usedBytes, SizeDigits) +
-                   "  Free=" + rightAligned(volume->freeBytes, SizeDigits));
+    // Ten places each: 2,147,483,647 keeps its blanks before "Free=", larger ones a unit.
+    writeAt(4, "Used=" + sizeInWidth(usedSpace(*volume), SizeDigits) +
+                   "  Free=" + sizeInWidth(freeSpace(*volume), SizeDigits));
     showLastUpdated(*volume);
     writeAt(8, "Contains " + std::to_string(chainLength(volume->firstSubdir)) + " subdirectories");
     writeKeywords(volume->keywords);
@@ -99,6 +108,7 @@ void showSubdirDetails() {
     writeAt(2, "Volume = " + volumeName(catalog.currentVolume));
     writeAt(4, "Subdir. = " + fullPath(*subdir));
     writeAt(6, "Contains " + std::to_string(chainLength(subdir->firstFile)) + " files");
+    writeLongName(8, longName(*subdir));
     writeKeywords(subdir->keywords);
     writeDescription(subdir->description);
 }
@@ -115,8 +125,9 @@ void showFileDetails() {
         name += "  (This file contains " + std::to_string(chainLength(file->firstMember)) +
                 " other files.)";
     writeAt(6, name);
-    writeAt(8, "Size =" + rightAligned(file->size, SizeDigits) + "   Last modified - " +
+    writeAt(8, "Size =" + sizeInWidth(fileSize(*file), SizeDigits) + "   Last modified - " +
                    formatDateTime(file->dateTime));
+    writeLongName(10, longName(*file));
     writeKeywords(file->keywords);
     writeDescription(file->description);
 }

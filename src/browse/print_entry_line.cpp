@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "browse/list_lines.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "ui/dates.h"
 
 namespace velkor {
@@ -112,10 +113,10 @@ void printEntryLine(ListOutput& out, std::string_view format, const VolumeRec* v
             putFitted(out, volume ? volume->name.view() : std::string_view(), 11);
             break;
         case 'f':
-            putNumber(out, volume, volume ? volume->freeBytes : 0);
+            putNumber(out, volume, volume ? freeSpace(*volume) : 0);
             break;
         case 'u':
-            putNumber(out, volume, volume ? volume->usedBytes : 0);
+            putNumber(out, volume, volume ? usedSpace(*volume) : 0);
             break;
         case 'U':
             putDate(out, volume, volume ? volume->lastUpdated : PackedDateTime());
@@ -133,7 +134,7 @@ void printEntryLine(ListOutput& out, std::string_view format, const VolumeRec* v
             putFitted(out, file ? file->name.view() : std::string_view(), 12);
             break;
         case 's':
-            putNumber(out, file, file ? file->size : 0);
+            putNumber(out, file, file ? fileSize(*file) : 0);
             break;
         case 'd':
             putDate(out, file, file ? file->dateTime : PackedDateTime());
@@ -149,6 +150,12 @@ void printEntryLine(ListOutput& out, std::string_view format, const VolumeRec* v
                 putKeywords(out, chainOf(&VolumeRec::keywords, &SubdirRec::keywords,
                                          &FileRec::keywords, volume, subdir, file));
             keywordsDone = true;
+            break;
+        case 'N':
+            if (file)
+                putLongNameText(out, longName(*file));
+            else if (subdir)
+                putLongNameText(out, longName(*subdir));
             break;
         case 'D':
             if (!descriptionDone)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_counts.h"
 #include "base/packed_date_time.h"
 #include "base/short_string.h"
 #include "platform/files/byte_source.h"
@@ -32,15 +33,13 @@ inline constexpr std::uint8_t AttrVolumeLabel = 8;
 inline constexpr std::uint8_t AttrDirectory = 16;
 inline constexpr std::uint8_t AttrArchive = 32;
 
-// Sizes and spaces are kept as signed 32-bit numbers; larger ones are stored as this.
-inline constexpr std::int64_t LargestSize = 2147483647;
-
 // One entry of a directory listing.
 struct DirEntry {
     ShortString<12> name; // 8.3 form: base, and a dot and the extension when there is one
     std::uint8_t attributes = 0;
     PackedDateTime dateTime;
-    std::int32_t size = 0;
+    std::int32_t size = 0;     // held to LargestSize, as the catalogue's field holds it
+    std::int64_t fullSize = 0; // in full, past 2 GB too
     // The name the filesystem gives the entry (UTF-8) when it is not name in another case;
     // empty when name is all of it.
     std::string longName;
@@ -60,6 +59,8 @@ class Drives {
     virtual int findVolumeLabel(char letter, std::string& label) = 0;
     virtual int listDirectory(char letter, std::string_view dosPath,
                               std::vector<DirEntry>& entries) = 0;
+    // Empty where the drive cannot tell.
+    virtual std::string diskIdentity(char /*letter*/) { return {}; }
     virtual std::int64_t diskFree(char letter) = 0;
     virtual std::int64_t diskSize(char letter) = 0;
     virtual std::string hostPathOf(char letter, std::string_view dosPath,
@@ -96,6 +97,13 @@ int findVolumeLabel(char letter, std::string& label);
 // files are listed; links to directories, devices, pipes and sockets are not; a directory
 // that holds another filesystem than the drive's root lists as empty.
 int listDirectory(char letter, std::string_view dosPath, std::vector<DirEntry>& entries);
+
+// The identity of the disk in the drive, which tells apart two disks of one label: "FAT
+// 1A2B-3C4D" (the volume serial of a FAT image, or of a mounted FAT filesystem),
+// "ISO 2023080112000000 MY_CD" (a CD's creation date and volume identifier), "UUID ..."
+// (the filesystem UUID of another mounted disk); empty when the drive has none or is not
+// the root of a mounted filesystem.
+std::string diskIdentity(char letter);
 
 // Free space and total size of the drive's filesystem in bytes (not limited), 0 when the
 // drive cannot be asked.

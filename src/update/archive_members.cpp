@@ -10,6 +10,7 @@
 #include "ui/frame.h"
 #include "ui/questions.h"
 #include "update/read_directory.h"
+#include "update/scan_notes.h"
 
 namespace velkor {
 
@@ -21,21 +22,29 @@ void showReading(const FileRec& file) {
     showAtMiddle(2, "Reading");
 }
 
+void reportUnreadable(const FileRec& file, const std::string& folder) {
+    noteScan(ScanNote::ArchiveError, folder + trimmedRight(file.name.view()));
+    reportError("Error reading " + file.name.str());
+}
+
 // What the reading ended with, as the user sees it.
-void showOutcome(const FileRec& file, ArchiveStatus status) {
+void showOutcome(const FileRec& file, ArchiveStatus status, const std::string& folder) {
     if (status == ArchiveStatus::Damaged)
-        reportError("Error reading " + file.name.str());
+        reportUnreadable(file, folder);
     if (file.firstMember)
         showAtMiddle(2, "Merging");
+}
+
+void readArchiveIn(FileRec& file, ByteSource& source, const std::string& folder) {
+    showReading(file);
+    showOutcome(file, readArchiveMembers(file, source), folder);
 }
 
 } // namespace
 
 void readArchive(FileRec& file, ByteSource& source) {
-    if (!isListedArchive(file.name.view()))
-        return;
-    showReading(file);
-    showOutcome(file, readArchiveMembers(file, source));
+    if (isListedArchive(file.name.view()))
+        readArchiveIn(file, source, {});
 }
 
 bool readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
@@ -46,10 +55,10 @@ bool readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
         openFile(position.drive, position.path, trimmedRight(file.name.view()));
     if (!source) {
         // No permission, gone since the listing, or no plain file: the scan goes on.
-        reportError("Error reading " + file.name.str());
+        reportUnreadable(file, position.path);
         return false;
     }
-    readArchive(file, *source);
+    readArchiveIn(file, *source, position.path);
     return true;
 }
 

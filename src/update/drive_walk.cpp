@@ -92,6 +92,11 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
     VolumeRec* volume = catalog.currentVolume;
     SubdirIndex subdirs;
     buildSubdirIndex(subdirs);
+    // The question names the long path where it fits the row after its 37 characters.
+    auto questionPath = [&](const std::string& dosPath) {
+        std::string shown = longPathShown(dosPath, subdirs, longNames);
+        return shown.size() <= 40 ? shown : dosPath;
+    };
     // Once nothing more is asked, the directories to come are listed ahead on other threads;
     // while the user is asked, no directory is entered before the answer.
     ReadAheadStop stopWithWalk;
@@ -102,7 +107,7 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         pending.pop_back();
         position.path = path;
         if (askAboutMore && path != "\\") {
-            includeDir = askDoYouWantTo("include sub-directory " + path);
+            includeDir = askDoYouWantTo("include sub-directory " + questionPath(path));
             if (includeDir) {
                 askAtMiddle("Will there be any more that you DON'T want included");
                 askAboutMore = askYesNo();
@@ -122,7 +127,6 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         switch (readDirectory(position, fresh, pending, &longNames)) {
         case DirectoryRead::Read:
             mergeDirectory(path, fresh, subdirs, readMembers, &longNames);
-            longNames.files.clear();
             if (options.showFilesWhileReading)
                 display();
             if (answers.merged)

@@ -4,10 +4,12 @@
 #include "base/fatal_error.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "platform/drives.h"
 #include "ui/frame.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
+#include "update/scan_notes.h"
 
 namespace velkor {
 
@@ -21,22 +23,32 @@ struct LeftOut {
     int tooDeep = 0;
 };
 
-void addFile(const DirEntry& e, FileTable& fresh, LongNames* longNames) {
+void addFile(const DirEntry& e, FileTable& fresh) {
     FileRec* rec = newFileRec();
     rec->name = padded<12>(e.name.view());
     rec->dateTime = e.dateTime;
-    rec->size = e.size;
+    setFileSize(*rec, std::max<std::int64_t>(e.fullSize, e.size));
     rec->state = Added;
     rec->memberKind = NotMember;
     fresh.append(rec);
     catalog.currentFile = rec;
-    if (longNames && !e.longName.empty())
-        longNames->files.emplace(rec, e.longName);
+    if (!e.longName.empty())
+        setLongName(*rec, e.longName);
 }
 
-void reportLeftOut(const LeftOut& left) {
+void noteLeftOut(const std::string& path, const LeftOut& left) {
+    if (left.files)
+        noteScan(ScanNote::HiddenFiles, path, left.files);
+    if (left.subdirs)
+        noteScan(ScanNote::HiddenSubdirs, path, left.subdirs);
+    if (left.tooDeep)
+        noteScan(ScanNote::NestedTooDeeply, path, left.tooDeep);
+}
+
+void reportLeftOut(const std::string& path, const LeftOut& left) {
     if (!left.files && !left.subdirs && !left.tooDeep)
         return;
+    noteLeftOut(path, left);
     gotoXY(1, shell.middleRow + 5);
     if (left.files)
         writeText(std::string(10, ' ') + std::to_string(left.files) +
@@ -72,15 +84,15 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
     showAtMiddle(-1, catalog.currentVolume->name.view());
     showAtMiddle(2, "Reading");
     fresh.clear();
-    if (longNames)
-        longNames->files.clear();
 
     int code = listDirectory(position.drive, path, entries);
     if (code == DriveAccessDenied) {
+        noteScan(ScanNote::AccessDenied, path);
         reportError("Access denied: " + path + " was not read; its entries are kept");
         return DirectoryRead::Denied;
     }
     if (code == DriveReadFault) {
+        noteScan(ScanNote::ReadError, path);
         reportError("Read error: " + path + " was not read; its entries are kept");
         return DirectoryRead::Denied;
     }
@@ -97,10 +109,10 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                          (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
         const int what = kind & (AttrDirectory | AttrVolumeLabel);
         if (kind == 0) {
-            addFile(e, fresh, longNames);
+            addFile(e, fresh);
         } else if (what == 0) {
             if (options.includeHiddenFiles)
-                addFile(e, fresh, longNames);
+                addFile(e, fresh);
             else
                 ++left.files;
         } else if (what == AttrDirectory) {
@@ -120,7 +132,7 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
             }
         }
     }
-    reportLeftOut(left);
+    reportLeftOut(path, left);
     return DirectoryRead::Read;
 }
 

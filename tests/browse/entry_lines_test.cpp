@@ -10,6 +10,7 @@
 #include "browse/entry_lines.h"
 #include "browse/table_position.h"
 #include "catalog/find_results.h"
+#include "catalog/long_name_store.h"
 #include "support/catalog_builder.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
@@ -113,6 +114,31 @@ TEST_F(EntryLinesTest, HeaderShowsSevenKeywordsTwoDescriptionLinesAndACentredTit
     freeDescription(shortTwo);
 }
 
+TEST_F(EntryLinesTest, TheHeaderShowsTheLongNameOnTheRowTheEntryLeavesFree) {
+    KeywordRec* keywords = keywordChain({"K1"});
+    DescLine* description = descriptionChain({"the description"});
+    const std::string name = "Caf\xC3\xA9 \xF0\x9F\x93\xB7.jpg"; // Café 📷.jpg
+    const std::string shown = "Caf\x82 ? .jpg";                  // the camera is wide: two cells
+    drawEntryHeader(nullptr, description, "WORK", name);
+    EXPECT_EQ(screenRow(3), " " + shown + std::string(80 - 1 - shown.size(), ' '));
+    // A terminal that shows Unicode finds the camera itself in its cells.
+    const Cell* row3 = &screen.cells[2 * ScreenColumns];
+    EXPECT_EQ(row3[6].unicode, U'\U0001F4F7');
+    EXPECT_EQ(row3[7].unicode, WideRest);
+    EXPECT_EQ(row3[4].unicode, 0u) << "what CP437 holds needs nothing more";
+    drawEntryHeader(keywords, nullptr, "WORK", name);
+    EXPECT_EQ(screenRow(3).substr(0, 4), " K1 ");
+    EXPECT_EQ(screenRow(4), shown + std::string(80 - shown.size(), ' '));
+    drawEntryHeader(keywords, description, "WORK", name);
+    EXPECT_NE(screenRow(2).find("WORK  " + shown), std::string::npos) << screenRow(2);
+    EXPECT_EQ(screenRow(4).substr(0, 15), "the description");
+    drawEntryHeader(nullptr, nullptr, "WORK", std::string(200, 'n')); // cut, never wrapped
+    EXPECT_EQ(screenRow(3), " " + std::string(78, 'n') + " ");
+    EXPECT_EQ(screenRow(4), std::string(80, ' '));
+    freeKeywords(keywords);
+    freeDescription(description);
+}
+
 TEST_F(EntryLinesTest, HeaderKeepsTheWindowAndCursor) {
     setWindow(10, 6, 40, 20);
     gotoXY(5, 7);
@@ -148,6 +174,30 @@ TEST_F(EntryLinesTest, SubdirLinesInStateColoursAndALongPathCutTo39) {
     EXPECT_EQ(screenAttrAt(2, 9), color(MenuSelected));
     // The subdirectory header is titled with the volume name.
     EXPECT_EQ(screenText(2, 35, 45), "WORK       ");
+}
+
+TEST_F(EntryLinesTest, SubdirLinesShowTheLongPathWhereItFits) {
+    auto rowText = [this](int row, int from, int to) {
+        std::string text = screenText(row, from, to);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    VolumeRec* volume = addVolume("WORK");
+    SubdirRec* photos = addSubdir(volume, "\\PHOTOS~1\\");
+    setLongName(*photos, "Photos 2023");
+    SubdirRec* summer = addSubdir(volume, "\\PHOTOS~1\\SUMMER\\");
+    SubdirRec* beach = addSubdir(volume, "\\PHOTOS~1\\SUMMER\\BEACH~1\\");
+    setLongName(*beach, "Beach at dawn");
+    SubdirRec* far = addSubdir(volume, "\\PHOTOS~1\\FAR~1\\");
+    setLongName(*far, std::string(40, 'f'));
+    term().type("\x1b");
+    int index = 1;
+    char key = 0;
+    selectSubdir(0, index, "display", key);
+    EXPECT_EQ(rowText(6, 2, 40), "\\Photos 2023\\");
+    EXPECT_EQ(rowText(7, 2, 40), "\\Photos 2023\\SUMMER\\");
+    EXPECT_EQ(rowText(8, 2, 40), "\\Photos 2023\\SUMMER\\Beach at dawn\\");
+    EXPECT_EQ(rowText(9, 2, 40), "\\PHOTOS~1\\FAR~1\\") << "too long to fit";
+    (void)summer;
 }
 
 TEST_F(EntryLinesTest, FileHeaderShowsTheWholeLongPathInTheSubdirectoryColour) {
@@ -199,6 +249,33 @@ TEST_F(EntryLinesTest, FileAndMemberLinesWithTheTreeCharactersOfTheirKind) {
                                       std::string(4, ' ') + std::to_string(1000 * cases[k].kind) +
                                       " ");
         EXPECT_EQ(screenAttrAt(2, row), color(UnchangedFile));
+    }
+}
+
+TEST_F(EntryLinesTest, SizesPast2GBInFullWhereTheyFitElseWithTheirUnit) {
+    VolumeRec* volume = addVolume("WORK");
+    FileRec* video = addFile(volume->firstSubdir, "VIDEO.MKV", 0);
+    setFileSize(*video, 5LL << 30);
+    FileRec* huge = addFile(volume->firstSubdir, "HUGE.IMG", 0);
+    setFileSize(*huge, 100000000000LL); // 12 digits
+    FileRec* archive = addFile(volume->firstSubdir, "PACK.ZIP", 0);
+    setFileSize(*addMember(archive, "MOVIE.MKV", ZipMember, 0), 5LL << 30);
+    term().type("\x1b");
+    int index = 1;
+    char key = 0;
+    selectFile(0, index, "display", key);
+    EXPECT_EQ(screenText(5, 2, 24), "VIDEO.MKV    5368709120");
+    EXPECT_EQ(screenText(6, 2, 24), "HUGE.IMG      97656250K");
+    EXPECT_EQ(screenText(8, 5, 24), "MOVIE.MKV   5242880K");
+
+    // The volume line: thousands of bytes in 7 places, then a unit.
+    for (auto [free, shown] : {std::pair{9999999499LL, "9999999 WORK       "},
+                               std::pair{5LL << 40, "  5120G WORK       "}}) {
+        setVolumeSpace(*volume, 0, free);
+        setWindow(1, 1, 80, screen.rows);
+        gotoXY(2, 5);
+        drawVolumeLine(1, NormalText);
+        EXPECT_EQ(screenText(5, 2, 20), shown);
     }
 }
 

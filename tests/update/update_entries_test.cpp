@@ -4,6 +4,7 @@
 
 #include "base/keys.h"
 #include "base/text.h"
+#include "support/catalog_builder.h"
 #include "support/test_platform.h"
 #include "update/update_test_support.h"
 
@@ -411,7 +412,94 @@ TEST_F(UpdateTest, SpaceAboveTheLimitIsHeldOnlyAfterUsedIsWorkedOut) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->freeBytes, 2147483647);
     EXPECT_EQ(v->usedBytes, 2000000000);
+    EXPECT_EQ(freeSpace(*v), 3000000000);
+    EXPECT_EQ(usedSpace(*v), 2000000000);
     EXPECT_EQ(v->lastUpdated, packDateTime({2001, 9, 8, 7, 6, 4}));
+}
+
+TEST_F(UpdateTest, ADiskOfAnotherSerialUnderACataloguedLabelIsNamedAndOfferedAnotherLabel) {
+    tree.file("a.txt");
+    tp->drives.identities['C'] = "FAT 1111-2222";
+    run();
+    ASSERT_EQ(volume("WORK")->diskIdentity.str(), "FAT 1111-2222");
+
+    // Another card of the label, catalogued under the label typed.
+    tp->drives.identities['C'] = "FAT 3333-4444";
+    std::string notice;
+    onEachKey = [&] {
+        if (showing("Do you want to catalog it as a new volume under another label?"))
+            notice = windowRow(shell.middleRow - 3) + "|" + windowRow(shell.middleRow - 2);
+    };
+    rules.clear();
+    on("catalog it as a new volume", {"YCARD2\r"});
+    run();
+    // Cut at a blank into lines of the window, each centred.
+    EXPECT_EQ(notice, std::string(3, ' ') +
+                          "This is not the disk catalogued as WORK: its serial is FAT 3333-4444, "
+                          "the" +
+                          std::string(4, ' ') + "|" + std::string(24, ' ') +
+                          "catalogued one's FAT 1111-2222" + std::string(26, ' '));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(),
+                         "Do you want to [U]pdate, [R]eplace or [ESC]ape? \xDB"),
+              0);
+    ASSERT_TRUE(volume("CARD2"));
+    EXPECT_EQ(volume("CARD2")->diskIdentity.str(), "FAT 3333-4444");
+    EXPECT_EQ(volume("WORK")->diskIdentity.str(), "FAT 1111-2222");
+
+    // No: the usual question, and the volume takes the disk's identity.
+    tp->drives.identities['C'] = "FAT 5555-6666";
+    rules.clear();
+    asked.clear();
+    on("catalog it as a new volume", {"N"});
+    run();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(),
+                         "Do you want to [U]pdate, [R]eplace or [ESC]ape? \xDB"),
+              1);
+    EXPECT_EQ(catalog.volumeTable.count(), 2);
+    EXPECT_EQ(volume("WORK")->diskIdentity.str(), "FAT 5555-6666");
+
+    // A drive or a volume without an identity is no other disk; the volume keeps its own.
+    // An identity of another kind tells nothing either.
+    for (const char* drive : {"", "FAT 7777-8888", "UUID 1234"}) {
+        tp->drives.identities['C'] = drive;
+        if (*drive != 'F')
+            volume("WORK")->diskIdentity = "FAT 5555-6666";
+        else
+            volume("WORK")->diskIdentity = "";
+        rules.clear();
+        asked.clear();
+        run();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(),
+                             "Do you want to [U]pdate, [R]eplace or [ESC]ape? \xDB"),
+                  1)
+            << drive;
+        EXPECT_EQ(volume("WORK")->diskIdentity.str(), *drive ? drive : "FAT 5555-6666");
+        volume("WORK")->diskIdentity = "FAT 5555-6666";
+    }
+}
+
+TEST_F(UpdateTest, AFileThatGrowsPast2GBIsModifiedAndKeepsItsDescription) {
+    const std::time_t when = 1000000000;
+    tree.file("video.mkv");
+    ASSERT_EQ(truncate(tree.path("video.mkv").c_str(), 5LL << 30), 0); // sparse
+    tree.touch("video.mkv", when);
+    run();
+    FileRec* video = volume("WORK")->firstSubdir->firstFile;
+    ASSERT_TRUE(video);
+    EXPECT_EQ(fileSize(*video), 5LL << 30);
+    EXPECT_EQ(video->size, 2147483647);
+    video->description = descriptionChain({"Holiday"});
+
+    // Same date, and both sizes beyond what the 32-bit field tells apart.
+    ASSERT_EQ(truncate(tree.path("video.mkv").c_str(), 6LL << 30), 0);
+    tree.touch("video.mkv", when);
+    rules.clear();
+    run();
+    video = volume("WORK")->firstSubdir->firstFile;
+    ASSERT_TRUE(video);
+    EXPECT_EQ(fileSize(*video), 6LL << 30);
+    ASSERT_TRUE(video->description);
+    EXPECT_EQ(trimmedRight(video->description->text.view()), "Holiday");
 }
 
 TEST_F(UpdateTest, APathOf67CharactersIsReadAndOneOf68IsNot) {

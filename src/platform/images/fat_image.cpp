@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_identity.h"
 #include "platform/drives/drive_listing.h"
 #include "platform/images/image_bytes.h"
 
@@ -304,7 +305,8 @@ class FatVolume : public ImageVolume {
             d.dateTime.value = (std::uint32_t{le16(e + 24)} << 16) | le16(e + 22);
             const std::uint32_t size = le32(e + 28);
             if (!(d.attributes & AttrDirectory))
-                d.size = static_cast<std::int32_t>(std::min<std::int64_t>(size, LargestSize));
+                d.fullSize = size;
+            d.size = heldToLimit(d.fullSize);
             ImagePlace p;
             p.start = le16(e + 26);
             if (g_.width == 32)
@@ -333,6 +335,8 @@ class FatVolume : public ImageVolume {
         }
         return g_.bootLabel;
     }
+
+    std::string identity() override { return fatIdentityOf(*source_); }
 
     std::int64_t freeBytes() override {
         if (freeClusters_ < 0) {
