@@ -31,15 +31,19 @@ void showOutcome(const FileRec& file, ArchiveStatus status) {
 
 } // namespace
 
-void readArchive(FileRec& file, ByteSource& source) {
-    if (!isListedArchive(file.name.view()))
-        return;
+ArchiveStatus readArchive(FileRec& file, ByteSource& source, std::string_view hostName,
+                          const StopCheck& stopAsked) {
+    if (!isListedArchive(file.name.view(), hostName))
+        return ArchiveStatus::NotListed;
     showReading(file);
-    showOutcome(file, readArchiveMembers(file, source));
+    ArchiveStatus status = readArchiveMembers(file, source, hostName, stopAsked);
+    showOutcome(file, status);
+    return status;
 }
 
-bool readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
-    if (!isListedArchive(file.name.view()))
+bool readArchiveOnDrive(FileRec& file, const ScanPosition& position, std::string_view hostName,
+                        const StopCheck& stopAsked) {
+    if (!isListedArchive(file.name.view(), hostName))
         return true;
     // A file of a host folder or of a disk image, read in place.
     std::unique_ptr<ByteSource> source =
@@ -49,8 +53,7 @@ bool readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
         reportError("Error reading " + file.name.str());
         return false;
     }
-    readArchive(file, *source);
-    return true;
+    return readArchive(file, *source, hostName, stopAsked) != ArchiveStatus::Stopped;
 }
 
 } // namespace velkor

@@ -13,6 +13,7 @@
 #include "platform/terminal.h"
 #include "ui/input.h"
 #include "ui/questions.h"
+#include "ui/screen.h"
 #include "update/archive_members.h"
 #include "update/long_names.h"
 #include "update/merge.h"
@@ -45,6 +46,12 @@ bool stopAsked() {
         return askYesNo();
     }
     return false;
+}
+
+// The long name the listing gave for a record of the directory just read, or none.
+std::string_view hostNameOf(const FileRec& file, const LongNames& longNames) {
+    auto it = longNames.files.find(&file);
+    return it == longNames.files.end() ? std::string_view() : std::string_view(it->second);
 }
 
 void endPass(const std::unordered_set<std::string>& unread, const DirectoryDisplay& display) {
@@ -80,8 +87,17 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
     ScanPosition position{drive, "\\"};
     FileTable fresh; // the scan's own: the browser keeps the catalogue's FileTable
     LongNames longNames;
-    const MemberReader readMembers = [&position](FileRec& file) {
-        return readArchiveOnDrive(file, position);
+    // Esc during a long archive reading stops it and then the walk, as between directories.
+    bool stopped = false;
+    const StopCheck stopWhileReading = [&stopped] {
+        flushScreen(false); // the archive's name stays in view while it is read
+        stopped = stopped || stopAsked();
+        return stopped;
+    };
+    const MemberReader readMembers = [&](FileRec& file) {
+        if (stopped) // what is not reached keeps what the catalogue holds
+            return !isListedArchive(file.name.view(), hostNameOf(file, longNames));
+        return readArchiveOnDrive(file, position, hostNameOf(file, longNames), stopWhileReading);
     };
     VolumeRec* volume = catalog.currentVolume;
     SubdirIndex subdirs;
@@ -97,7 +113,7 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
                 askAtMiddle("Will there be any more that you DON'T want included");
                 askAboutMore = askYesNo();
             }
-        } else if (path != "\\" && stopAsked()) {
+        } else if (path != "\\" && (stopped || stopAsked())) {
             // What is not reached keeps what the catalogue holds, as an unreadable directory.
             unread.insert(std::move(path));
             for (std::string& notReached : pending)

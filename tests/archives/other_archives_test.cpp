@@ -1,0 +1,358 @@
+// Today's archives (tar with every compression, 7z, CAB, cpio, ISO, xar) made at test time by
+// Debian's tools and read back through libarchive: members, bounds, damage and encryption.
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archives/archive_test_support.h"
+#include "archives/other_archive.h"
+#include "base/options.h"
+#include "catalog/record_operations.h"
+#include "platform/files/host_file_source.h"
+
+namespace velkor {
+
+namespace {
+
+// The files given to the tools: path in the archive, size, modification time (UTC; even
+// seconds, as CAB keeps DOS times).
+struct TreeFile {
+    std::string path;
+    std::size_t bytes;
+    const char* stamp;
+    std::string shortName; // as catalogued, blank-padded by the test
+};
+
+const std::vector<TreeFile> treeFiles = {
+    {"src/main.cpp", 120, "2021-03-04 05:06:08", "MAIN.CPP"},
+    {"test/main.cpp", 80, "2019-11-30 23:58:02", "MAIN.CPP"},
+    {"A long file name.txt", 1000, "2001-01-01 00:00:00", "ALON34~1.TXT"},
+    {"empty", 0, "1999-12-31 12:00:00", "EMPTY"},
+};
+
+#define REQUIRE_TOOL(name)                                                                         \
+    if (!haveTool(name))                                                                           \
+    GTEST_SKIP() << "the tool " << name << " is not installed"
+
+class OtherArchivesTest : public ArchiveTest {
+  protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        dir = tempDir() + "/tree";
+        for (const TreeFile& f : treeFiles) {
+            std::filesystem::create_directories(
+                std::filesystem::path(dir + "/" + f.path).parent_path());
+            writeFile(dir + "/" + f.path, std::string(f.bytes, 'v'));
+            EXPECT_TRUE(runIn(dir, "touch -d '" + std::string(f.stamp) + " UTC' '" + f.path + "'"));
+        }
+        std::filesystem::create_directories(dir + "/docs/none"); // directories are no members
+    }
+
+    // The expected members in name order: equal names keep the order of treeFiles, which
+    // is the order of their paths.
+    static std::vector<ExpectedMember> expectedTree() {
+        std::vector<ExpectedMember> all;
+        for (const TreeFile& f : treeFiles)
+            all.push_back(expected(f));
+        std::stable_sort(
+            all.begin(), all.end(),
+            [](const ExpectedMember& a, const ExpectedMember& b) { return a.name < b.name; });
+        return all;
+    }
+
+    static ExpectedMember expected(const TreeFile& f) {
+        std::tm utc{};
+        strptime(f.stamp, "%Y-%m-%d %H:%M:%S", &utc);
+        std::time_t t = timegm(&utc);
+        std::tm local = *std::localtime(&t);
+        std::string name = f.shortName;
+        name.resize(12, ' ');
+        return {name,
+                static_cast<std::int32_t>(f.bytes),
+                local.tm_year + 1900,
+                local.tm_mon + 1,
+                local.tm_mday,
+                local.tm_hour,
+                local.tm_min,
+                local.tm_sec};
+    }
+
+    std::string dir;
+};
+
+const char* const TreeArgs = "src test 'A long file name.txt' empty docs";
+
+TEST_F(OtherArchivesTest, EveryKindMadeByItsToolListsItsFiles) {
+    struct Case {
+        const char* tool;
+        const char* hostName;
+        std::string command;
+        MemberKind kind;
+    } cases[] = {
+        {"tar", "t.tar", "tar -cf ../t.tar ", TarMember},
+        {"gzip", "t.tar.gz", "tar -czf ../t.tar.gz ", TarMember},
+        {"gzip", "T.TGZ", "tar -czf ../T.TGZ ", TarMember},
+        {"bzip2", "t.tar.bz2", "tar -cjf ../t.tar.bz2 ", TarMember},
+        {"bzip2", "t.tbz2", "tar -cjf ../t.tbz2 ", TarMember},
+        {"bzip2", "t.tbz", "tar -cjf ../t.tbz ", TarMember},
+        {"xz", "t.tar.xz", "tar -cJf ../t.tar.xz ", TarMember},
+        {"xz", "t.txz", "tar -cJf ../t.txz ", TarMember},
+        {"zstd", "t.tar.zst", "tar --zstd -cf ../t.tar.zst ", TarMember},
+        {"zstd", "t.tzst", "tar --zstd -cf ../t.tzst ", TarMember},
+        {"lzip", "t.tar.lz", "tar --lzip -cf ../t.tar.lz ", TarMember},
+        {"xz", "t.tar.lzma", "tar --lzma -cf ../t.tar.lzma ", TarMember},
+        {"compress", "t.tar.Z", "tar -Zcf ../t.tar.Z ", TarMember},
+        {"compress", "t.taz", "tar -Zcf ../t.taz ", TarMember},
+        {"7z", "t.7z", "7z a -bd -bso0 ../t.7z ", SevenZipMember},
+        {"gcab", "t.cab",
+         "gcab -c ../t.cab src/main.cpp test/main.cpp 'A long file name.txt' "
+         "empty; true ",
+         CabMember},
+        {"cpio", "t.cpio",
+         "find src test 'A long file name.txt' empty docs | cpio -o -H newc "
+         "--quiet > ../t.cpio; true ",
+         OtherArchiveMember},
+        {"genisoimage", "t.iso", "genisoimage -quiet -R -J -o ../t.iso . ; true ",
+         OtherArchiveMember},
+        {"bsdtar", "t.xar", "bsdtar --format xar -cf ../t.xar ", OtherArchiveMember},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostName);
+        if (!haveTool(c.tool)) {
+            ADD_FAILURE() << "the tool " << c.tool << " is not installed";
+            continue;
+        }
+        std::string path = tempDir() + "/" + c.hostName;
+        std::filesystem::remove(path);
+        ASSERT_TRUE(runIn(dir, c.command + TreeArgs)) << c.command;
+        FileRec& archive = readHost(path, "ARCHIVE.XYZ", c.hostName);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(status, ArchiveStatus::Read);
+        expectMembers(archive, expectedTree(), c.kind);
+        for (const FileRec* m : members(archive))
+            EXPECT_EQ(m->description, nullptr);
+        EXPECT_EQ(archive.description, nullptr);
+    }
+}
+
+TEST_F(OtherArchivesTest, TheExtensionOfTheHostNameDecidesCaseBlind) {
+    struct Case {
+        const char* name;
+        MemberKind kind;
+    } cases[] = {
+        {"x.tar", TarMember},
+        {"X.TAR.GZ", TarMember},
+        {"x.Tgz", TarMember},
+        {"x.tar.bz2", TarMember},
+        {"x.tbz", TarMember},
+        {"x.tbz2", TarMember},
+        {"x.tar.xz", TarMember},
+        {"x.txz", TarMember},
+        {"x.tar.zst", TarMember},
+        {"x.tzst", TarMember},
+        {"x.tar.lz", TarMember},
+        {"x.tar.lzma", TarMember},
+        {"x.tar.Z", TarMember},
+        {"x.tar.z", TarMember},
+        {"x.taz", TarMember},
+        {"x.7z", SevenZipMember},
+        {"x.RAR", RarMember},
+        {"x.cab", CabMember},
+        {"x.cpio", OtherArchiveMember},
+        {"x.iso", OtherArchiveMember},
+        {"x.xar", OtherArchiveMember},
+        {"x.gz", NotMember},
+        {"x.tar.gz.txt", NotMember},
+        {"x.zip", NotMember},
+        {"tar", NotMember},
+        {"x.7zip", NotMember},
+        {"x.rar.part", NotMember},
+        {"", NotMember},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(otherArchiveKind(c.name), c.kind) << c.name;
+
+    // The option switches them all off, and the six keep their own test of the catalogue name.
+    options.listOtherArchiveContents = false;
+    EXPECT_FALSE(isListedArchive("BACK12~1.GZ", "back.tar.gz"));
+    EXPECT_TRUE(isListedArchive("OLD.ZIP", "old.zip"));
+    options.listOtherArchiveContents = true;
+    EXPECT_TRUE(isListedArchive("BACK12~1.GZ", "back.tar.gz"));
+    EXPECT_TRUE(isListedArchive("T.TGZ"));
+}
+
+TEST_F(OtherArchivesTest, OptionOffReadsNothing) {
+    REQUIRE_TOOL("tar");
+    ASSERT_TRUE(runIn(dir, std::string("tar -cf ../t.tar ") + TreeArgs));
+    options.listOtherArchiveContents = false;
+    FileRec& archive = readHost(tempDir() + "/t.tar", "T.TAR", "t.tar");
+    EXPECT_EQ(status, ArchiveStatus::NotListed);
+    EXPECT_EQ(archive.firstMember, nullptr);
+}
+
+// Hard links are files; symbolic links, devices and directories are not.
+TEST_F(OtherArchivesTest, TarHardLinksAreMembersSymbolicLinksAreNot) {
+    REQUIRE_TOOL("tar");
+    ASSERT_TRUE(runIn(dir, "ln src/main.cpp hard.cpp && ln -s src/main.cpp soft.cpp && "
+                           "mkfifo pipe && tar -cf ../l.tar src hard.cpp soft.cpp pipe"));
+    FileRec& archive = readHost(tempDir() + "/l.tar", "L.TAR");
+    EXPECT_EQ(error, "");
+    std::vector<std::string> names;
+    for (const FileRec* m : members(archive))
+        names.push_back(m->name.str());
+    EXPECT_EQ(names, (std::vector<std::string>{"HARD.CPP    ", "MAIN.CPP    "}));
+}
+
+// A file that is not what its name says, and archives cut short: the error, and what came
+// before it stays.
+TEST_F(OtherArchivesTest, DamagedArchivesKeepTheMembersReadBefore) {
+    REQUIRE_TOOL("tar");
+    writeFile(tempDir() + "/notes.tar.gz", "This is a text file, not a tar.\n");
+    FileRec& text = readHost(tempDir() + "/notes.tar.gz", "NOTE5A~1.GZ", "notes.tar.gz");
+    EXPECT_EQ(error, "Error reading NOTE5A~1.GZ");
+    EXPECT_EQ(text.firstMember, nullptr);
+
+    // Three files of 10 KB each; cut inside the third's data.
+    ASSERT_TRUE(runIn(dir, "for n in 1 2 3; do head -c 10240 /dev/zero > big$n; done && "
+                           "tar -cf ../cut.tar big1 big2 big3 && truncate -s 25000 ../cut.tar && "
+                           "tar -czf ../full.tgz big1 big2 big3 && head -c 150 ../full.tgz > "
+                           "../cut.tgz"));
+    FileRec& cut = readHost(tempDir() + "/cut.tar", "CUT.TAR");
+    EXPECT_EQ(error, "Error reading CUT.TAR");
+    EXPECT_EQ(status, ArchiveStatus::Damaged);
+    EXPECT_EQ(members(cut).size(), 3u);
+
+    FileRec& cutStream = readHost(tempDir() + "/cut.tgz", "CUT.TGZ");
+    EXPECT_EQ(error, "Error reading CUT.TGZ");
+    EXPECT_EQ(status, ArchiveStatus::Damaged);
+    (void)cutStream;
+
+    writeFile(tempDir() + "/nothing.tar", "");
+    FileRec& empty = readHost(tempDir() + "/nothing.tar", "NOTHING.TAR");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(empty.firstMember, nullptr);
+}
+
+// A small .tar.gz that unpacks to far more than 64 times its size ends at the bound, with the
+// members before it kept; the bytes unpacked stay within the bound.
+TEST_F(OtherArchivesTest, DecompressionBombEndsWithinTheBound) {
+    REQUIRE_TOOL("tar");
+    REQUIRE_TOOL("gzip");
+    ASSERT_TRUE(runIn(dir, "head -c 1000 /dev/zero > first && "
+                           "head -c 200000000 /dev/zero > zeros && "
+                           "tar -czf ../bomb.tar.gz first zeros && rm zeros"));
+    std::int64_t size =
+        static_cast<std::int64_t>(std::filesystem::file_size(tempDir() + "/bomb.tar.gz"));
+    ASSERT_LT(size * 64, 200000000) << "the bomb is no bomb";
+    EXPECT_EQ(decompressedBound(size), 64 * size);
+    EXPECT_EQ(decompressedBound(std::int64_t{1} << 40), MaxDecompressed);
+    FileRec& bomb = readHost(tempDir() + "/bomb.tar.gz", "BOMB.TGZ", "bomb.tar.gz");
+    EXPECT_EQ(error, "Error reading BOMB.TGZ");
+    EXPECT_EQ(status, ArchiveStatus::Damaged);
+    std::vector<FileRec*> got = members(bomb);
+    ASSERT_GE(got.size(), 1u);
+    EXPECT_EQ(got[0]->name.str(), "FIRST       ");
+    // Only the compressed bytes are read: the bound holds the work, not only the result.
+    EXPECT_LE(bytesRead, size + (1 << 20));
+}
+
+TEST_F(OtherArchivesTest, MoreMembersThanTheBoundEndWithTheError) {
+    REQUIRE_TOOL("tar");
+    // A tar of headers only is cheap to make: the bound is passed by a stream of empty files.
+    std::string tar;
+    auto octal = [](std::size_t value, std::size_t width) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%0*zo", static_cast<int>(width - 1), value);
+        return std::string(text, width);
+    };
+    std::string header(512, '\0');
+    for (std::size_t i = 0; i <= MaxOtherArchiveMembers; ++i) {
+        std::fill(header.begin(), header.end(), '\0');
+        std::string name = "f" + std::to_string(i);
+        header.replace(0, name.size(), name);
+        header.replace(100, 8, octal(0644, 8));
+        header.replace(108, 8, octal(0, 8));
+        header.replace(116, 8, octal(0, 8));
+        header.replace(124, 12, octal(0, 12));
+        header.replace(136, 12, octal(1600000000, 12));
+        header[156] = '0';
+        header.replace(257, 6, std::string("ustar\0", 6));
+        header.replace(263, 2, "00");
+        header.replace(148, 8, std::string(8, ' '));
+        unsigned sum = 0;
+        for (unsigned char c : header)
+            sum += c;
+        header.replace(148, 8, octal(sum, 7) + '\0');
+        tar += header;
+    }
+    tar += std::string(1024, '\0');
+    writeFile(tempDir() + "/many.tar", tar);
+    tar.clear();
+    tar.shrink_to_fit();
+    FileRec& many = readHost(tempDir() + "/many.tar", "MANY.TAR");
+    EXPECT_EQ(error, "Error reading MANY.TAR");
+    EXPECT_EQ(members(many).size(), MaxOtherArchiveMembers);
+}
+
+// Without a password the names of an archive with encrypted data are listed; one whose names
+// are encrypted too lists nothing. No question is asked either way.
+TEST_F(OtherArchivesTest, EncryptedSevenZipListsWithoutAQuestion) {
+    REQUIRE_TOOL("7z");
+    ASSERT_TRUE(runIn(dir, std::string("7z a -bd -bso0 -psecret -mhe=off ../open.7z ") + TreeArgs +
+                               " && 7z a -bd -bso0 -psecret -mhe=on ../closed.7z " + TreeArgs));
+    FileRec& open = readHost(tempDir() + "/open.7z", "OPEN.7Z", "open.7z");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(status, ArchiveStatus::Read);
+    expectMembers(open, expectedTree(), SevenZipMember);
+
+    FileRec& closed = readHost(tempDir() + "/closed.7z", "CLOSED.7Z", "closed.7z");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(status, ArchiveStatus::Read);
+    EXPECT_EQ(closed.firstMember, nullptr);
+    EXPECT_TRUE(term().keys.empty());
+}
+
+// Seekable formats cost their directory: the data of big members is stepped over.
+TEST_F(OtherArchivesTest, SeekableFormatsReadOnlyTheirDirectories) {
+    REQUIRE_TOOL("tar");
+    REQUIRE_TOOL("7z");
+    ASSERT_TRUE(runIn(dir, "for n in 1 2 3 4; do head -c 4000000 /dev/urandom > big$n; done && "
+                           "tar -cf ../big.tar big1 big2 big3 big4 && "
+                           "7z a -bd -bso0 -mx=0 ../big.7z big1 big2 big3 big4"));
+    for (const char* name : {"big.tar", "big.7z"}) {
+        SCOPED_TRACE(name);
+        std::int64_t size =
+            static_cast<std::int64_t>(std::filesystem::file_size(tempDir() + "/" + name));
+        FileRec& archive = readHost(tempDir() + "/" + name, "BIG.XYZ", name);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(members(archive).size(), 4u);
+        EXPECT_GE(bytesRead, 0);
+        EXPECT_LT(bytesRead, size / 20);
+    }
+}
+
+// Esc during a reading: the stop check says stop, the reading ends at once with what it had.
+TEST_F(OtherArchivesTest, AStopCheckEndsALongReading) {
+    REQUIRE_TOOL("tar");
+    ASSERT_TRUE(
+        runIn(dir, "head -c 3000000 /dev/urandom > noise && tar -czf ../s.tgz empty noise"));
+    FileRec& file = *newFileRec();
+    file.name = padded<12>("S.TGZ");
+    HostFileSource source;
+    ASSERT_TRUE(source.open(tempDir() + "/s.tgz"));
+    int asked = 0;
+    ArchiveStatus got =
+        readArchiveMembers(file, source, "s.tgz", [&asked] { return ++asked >= 3; });
+    EXPECT_EQ(got, ArchiveStatus::Stopped);
+    EXPECT_EQ(asked, 3);
+    // Both headers came before the noise's data, which was being unpacked.
+    std::vector<FileRec*> kept = members(file);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]->name.str(), "EMPTY       ");
+    freeFile(&file);
+}
+
+} // namespace
+
+} // namespace velkor
