@@ -1,10 +1,12 @@
 // Reading the tagged records of a catalogue file back into the catalogue.
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_stream.h"
+#include "catalog/extension_records.h"
 #include "catalog/record_operations.h"
 #include "catalog/record_pool.h"
 
@@ -27,14 +29,24 @@ struct ReadPosition {
     // Where the next keyword of that record goes: the end of its chain, so that a record
     // with many "T" records is still read in linear time.
     KeywordRec** keywords = nullptr;
+    // What the extension records after them belong to; nothing after a skipped record.
+    ExtensionOwner owner = {};
 
-    void describes(DescLine*& d, KeywordRec*& k) {
-        description = &d;
-        keywords = &k;
+    template <typename Rec> void describes(Rec& rec) {
+        description = &rec.description;
+        keywords = &rec.keywords;
+        owner = ExtensionOwner{};
+        if constexpr (std::is_same_v<Rec, VolumeRec>)
+            owner.volume = &rec;
+        else if constexpr (std::is_same_v<Rec, SubdirRec>)
+            owner.subdir = &rec;
+        else
+            owner.entry = &rec;
     }
     void describesNothing() {
         description = nullptr;
         keywords = nullptr;
+        owner = ExtensionOwner{};
     }
 };
 
@@ -97,7 +109,7 @@ bool readVolume(CatalogInput& in, ReadPosition& at) {
     if (!volume)
         return false;
     attachVolume(at, volume);
-    at.describes(volume->description, volume->keywords);
+    at.describes(*volume);
     return true;
 }
 
@@ -120,7 +132,7 @@ bool readSubdir(CatalogInput& in, ReadPosition& at) {
     at.subdir = subdir;
     at.file = nullptr;
     at.member = nullptr;
-    at.describes(subdir->description, subdir->keywords);
+    at.describes(*subdir);
     return true;
 }
 
@@ -158,7 +170,7 @@ bool readFile(CatalogInput& in, ReadPosition& at) {
     catalog.currentFile = file;
     at.file = file;
     at.member = nullptr;
-    at.describes(file->description, file->keywords);
+    at.describes(*file);
     return true;
 }
 
@@ -183,7 +195,7 @@ bool readMember(CatalogInput& in, ReadPosition& at) {
     (first ? at.file->firstMember : at.member->next) = member;
     catalog.currentMember = member;
     at.member = member;
-    at.describes(member->description, member->keywords);
+    at.describes(*member);
     return true;
 }
 
@@ -238,6 +250,8 @@ bool readRecord(CatalogInput& in, ReadPosition& at, std::uint8_t tag) {
         return readDescription(in, at);
     case 'T':
         return readKeywords(in, at);
+    case ExtensionTag:
+        return readExtension(in, at.owner) != ExtensionRead::CutShort;
     default:
         return true; // not a tag: the next byte is read as one
     }
@@ -289,7 +303,7 @@ CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
     }
     if (tag != 'V')
         return CatalogFileRead::NotCatalog;
-    // The first volume, with its own description and keywords, is held outside the
+    // The first volume, with its own description, keywords and extensions, is held outside the
     // catalogue until the record after them shows whether this is a catalogue file. Only
     // then does the old catalogue go, so that the two are never held at once.
     VolumeRec* first = readVolumeFields(in);
@@ -299,19 +313,27 @@ CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
         replace(); // cut short inside its first record: a catalogue that holds nothing
         return CatalogFileRead::Read;
     }
-    at.describes(first->description, first->keywords);
+    at.describes(*first);
     bool more = false;
     bool partial = false;
-    while ((more = in.getByte(tag)) && (tag == 'D' || tag == 'T'))
-        if (!readRecord(in, at, tag)) {
+    bool damaged = false; // a damaged extension so early says this is no catalogue
+    while ((more = in.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
+        if (tag == ExtensionTag) {
+            ExtensionRead read = readExtension(in, at.owner);
+            damaged = read == ExtensionRead::Damaged;
+            partial = read == ExtensionRead::CutShort;
+            if (damaged || partial)
+                break;
+        } else if (!readRecord(in, at, tag)) {
             partial = true;
             break;
         }
+    }
     if (in.readFailed) {
         freeUnattachedVolume(first);
         return CatalogFileRead::Unreadable;
     }
-    if (more && !partial && tag != 'S') {
+    if (damaged || (more && !partial && tag != 'S')) {
         freeUnattachedVolume(first);
         return CatalogFileRead::NotCatalog;
     }

@@ -6,6 +6,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_stream.h"
+#include "catalog/extension_records.h"
 
 namespace velkor {
 
@@ -72,6 +73,7 @@ void putEntry(CatalogOutput& out, std::uint8_t tag, bool withKind, const FileRec
     out.used += static_cast<std::size_t>(p - start);
     if (entry.description || entry.keywords)
         putChains(out, entry.description, entry.keywords);
+    putEntryExtensions(out, entry);
 }
 
 void putFile(CatalogOutput& out, const FileRec& file) {
@@ -87,6 +89,7 @@ void putSubdir(CatalogOutput& out, const SubdirRec& subdir, const CatalogFilePro
     out.putByte('S');
     out.putText(path);
     putChains(out, subdir.description, subdir.keywords);
+    putSubdirExtensions(out, subdir);
     for (const FileRec* file = subdir.firstFile; file; file = file->next)
         putFile(out, *file);
 }
@@ -100,6 +103,7 @@ void putVolume(CatalogOutput& out, const VolumeRec& volume, const CatalogFilePro
     out.putInt32(static_cast<std::uint32_t>(volume.freeBytes));
     out.putInt32(volume.lastUpdated.value);
     putChains(out, volume.description, volume.keywords);
+    putVolumeExtensions(out, volume);
     for (const SubdirRec* subdir = volume.firstSubdir; subdir; subdir = subdir->next)
         putSubdir(out, *subdir, progress);
 }

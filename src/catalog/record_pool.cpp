@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "catalog/long_name_store.h"
 
 namespace velkor {
 
@@ -131,12 +132,14 @@ void releaseRecord(VolumeRec* rec) {
     volumePool.give(rec);
 }
 void releaseRecord(SubdirRec* rec) {
+    clearLongName(rec);
     subdirPool.give(rec);
 }
 void releaseRecord(PathTail* rec) {
     pathTailPool.give(rec);
 }
 void releaseRecord(FileRec* rec) {
+    clearLongName(rec);
     filePool.give(rec);
 }
 void releaseRecord(DescLine* rec) {

@@ -1,0 +1,122 @@
+// Extension records of the catalogue file: writing them in hexadecimal, reading them back
+// and handing each to what it belongs to.
+#include "catalog/extension_records.h"
+
+#include <cstdint>
+
+#include "catalog/long_name_store.h"
+
+namespace velkor {
+
+namespace {
+
+constexpr char HexDigits[] = "0123456789abcdef";
+
+// The value of each byte as a lowercase hexadecimal digit, -1 for every other byte.
+struct HexValues {
+    signed char of[256];
+    constexpr HexValues() : of() {
+        for (int b = 0; b < 256; ++b)
+            of[b] = -1;
+        for (int d = 0; d < 16; ++d)
+            of[static_cast<unsigned char>(HexDigits[d])] = static_cast<signed char>(d);
+    }
+};
+constexpr HexValues Hex;
+
+bool isKindLetter(std::uint8_t b) {
+    return b >= 'a' && b <= 'z' && b != ExtensionTag; // an "x" begins the next record
+}
+
+// The long name of the entry or subdirectory, when it has one the catalogue name does not
+// already give.
+void putLongName(CatalogOutput& out, std::string_view name, std::string_view catalogueName) {
+    if (!name.empty() && !sameNameInAnotherCase(name, catalogueName))
+        putExtension(out, LongNameKind, name);
+}
+
+} // namespace
+
+void putExtension(CatalogOutput& out, char kind, std::string_view payload) {
+    if (payload.size() > ExtensionPayloadMax)
+        payload = payload.substr(0, ExtensionPayloadMax);
+    const std::size_t n = 3 + 2 * payload.size();
+    unsigned char* p = out.room(n);
+    *p++ = static_cast<unsigned char>(ExtensionTag);
+    *p++ = static_cast<unsigned char>(kind);
+    for (unsigned char c : payload) {
+        *p++ = static_cast<unsigned char>(HexDigits[c >> 4]);
+        *p++ = static_cast<unsigned char>(HexDigits[c & 15]);
+    }
+    *p = '.';
+    out.used += n;
+}
+
+void putVolumeExtensions(CatalogOutput&, const VolumeRec&) {}
+
+void putSubdirExtensions(CatalogOutput& out, const SubdirRec& subdir) {
+    if (longNameCount() == 0)
+        return;
+    std::string_view name = longName(subdir);
+    if (!name.empty())
+        putLongName(out, name, catalogName(subdir));
+}
+
+void putEntryExtensions(CatalogOutput& out, const FileRec& entry) {
+    if (longNameCount() == 0)
+        return;
+    putLongName(out, longName(entry), catalogName(entry));
+}
+
+ExtensionRead readExtension(CatalogInput& in, const ExtensionOwner& owner) {
+    static unsigned char payload[ExtensionPayloadMax];
+    if (!in.ensure(1))
+        return ExtensionRead::CutShort;
+    const std::uint8_t kind = in.buffer[in.next];
+    if (!isKindLetter(kind))
+        return ExtensionRead::Damaged; // the byte is read again as what it is
+    ++in.next;
+    std::size_t n = 0;
+    int high = -1; // the first digit of a pair, until its second comes
+    for (;;) {
+        if (in.next == in.filled && !in.refill())
+            return ExtensionRead::CutShort;
+        const std::uint8_t b = in.buffer[in.next];
+        const int digit = Hex.of[b];
+        if (digit < 0) {
+            if (b != '.')
+                return ExtensionRead::Damaged; // the byte is read again, as a tag or not
+            ++in.next;
+            if (high < 0)
+                applyExtension(static_cast<char>(kind),
+                               std::string_view(reinterpret_cast<const char*>(payload), n), owner);
+            return high < 0 ? ExtensionRead::Whole : ExtensionRead::Damaged;
+        }
+        ++in.next;
+        if (high < 0) {
+            high = digit;
+            continue;
+        }
+        if (n == ExtensionPayloadMax)
+            return ExtensionRead::Damaged; // too long for any kind; its digits are no tags
+        payload[n++] = static_cast<unsigned char>(high << 4 | digit);
+        high = -1;
+    }
+}
+
+void applyExtension(char kind, std::string_view payload, const ExtensionOwner& owner) {
+    switch (kind) {
+    case LongNameKind:
+        if (payload.size() > LongNameMaxBytes)
+            return;
+        if (owner.entry)
+            setLongName(*owner.entry, payload);
+        else if (owner.subdir)
+            setLongName(*owner.subdir, payload);
+        return;
+    default:
+        return; // a kind of a later version: skipped
+    }
+}
+
+} // namespace velkor
