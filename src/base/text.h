@@ -28,6 +28,20 @@ inline std::string rightAligned(long long value, std::size_t width) {
     return s;
 }
 
+// A size right-aligned in width: in bytes when its digits fit, else rounded to K, M, G, T
+// or P (1024 each) and followed by the unit, in the first that fits.
+inline std::string sizeInWidth(long long bytes, std::size_t width) {
+    std::string s = std::to_string(bytes);
+    long long unitBytes = 1;
+    for (const char* unit = "KMGTP"; s.size() > width && *unit; ++unit) {
+        unitBytes *= 1024;
+        // Rounded to the nearest without adding first, which could overflow.
+        long long rounded = bytes / unitBytes + (bytes % unitBytes >= unitBytes / 2);
+        s = std::to_string(rounded) + *unit;
+    }
+    return blanks(static_cast<int>(width) - static_cast<int>(s.size())) + s;
+}
+
 // The text without its trailing blanks.
 inline std::string_view trimmedRight(std::string_view text) {
     // A prefix of text even when empty, so that its data still points into the text.

@@ -79,8 +79,8 @@ void showVolumeDetails() {
     if (!volume)
         return;
     writeAt(2, "Volume = " + volume->name.str());
-    writeAt(4, "Used=" + rightAligned(volume->usedBytes, 9) +
-                   "  Free=" + rightAligned(volume->freeBytes, 9));
+    writeAt(4, "Used=" + sizeInWidth(usedSpace(*volume), 9) +
+                   "  Free=" + sizeInWidth(freeSpace(*volume), 9));
     writeAt(6, "Last updated - " + formatDateTime(volume->lastUpdated));
     writeAt(8, "Contains " + std::to_string(chainLength(volume->firstSubdir)) + " subdirectories");
     writeKeywords(volume->keywords);
@@ -110,7 +110,7 @@ void showFileDetails() {
         name += "  (This file contains " + std::to_string(chainLength(file->firstMember)) +
                 " other files.)";
     writeAt(6, name);
-    writeAt(8, "Size =" + rightAligned(file->size, 8) + "   Last modified - " +
+    writeAt(8, "Size =" + sizeInWidth(fileSize(*file), 8) + "   Last modified - " +
                    formatDateTime(file->dateTime));
     writeKeywords(file->keywords);
     writeDescription(file->description);

@@ -1,7 +1,7 @@
 // The line callbacks of the browser for volumes, subdirectories, files and members.
 #include "browse/entry_lines.h"
 
-#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,6 +51,15 @@ void writeFileDate(const FileRec& file) {
     gotoXY(x, y);
 }
 
+// Free space in thousands of bytes, rounded, in 7 positions; past 9,999,999 thousand in
+// the units of a size, so that the label stays in its place.
+std::string freeThousands(std::int64_t bytes) {
+    long long thousands = (bytes + 500) / 1000;
+    if (thousands <= 9999999)
+        return rightAligned(thousands, 7);
+    return sizeInWidth(bytes, 7);
+}
+
 } // namespace
 
 ColorRole stateColor(int state) {
@@ -65,8 +74,7 @@ void drawVolumeLine(int position, ColorRole role) {
     setAttribute(color(NormalText));
     if (role == MenuSelected)
         drawEntryHeader(volume->keywords, volume->description, "");
-    long long kilobytes = std::llround(volume->freeBytes / 1000.0);
-    writeText(rightAligned(kilobytes, 7) + " " + volumeName(volume));
+    writeText(freeThousands(freeSpace(*volume)) + " " + volumeName(volume));
 }
 
 void drawSubdirLine(int position, ColorRole role) {
@@ -114,7 +122,7 @@ void drawFileLine(int position, ColorRole role) {
         line += treeCharacters(file->memberKind);
     }
     line += fitted(file->name.view(), 12);
-    line += rightAligned(file->size, file->memberKind == NotMember ? 11 : 8);
+    line += sizeInWidth(fileSize(*file), file->memberKind == NotMember ? 11 : 8);
     writeText(line);
 }
 

@@ -112,10 +112,10 @@ void printEntryLine(ListOutput& out, std::string_view format, const VolumeRec* v
             putFitted(out, volume ? volume->name.view() : std::string_view(), 11);
             break;
         case 'f':
-            putNumber(out, volume, volume ? volume->freeBytes : 0);
+            putNumber(out, volume, volume ? freeSpace(*volume) : 0);
             break;
         case 'u':
-            putNumber(out, volume, volume ? volume->usedBytes : 0);
+            putNumber(out, volume, volume ? usedSpace(*volume) : 0);
             break;
         case 'U':
             putDate(out, volume, volume ? volume->lastUpdated : PackedDateTime());
@@ -133,7 +133,7 @@ void printEntryLine(ListOutput& out, std::string_view format, const VolumeRec* v
             putFitted(out, file ? file->name.view() : std::string_view(), 12);
             break;
         case 's':
-            putNumber(out, file, file ? file->size : 0);
+            putNumber(out, file, file ? fileSize(*file) : 0);
             break;
         case 'd':
             putDate(out, file, file ? file->dateTime : PackedDateTime());

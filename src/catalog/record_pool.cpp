@@ -140,6 +140,7 @@ void releaseRecord(PathTail* rec) {
 }
 void releaseRecord(FileRec* rec) {
     clearLongName(rec);
+    forgetFileSize(rec);
     filePool.give(rec);
 }
 void releaseRecord(DescLine* rec) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/byte_counts.h"
 #include "base/packed_date_time.h"
 #include "base/short_string.h"
 
@@ -89,6 +90,8 @@ struct FileRec {
     TablePosition subdirIndex;
     TablePosition archiveIndex;
     PackedDateTime dateTime;
+    // The size as the catalogue's 32-bit field holds it: LargestSize for a file or member of
+    // 2 GB and more, whose full size fileSize gives. Set both with setFileSize.
     std::int32_t size = 0;
 };
 
@@ -106,13 +109,45 @@ struct SubdirRec {
 // One disk; it always has at least one subdirectory.
 struct VolumeRec {
     ShortString<11> name; // the volume label, blank-padded to 11
+    // Used and free space as the 32-bit fields hold them (LargestSize past 2 GB); the full
+    // figures are wideUsedBytes and wideFreeBytes. Set all four with setVolumeSpace, read
+    // them with usedSpace and freeSpace.
     std::int32_t usedBytes = 0;
     std::int32_t freeBytes = 0;
     PackedDateTime lastUpdated;
+    std::int64_t wideUsedBytes = 0;
+    std::int64_t wideFreeBytes = 0;
+    // The disk's identity where it has one ("FAT 1A2B-3C4D", "ISO 2023080112000000 MY_CD",
+    // "UUID 3f1c..."), empty otherwise: two disks of one label are told apart by it.
+    ShortString<63> diskIdentity;
     DescLine* description = nullptr;
     KeywordRec* keywords = nullptr;
     SubdirRec* firstSubdir = nullptr;
 };
+
+// Sizes past 2 GB. A FileRec has no room for a 64-bit size (it fills 64 bytes), so the full
+// size of the rare file or member of 2 GB and more is kept in a table beside the records,
+// keyed by the record; releasing the record forgets it.
+
+// The full size of a file or member: its size field, or the full size kept for it when that
+// field holds LargestSize.
+std::int64_t fileSize(const FileRec& file);
+// Sets the size field (cut to LargestSize) and, past it, the full size kept beside it.
+void setFileSize(FileRec& file, std::int64_t bytes);
+// Gives to a record the size of another, in full (merge, working copies).
+inline void copyFileSize(FileRec& to, const FileRec& from) {
+    setFileSize(to, fileSize(from));
+}
+// Forgets the full size kept for a record that goes away (the record pool calls it).
+void forgetFileSize(const FileRec* file);
+// The number of full sizes kept beside the records, for the tests.
+std::size_t wideFileSizeCount();
+
+// Used and free space of a volume in full (the 32-bit field where it is below LargestSize,
+// so a volume whose fields were set alone reads the same).
+std::int64_t usedSpace(const VolumeRec& volume);
+std::int64_t freeSpace(const VolumeRec& volume);
+void setVolumeSpace(VolumeRec& volume, std::int64_t used, std::int64_t free);
 
 // The text cut to N characters and padded on the right with blanks to exactly N: the stored
 // form of volume names (11), file and member names (12) and keywords (10).

@@ -133,7 +133,7 @@ bool chooseFile(FileEdit& e) {
 
 void takeFrom(FileRec& copy, const FileRec& entry) {
     copy.name = entry.name;
-    copy.size = entry.size;
+    copyFileSize(copy, entry);
     copy.dateTime = entry.dateTime;
     copy.memberKind = entry.memberKind;
     copy.keywords = copyKeywords(entry.keywords);
@@ -152,7 +152,7 @@ void commitChange(FileEdit& e) {
         entry.name = e.copy->name;
         catalog.namesNeedResort = true;
     }
-    entry.size = e.copy->size;
+    copyFileSize(entry, *e.copy);
     entry.memberKind = e.copy->memberKind;
     entry.dateTime = e.copy->dateTime;
     std::swap(entry.keywords, e.copy->keywords);

@@ -57,8 +57,8 @@ VolumeRec* createPlaceholder() {
 
 void takeFrom(VolumeRec& copy, const VolumeRec& entry) {
     copy.name = entry.name;
-    copy.usedBytes = entry.usedBytes;
-    copy.freeBytes = entry.freeBytes;
+    setVolumeSpace(copy, usedSpace(entry), freeSpace(entry));
+    copy.diskIdentity = entry.diskIdentity;
     copy.keywords = copyKeywords(entry.keywords);
     copy.description = copyDescription(entry.description);
 }

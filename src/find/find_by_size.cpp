@@ -19,31 +19,31 @@ namespace velkor {
 
 namespace {
 
-// Both bounds included, compared as the signed 32-bit numbers the catalogue keeps.
+// Both bounds included, compared on the full sizes and spaces, past 2 GB too.
 struct SizeTests {
-    std::int32_t smallest;
-    std::int32_t largest;
-    bool within(std::int32_t n) const { return n >= smallest && n <= largest; }
-    bool volume(const VolumeRec& v) { return within(v.usedBytes) || within(v.freeBytes); }
+    std::int64_t smallest;
+    std::int64_t largest;
+    bool within(std::int64_t n) const { return n >= smallest && n <= largest; }
+    bool volume(const VolumeRec& v) { return within(usedSpace(v)) || within(freeSpace(v)); }
     bool subdir(const SubdirRec&) { return false; }
-    bool file(const FileRec& f) { return within(f.size); }
+    bool file(const FileRec& f) { return within(fileSize(f)); }
 };
 
 // The number the editor accepted (it may carry a fraction or an exponent), cut to a whole
-// number; beyond the 32-bit range it is held at the nearest end rather than wrapped round.
-std::int32_t sizeValue(const std::string& text) {
+// number; beyond the 64-bit range it is held at the nearest end rather than wrapped round.
+std::int64_t sizeValue(const std::string& text) {
     double value = std::trunc(std::strtod(text.c_str(), nullptr));
-    constexpr double low = std::numeric_limits<std::int32_t>::min();
-    constexpr double high = std::numeric_limits<std::int32_t>::max();
-    if (!(value >= low))
-        return std::numeric_limits<std::int32_t>::min();
-    if (value > high)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
+    // 2^63 exactly: the first double past the range.
+    constexpr double high = 9223372036854775808.0;
+    if (!(value >= -high))
+        return std::numeric_limits<std::int64_t>::min();
+    if (value >= high)
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(value);
 }
 
 // Edits the bound right after the prompt; false for [ESC]. A rejected text keeps the value.
-bool editBound(std::int32_t& value) {
+bool editBound(std::int64_t& value) {
     std::string text = rightAligned(value, 10);
     int key = 0;
     editField(whereX(), whereY(), EditNumeric, text, key);

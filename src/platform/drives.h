@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_counts.h"
 #include "base/packed_date_time.h"
 #include "base/short_string.h"
 #include "platform/files/byte_source.h"
@@ -31,15 +32,13 @@ inline constexpr std::uint8_t AttrVolumeLabel = 8;
 inline constexpr std::uint8_t AttrDirectory = 16;
 inline constexpr std::uint8_t AttrArchive = 32;
 
-// Sizes and spaces are kept as signed 32-bit numbers; larger ones are stored as this.
-inline constexpr std::int64_t LargestSize = 2147483647;
-
 // One entry of a directory listing.
 struct DirEntry {
     ShortString<12> name; // 8.3 form: base, and a dot and the extension when there is one
     std::uint8_t attributes = 0;
     PackedDateTime dateTime;
-    std::int32_t size = 0;
+    std::int32_t size = 0;     // held to LargestSize, as the catalogue's field holds it
+    std::int64_t fullSize = 0; // in full, past 2 GB too
     // The name the filesystem gives the entry (UTF-8) when it is not name in another case;
     // empty when name is all of it.
     std::string longName;

@@ -46,7 +46,7 @@ class MatchLines {
         buffer_ += path;
         buffer_ += trimmedRight(file.name.view());
         buffer_ += '\t';
-        buffer_ += std::to_string(file.size);
+        buffer_ += std::to_string(fileSize(file));
         buffer_ += '\t';
         buffer_ += formatDate(file.dateTime);
         buffer_ += ' ';

@@ -62,7 +62,7 @@ bool readArchiveAgain(FileRec* old, FileRec* fresh, SubdirRec& subdir,
 // One merge step on a pair of equal names. The new record is consumed and discarded.
 void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir,
                    const MemberReader& readMembers) {
-    bool sameEntry = old->dateTime == fresh->dateTime && old->size == fresh->size &&
+    bool sameEntry = old->dateTime == fresh->dateTime && fileSize(*old) == fileSize(*fresh) &&
                      !(fresh->description && !old->description);
     if (sameEntry && options.alwaysUpdateArchiveContents && old->firstMember) {
         readArchiveAgain(old, fresh, subdir, readMembers);
@@ -80,7 +80,7 @@ void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir,
         // ends leaves the stored entry as it was.
         old->state = Modified;
         old->dateTime = fresh->dateTime;
-        old->size = fresh->size;
+        copyFileSize(*old, *fresh);
         if (!old->description) {
             old->description = fresh->description;
             fresh->description = nullptr;

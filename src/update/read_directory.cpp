@@ -25,7 +25,7 @@ void addFile(const DirEntry& e, FileTable& fresh, LongNames* longNames) {
     FileRec* rec = newFileRec();
     rec->name = padded<12>(e.name.view());
     rec->dateTime = e.dateTime;
-    rec->size = e.size;
+    setFileSize(*rec, std::max<std::int64_t>(e.fullSize, e.size));
     rec->state = Added;
     rec->memberKind = NotMember;
     fresh.append(rec);

@@ -105,15 +105,10 @@ bool updateOrReplace(int index, const std::string& label) {
     }
 }
 
-std::int32_t heldToLimit(std::int64_t bytes) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(bytes, 0, LargestSize));
-}
-
 void updateVolume(char drive, const DirectoryDisplay& display, const WalkAnswers& answers = {}) {
     VolumeRec* volume = catalog.currentVolume;
     std::int64_t free = diskFree(drive);
-    volume->freeBytes = heldToLimit(free);
-    volume->usedBytes = heldToLimit(diskSize(drive) - free);
+    setVolumeSpace(*volume, diskSize(drive) - free, free);
     volume->lastUpdated = nowPacked();
     for (SubdirRec* s = volume->firstSubdir->next; s; s = s->next)
         s->state = Deleted; // not seen yet

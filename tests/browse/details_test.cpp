@@ -80,6 +80,21 @@ TEST_F(DetailsTest, SubdirDetailsShowTheWholePathAndCountFilesNotMembers) {
     expectOnlyRows({2, 4, 6, 11, 18});
 }
 
+TEST_F(DetailsTest, SpaceAndSizesPast2GBKeepTheirFieldsApart) {
+    VolumeRec* volume = addVolume("WORK");
+    setVolumeSpace(*volume, 3LL << 40, 999999999);
+    catalog.currentVolume = volume;
+    showVolumeDetails();
+    EXPECT_EQ(shown(4), "Used= 3145728M  Free=999999999");
+
+    drawScreenFrame();
+    FileRec* video = addFile(volume->firstSubdir, "VIDEO.MKV", 0);
+    setFileSize(*video, 5LL << 30);
+    catalog.currentFile = video;
+    showFileDetails();
+    EXPECT_EQ(shown(8), "Size =5242880K   Last modified - " + formatDateTime(video->dateTime));
+}
+
 TEST_F(DetailsTest, FileDetailsWithAndWithoutMembers) {
     SubdirRec* subdir = addSubdir(addVolume("WORK"), "\\DOS\\");
     FileRec* archive = addFile(subdir, "PACK.ZIP", 98765);

@@ -212,6 +212,33 @@ TEST_F(EntryLinesTest, FileAndMemberLinesWithTheTreeCharactersOfTheirKind) {
     EXPECT_EQ(pairs.size(), std::size(cases));
 }
 
+TEST_F(EntryLinesTest, SizesPast2GBInFullWhereTheyFitElseWithTheirUnit) {
+    VolumeRec* volume = addVolume("WORK");
+    FileRec* video = addFile(volume->firstSubdir, "VIDEO.MKV", 0);
+    setFileSize(*video, 5LL << 30);
+    FileRec* huge = addFile(volume->firstSubdir, "HUGE.IMG", 0);
+    setFileSize(*huge, 100000000000LL); // 12 digits
+    FileRec* archive = addFile(volume->firstSubdir, "PACK.ZIP", 0);
+    setFileSize(*addMember(archive, "MOVIE.MKV", ZipMember, 0), 5LL << 30);
+    term().type("\x1b");
+    int index = 1;
+    char key = 0;
+    selectFile(0, index, "display", key);
+    EXPECT_EQ(screenText(5, 2, 24), "VIDEO.MKV    5368709120");
+    EXPECT_EQ(screenText(6, 2, 24), "HUGE.IMG      97656250K");
+    EXPECT_EQ(screenText(8, 5, 24), "MOVIE.MKV   5242880K");
+
+    // The volume line: thousands of bytes in 7 places, then a unit.
+    for (auto [free, shown] : {std::pair{9999999499LL, "9999999 WORK       "},
+                               std::pair{5LL << 40, "  5120G WORK       "}}) {
+        setVolumeSpace(*volume, 0, free);
+        setWindow(1, 1, 80, screen.rows);
+        gotoXY(2, 5);
+        drawVolumeLine(1, NormalText);
+        EXPECT_EQ(screenText(5, 2, 20), shown);
+    }
+}
+
 TEST_F(EntryLinesTest, FileLinesInStateColours) {
     SubdirRec* subdir = addVolume("WORK")->firstSubdir;
     for (ChangeState state : {Unchanged, Modified, Added, Deleted})

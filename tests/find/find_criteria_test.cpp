@@ -136,6 +136,18 @@ TEST_F(FindTest, SizeBoundsBeyondThirtyTwoBitsAreHeldAtTheLimit) {
     EXPECT_EQ(volumes(), (Texts{"BACKUP 1"}));
 }
 
+TEST_F(FindTest, SizeBoundsCompareFullSizesPast2GB) {
+    setFileSize(*pics, 5LL << 30);
+    setFileSize(*shot, 7LL << 30);
+    setVolumeSpace(*work, 70, 4500000000);
+    // 4 GB to 6 GB: ten digits fill each field and end it.
+    runWithAnswers(findBySize, "40000000006000000000");
+    EXPECT_EQ(files(), (Texts{"PICS.ZIP"}));
+    EXPECT_EQ(volumes(), (Texts{"WORK.1 3"}));
+    runWithAnswers(findBySize, "21474836489999999999");
+    EXPECT_EQ(files(), (Texts{"PICS.ZIP", "  SHOT.GIF"}));
+}
+
 TEST_F(FindTest, DateBounds) {
     const CriterionCase cases[] = {
         // Both bounds included: the earliest 12/31/90 23:59:58, the latest 01/01/91 00:00:02.

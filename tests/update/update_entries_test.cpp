@@ -4,6 +4,7 @@
 
 #include "base/keys.h"
 #include "base/text.h"
+#include "support/catalog_builder.h"
 #include "support/test_platform.h"
 #include "update/update_test_support.h"
 
@@ -411,7 +412,33 @@ TEST_F(UpdateTest, SpaceAboveTheLimitIsHeldOnlyAfterUsedIsWorkedOut) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->freeBytes, 2147483647);
     EXPECT_EQ(v->usedBytes, 2000000000);
+    EXPECT_EQ(freeSpace(*v), 3000000000);
+    EXPECT_EQ(usedSpace(*v), 2000000000);
     EXPECT_EQ(v->lastUpdated, packDateTime({2001, 9, 8, 7, 6, 4}));
+}
+
+TEST_F(UpdateTest, AFileThatGrowsPast2GBIsModifiedAndKeepsItsDescription) {
+    const std::time_t when = 1000000000;
+    tree.file("video.mkv");
+    ASSERT_EQ(truncate(tree.path("video.mkv").c_str(), 5LL << 30), 0); // sparse
+    tree.touch("video.mkv", when);
+    run();
+    FileRec* video = volume("WORK")->firstSubdir->firstFile;
+    ASSERT_TRUE(video);
+    EXPECT_EQ(fileSize(*video), 5LL << 30);
+    EXPECT_EQ(video->size, 2147483647);
+    video->description = descriptionChain({"Holiday"});
+
+    // Same date, and both sizes beyond what the 32-bit field tells apart.
+    ASSERT_EQ(truncate(tree.path("video.mkv").c_str(), 6LL << 30), 0);
+    tree.touch("video.mkv", when);
+    rules.clear();
+    run();
+    video = volume("WORK")->firstSubdir->firstFile;
+    ASSERT_TRUE(video);
+    EXPECT_EQ(fileSize(*video), 6LL << 30);
+    ASSERT_TRUE(video->description);
+    EXPECT_EQ(trimmedRight(video->description->text.view()), "Holiday");
 }
 
 TEST_F(UpdateTest, APathOf67CharactersIsReadAndOneOf68IsNot) {

@@ -42,7 +42,8 @@ DirEntry entryFor(std::string_view shortName, std::uint8_t attributes, const str
     e.attributes = attributes;
     e.dateTime = packedFileTime(st.st_mtim.tv_sec);
     if (!(attributes & AttrDirectory))
-        e.size = static_cast<std::int32_t>(std::min<std::int64_t>(st.st_size, LargestSize));
+        e.fullSize = static_cast<std::int64_t>(st.st_size);
+    e.size = heldToLimit(e.fullSize);
     return e;
 }
 

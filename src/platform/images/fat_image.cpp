@@ -300,7 +300,8 @@ class FatVolume : public ImageVolume {
             d.dateTime.value = (std::uint32_t{le16(e + 24)} << 16) | le16(e + 22);
             const std::uint32_t size = le32(e + 28);
             if (!(d.attributes & AttrDirectory))
-                d.size = static_cast<std::int32_t>(std::min<std::int64_t>(size, LargestSize));
+                d.fullSize = size;
+            d.size = heldToLimit(d.fullSize);
             ImagePlace p;
             p.start = le16(e + 26);
             if (g_.width == 32)

@@ -153,7 +153,8 @@ class IsoVolume : public ImageVolume {
                                                      (flags & 0x01 ? AttrHidden : 0));
             d.dateTime = recordingDate(r + 18);
             if (!(d.attributes & AttrDirectory))
-                d.size = static_cast<std::int32_t>(std::min<std::int64_t>(p.length, LargestSize));
+                d.fullSize = p.length;
+            d.size = heldToLimit(d.fullSize);
             if (dot)
                 d.name = r[33] == 0 ? "." : "..";
             else {

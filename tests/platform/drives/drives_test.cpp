@@ -88,6 +88,16 @@ TEST_F(DrivesTest, SizesAboveTheLimitAreStoredAsTheLimit) {
     EXPECT_EQ(listing("\\").at("HUGE.IMG").size, 2147483647);
 }
 
+TEST_F(DrivesTest, SizesAboveTheLimitAreListedInFullBesideIt) {
+    tree.file("video.mkv");
+    ASSERT_EQ(truncate(tree.path("video.mkv").c_str(), 5LL << 30), 0); // sparse
+    tree.file("small.txt", 12);
+    auto root = listing("\\");
+    EXPECT_EQ(root.at("VIDEO.MKV").fullSize, 5LL << 30);
+    EXPECT_EQ(root.at("SMALL.TXT").fullSize, 12);
+    EXPECT_EQ(root.at("SMALL.TXT").size, 12);
+}
+
 TEST_F(DrivesTest, FileLinksAreFollowedOtherLinksAndSpecialFilesLeftOut) {
     tree.file("data/target.bin", 42, localTime(2001, 2, 3, 4, 5, 6));
     tree.link("data/target.bin", "tolink.bin");
