@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archives/archive_frame.h"
+#include "catalog/long_name_store.h"
 #include "platform/drives/drive_listing.h"
 #include "platform/drives/drive_short_names.h"
 
@@ -126,10 +127,9 @@ bool takeMember(ArchiveReading& in, archive_entry* e, MemberKind kind) {
     std::string_view path = entryPath(e);
     member->memberKind = kind;
     member->name = shortNameOf(path);
-    member->size =
-        archive_entry_size_is_set(e)
-            ? memberSize(static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(e))))
-            : 0;
+    setLongName(*member, path); // after the name: a path that is the name is not kept
+    la_int64_t size = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
+    setFileSize(*member, std::max<la_int64_t>(size, 0));
     member->dateTime = archive_entry_mtime_is_set(e) ? packedFileTime(archive_entry_mtime(e))
                                                      : in.archive().dateTime;
     return true;

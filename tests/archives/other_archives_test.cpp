@@ -8,6 +8,7 @@
 #include "archives/archive_test_support.h"
 #include "archives/other_archive.h"
 #include "base/options.h"
+#include "catalog/long_name_store.h"
 #include "catalog/record_operations.h"
 #include "platform/files/host_file_source.h"
 
@@ -130,8 +131,14 @@ TEST_F(OtherArchivesTest, EveryKindMadeByItsToolListsItsFiles) {
         EXPECT_EQ(error, "");
         EXPECT_EQ(status, ArchiveStatus::Read);
         expectMembers(archive, expectedTree(), c.kind);
-        for (const FileRec* m : members(archive))
+        std::vector<std::string> paths;
+        for (const FileRec* m : members(archive)) {
             EXPECT_EQ(m->description, nullptr);
+            paths.emplace_back(longName(*m));
+        }
+        // The full path tells the two MAIN.CPP apart; "empty" is its own name.
+        EXPECT_EQ(paths, (std::vector<std::string>{"A long file name.txt", "", "src/main.cpp",
+                                                   "test/main.cpp"}));
         EXPECT_EQ(archive.description, nullptr);
     }
 }
@@ -189,6 +196,17 @@ TEST_F(OtherArchivesTest, OptionOffReadsNothing) {
     FileRec& archive = readHost(tempDir() + "/t.tar", "T.TAR", "t.tar");
     EXPECT_EQ(status, ArchiveStatus::NotListed);
     EXPECT_EQ(archive.firstMember, nullptr);
+}
+
+// The size is kept in full past the 32-bit field.
+TEST_F(OtherArchivesTest, SizesPastFourGigabytesAreKept) {
+    REQUIRE_TOOL("tar");
+    ASSERT_TRUE(runIn(dir, "truncate -s 5G huge && tar -cSf ../sparse.tar huge && rm huge"));
+    FileRec& archive = readHost(tempDir() + "/sparse.tar", "SPARSE.TAR");
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(members(archive).size(), 1u);
+    EXPECT_EQ(fileSize(*members(archive)[0]), std::int64_t{5} << 30);
+    EXPECT_EQ(members(archive)[0]->size, 2147483647);
 }
 
 // Hard links are files; symbolic links, devices and directories are not.
