@@ -143,6 +143,31 @@ TEST_F(OtherArchivesTest, EveryKindMadeByItsToolListsItsFiles) {
     }
 }
 
+// The small archives kept in the repository, as their tools listed them (see their README).
+TEST_F(OtherArchivesTest, KeptSeedArchivesListAsTheirToolsDid) {
+    struct Case {
+        const char* file;
+        MemberKind kind;
+    } cases[] = {{"seed.tar", TarMember},         {"seed.tar.gz", TarMember},
+                 {"seed.tar.zst", TarMember},     {"seed.7z", SevenZipMember},
+                 {"seed.cab", CabMember},         {"seed.cpio", OtherArchiveMember},
+                 {"seed.xar", OtherArchiveMember}};
+    TreeFile readme{"README", 8, "2021-03-04 05:06:08", "README"};
+    TreeFile mainFile{"src/main.cpp", 25, "2021-03-04 05:06:08", "MAIN.CPP"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        FileRec& archive =
+            readHost(VELKOR_SOURCE_DIR "/tests/fixtures/archives/" + std::string(c.file),
+                     "SEED.XYZ", c.file);
+        EXPECT_EQ(error, "");
+        expectMembers(archive, {expected(mainFile), expected(mainFile), expected(readme)}, c.kind);
+        std::vector<std::string> paths;
+        for (const FileRec* m : members(archive))
+            paths.emplace_back(longName(*m));
+        EXPECT_EQ(paths, (std::vector<std::string>{"src/main.cpp", "test/main.cpp", ""}));
+    }
+}
+
 TEST_F(OtherArchivesTest, TheExtensionOfTheHostNameDecidesCaseBlind) {
     struct Case {
         const char* name;
