@@ -8,6 +8,7 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "catalog/tables.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -46,12 +47,6 @@ bool stopAsked() {
         return askYesNo();
     }
     return false;
-}
-
-// The long name the listing gave for a record of the directory just read, or none.
-std::string_view hostNameOf(const FileRec& file, const LongNames& longNames) {
-    auto it = longNames.files.find(&file);
-    return it == longNames.files.end() ? std::string_view() : std::string_view(it->second);
 }
 
 void endPass(const std::unordered_set<std::string>& unread, const DirectoryDisplay& display) {
@@ -95,9 +90,11 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         return stopped;
     };
     const MemberReader readMembers = [&](FileRec& file) {
+        // A copy: reading the members gives them long names, which may move the stored ones.
+        const std::string hostName(longName(file));
         if (stopped) // what is not reached keeps what the catalogue holds
-            return !isListedArchive(file.name.view(), hostNameOf(file, longNames));
-        return readArchiveOnDrive(file, position, hostNameOf(file, longNames), stopWhileReading);
+            return !isListedArchive(file.name.view(), hostName);
+        return readArchiveOnDrive(file, position, hostName, stopWhileReading);
     };
     VolumeRec* volume = catalog.currentVolume;
     SubdirIndex subdirs;
@@ -127,7 +124,6 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         switch (readDirectory(position, fresh, pending, &longNames)) {
         case DirectoryRead::Read:
             mergeDirectory(path, fresh, subdirs, readMembers, &longNames);
-            longNames.files.clear();
             if (options.showFilesWhileReading)
                 display();
             if (answers.merged)

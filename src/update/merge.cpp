@@ -1,9 +1,15 @@
 // Pairing the files just read with the stored ones by name, and the purge that follows.
 #include "update/merge.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "base/options.h"
 #include "catalog/catalog.h"
 #include "catalog/chain_order.h"
+#include "catalog/long_name_store.h"
+#include "catalog/name_order.h"
 #include "ui/frame.h"
 #include "update/long_names.h"
 #include "update/subdir_index.h"
@@ -20,15 +26,11 @@ void markWithMembers(FileRec* rec, ChangeState state) {
         m->state = state;
 }
 
-// A record new to the chain: a file gets its members read, and its long name as description
-// when it has none; all of it is Added.
-void markAdded(FileRec* rec, const MemberReader& readMembers, const LongNames* longNames) {
-    if (rec->memberKind == NotMember) {
+// A record new to the chain: a file gets its members read; all of it is Added. Its long
+// name is in its own record already: the description stays the user's to write.
+void markAdded(FileRec* rec, const MemberReader& readMembers) {
+    if (rec->memberKind == NotMember)
         readMembers(*rec); // one that cannot be read is added without members
-        if (longNames && !rec->description)
-            if (auto it = longNames->files.find(rec); it != longNames->files.end())
-                rec->description = longNameDescription(it->second);
-    }
     markWithMembers(rec, Added);
 }
 
@@ -46,7 +48,7 @@ bool anyMemberChanged(const FileRec* file) {
 }
 
 void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
-                 const MemberReader& readMembers, const LongNames* longNames);
+                 const MemberReader& readMembers);
 
 // The members of an old archive file merged with those read again into the new record; false
 // when the file could not be read, and the stored members stay as they are.
@@ -56,7 +58,7 @@ bool readArchiveAgain(FileRec* old, FileRec* fresh, SubdirRec& subdir,
         return false;
     FileRec* members = fresh->firstMember;
     fresh->firstMember = nullptr;
-    mergeChains(old->firstMember, members, subdir, readMembers, nullptr);
+    mergeChains(old->firstMember, members, subdir, readMembers);
     return true;
 }
 
@@ -91,12 +93,93 @@ void mergeSameName(FileRec* old, FileRec* fresh, SubdirRec& subdir,
     discard(fresh);
 }
 
+// Which stored record each new one is, where the names alone would not say it rightly:
+// records that both have a long name are the same entry when their long names are equal,
+// whatever their names; a stored record without one (saved before long names were kept, or
+// needing none) is the new record of its name. A stored record whose long name no new
+// record has is paired with none, even when its name was given to another file since.
+struct Pairing {
+    std::unordered_map<const FileRec*, FileRec*> storedOf; // new record -> stored record
+    std::unordered_set<const FileRec*> renamed;            // stored records given new names
+};
+
+bool anyLongName(const FileRec* chain) {
+    if (longNameCount() == 0)
+        return false;
+    for (; chain; chain = chain->next)
+        if (!longName(*chain).empty())
+            return true;
+    return false;
+}
+
+Pairing pairByIdentity(FileRec* head, const FileRec* newSide) {
+    // The views point into the long-name store and the records: nothing changes either
+    // until the pairs are known.
+    std::unordered_map<std::string_view, FileRec*> byLongName;
+    std::unordered_map<std::string_view, FileRec*> byName; // those without a long name
+    for (FileRec* old = head; old; old = old->next) {
+        std::string_view name = longName(*old);
+        if (name.empty())
+            byName.emplace(old->name.view(), old);
+        else
+            byLongName.emplace(name, old);
+    }
+    Pairing pairing;
+    for (const FileRec* fresh = newSide; fresh; fresh = fresh->next) {
+        std::string_view name = longName(*fresh);
+        if (!name.empty())
+            if (auto it = byLongName.find(name); it != byLongName.end()) {
+                pairing.storedOf.emplace(fresh, it->second);
+                continue;
+            }
+        if (auto it = byName.find(fresh->name.view()); it != byName.end())
+            pairing.storedOf.emplace(fresh, it->second);
+    }
+    return pairing;
+}
+
+// Gives each stored record paired under another name the new record's name and sorts the
+// stored chain again, so that every pair meets in the walk by name below.
+void renamePaired(FileRec*& head, Pairing& pairing) {
+    for (auto [fresh, old] : pairing.storedOf)
+        if (old->name.view() != fresh->name.view()) {
+            old->name = fresh->name;
+            pairing.renamed.insert(old);
+        }
+    if (pairing.renamed.empty())
+        return;
+    FileTable table;
+    for (FileRec* old = head; old; old = old->next)
+        table.append(old);
+    sortTable(table, 1, table.count());
+    const int n = table.count();
+    for (int i = 1; i <= n; ++i)
+        table[i]->next = i < n ? table[i + 1] : nullptr;
+    head = table[1];
+}
+
+// True when the stored record and the new one of the same name are one entry.
+bool samePair(const Pairing* pairing, const FileRec* old, const FileRec* fresh) {
+    if (!pairing)
+        return true;
+    auto it = pairing->storedOf.find(fresh);
+    return it != pairing->storedOf.end() && it->second == old;
+}
+
 // Merges the sorted chain newSide into the stored chain at head, which ends as the merged
 // chain; records only in the stored chain stay, marked Deleted, until the purge. The chain
 // stays whole while it is merged (the merged part, then the rest of the stored one), so that
-// a fatal end while members are read saves every stored entry, each once.
+// a fatal end while members are read saves every stored entry, each once. Where long names
+// are known, a pair is one by identity (pairByIdentity); without them, by name alone.
 void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
-                 const MemberReader& readMembers, const LongNames* longNames) {
+                 const MemberReader& readMembers) {
+    Pairing identities;
+    const Pairing* pairing = nullptr;
+    if (anyLongName(head) || anyLongName(newSide)) {
+        identities = pairByIdentity(head, newSide);
+        renamePaired(head, identities);
+        pairing = &identities;
+    }
     FileRec** link = &head; // where the next record goes: *link is the first stored one left
     FileRec* fresh = newSide;
     while (*link || fresh) {
@@ -110,22 +193,37 @@ void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
             FileRec* rec = fresh;
             fresh = fresh->next;
             rec->next = nullptr;
-            markAdded(rec, readMembers, longNames);
+            markAdded(rec, readMembers);
             rec->next = old;
             *link = rec;
             link = &rec->next;
             subdir.state = Modified;
-        } else if (!fresh || order < 0) { // deleted: kept until the purge
-            markWithMembers(old, Deleted);
+        } else if (!fresh || order < 0 || !samePair(pairing, old, fresh)) {
+            markWithMembers(old, Deleted); // kept until the purge
             link = &old->next;
             subdir.state = Modified;
         } else {
             FileRec* pair = fresh;
             fresh = fresh->next;
+            setLongName(*old, longName(*pair)); // before the new record goes with its own
             mergeSameName(old, pair, subdir, readMembers);
+            if (pairing && pairing->renamed.count(old)) {
+                if (old->state == Unchanged)
+                    old->state = Modified;
+                subdir.state = Modified;
+            }
             link = &old->next;
         }
     }
+}
+
+// The directory's own long name, as the listing of its parent gave it: none when its host
+// name is its catalogue name.
+void takeLongName(SubdirRec& subdir, const std::string& path, const LongNames* longNames) {
+    if (!longNames)
+        return;
+    auto it = longNames->subdirs.find(path);
+    setLongName(subdir, it == longNames->subdirs.end() ? std::string_view() : it->second);
 }
 
 // Steps 4 and 5: a directory the catalogue does not hold yet.
@@ -156,15 +254,13 @@ void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& sub
         subdir = catalog.currentSubdir;
         subdirAppended(subdirs, subdir);
     }
-    if (longNames && !subdir->description)
-        if (auto it = longNames->subdirs.find(path); it != longNames->subdirs.end())
-            subdir->description = longNameDescription(it->second);
+    takeLongName(*subdir, path, longNames);
     const int n = table.count();
     subdir->firstFile = n ? table[1] : nullptr;
     for (int i = 1; i <= n; ++i) {
         FileRec* rec = table[i];
         rec->next = i < n ? table[i + 1] : nullptr;
-        markAdded(rec, readMembers, longNames);
+        markAdded(rec, readMembers);
     }
 }
 
@@ -183,10 +279,11 @@ void mergeDirectory(const std::string& path, FileTable& table, SubdirIndex& subd
     }
     catalog.currentSubdir = subdir;
     subdir->state = Unchanged;
+    takeLongName(*subdir, path, longNames);
     const int n = table.count();
     for (int i = 1; i <= n; ++i)
         table[i]->next = i < n ? table[i + 1] : nullptr;
-    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir, readMembers, longNames);
+    mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir, readMembers);
     table.clear(); // its records now belong to the chain or were freed
     catalog.currentSubdir = subdir;
 }

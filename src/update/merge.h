@@ -24,9 +24,11 @@ using MemberReader = std::function<bool(FileRec&)>;
 // member Added, Deleted, Modified or Unchanged and the subdirectory Added, Modified or Unchanged;
 // new and changed files get their members read by readMembers. The subdirectory's chain holds
 // every stored record throughout, each once, so that a fatal end during the merge saves them
-// all. A file or a subdirectory new to the catalogue that is left without a description gets
-// its long name from longNames as one; nothing else is described. fresh ends empty: its
-// records are in the chain or freed. Leaves currentSubdir on the subdirectory.
+// all. Where both a stored file and a new one have long names they pair by long name, and the
+// stored one takes the new one's name; a stored one without a long name pairs by name and
+// takes the new one's long name. The subdirectory takes its long name from longNames. Nothing
+// is described. fresh ends empty: its records are in the chain or freed. Leaves
+// currentSubdir on the subdirectory.
 void mergeDirectory(const std::string& path, FileTable& fresh, SubdirIndex& subdirs,
                     const MemberReader& readMembers, const LongNames* longNames = nullptr);
 

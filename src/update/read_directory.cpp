@@ -4,6 +4,7 @@
 #include "base/fatal_error.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "platform/drives.h"
 #include "ui/frame.h"
 #include "ui/questions.h"
@@ -21,7 +22,7 @@ struct LeftOut {
     int tooDeep = 0;
 };
 
-void addFile(const DirEntry& e, FileTable& fresh, LongNames* longNames) {
+void addFile(const DirEntry& e, FileTable& fresh) {
     FileRec* rec = newFileRec();
     rec->name = padded<12>(e.name.view());
     rec->dateTime = e.dateTime;
@@ -30,8 +31,8 @@ void addFile(const DirEntry& e, FileTable& fresh, LongNames* longNames) {
     rec->memberKind = NotMember;
     fresh.append(rec);
     catalog.currentFile = rec;
-    if (longNames && !e.longName.empty())
-        longNames->files.emplace(rec, e.longName);
+    if (!e.longName.empty())
+        setLongName(*rec, e.longName);
 }
 
 void reportLeftOut(const LeftOut& left) {
@@ -60,8 +61,6 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
     showAtMiddle(-1, catalog.currentVolume->name.view());
     showAtMiddle(2, "Reading");
     fresh.clear();
-    if (longNames)
-        longNames->files.clear();
 
     int code = listDirectory(position.drive, path, entries);
     if (code == DriveAccessDenied) {
@@ -85,10 +84,10 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                          (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
         const int what = kind & (AttrDirectory | AttrVolumeLabel);
         if (kind == 0) {
-            addFile(e, fresh, longNames);
+            addFile(e, fresh);
         } else if (what == 0) {
             if (options.includeHiddenFiles)
-                addFile(e, fresh, longNames);
+                addFile(e, fresh);
             else
                 ++left.files;
         } else if (what == AttrDirectory) {

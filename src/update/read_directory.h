@@ -25,9 +25,9 @@ enum class DirectoryRead {
 // Lists the directory at position into fresh (emptied first) as new records (state Added),
 // pushes its subdirectories onto pending in listing order, counts what the options leave out
 // (hidden files and subdirectories) and what is nested too deeply, and reports the counts. A
-// failure it cannot interpret ends the program through fatalError. With longNames, the host
-// names of the records and of the subdirectories pushed go there where they are not the
-// catalogue names (its files are emptied first).
+// failure it cannot interpret ends the program through fatalError. Each record carries its
+// host name as its long name where that is not its catalogue name; with longNames, so do the
+// subdirectories pushed, there.
 DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
                             std::vector<std::string>& pending, LongNames* longNames = nullptr);
 

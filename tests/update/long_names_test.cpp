@@ -1,11 +1,12 @@
-// The host names that do not fit 8.3 kept as the descriptions of the entries new to the
-// catalogue, and never written over what the catalogue holds.
+// The host names that do not fit 8.3 kept as the entries' long names, never as descriptions,
+// and shown through the code page where a long name has to be CP437 text.
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "archives/archive_builders.h"
 #include "base/text.h"
+#include "catalog/long_name_store.h"
 #include "update/long_names.h"
 #include "update/update_test_support.h"
 
@@ -18,15 +19,6 @@ std::string descriptionText(const DescLine* d) {
     for (; d; d = d->next)
         text += std::string(d->text.view()) + (d->next ? "|" : "");
     return text;
-}
-
-// "NAME=description" for each file of the subdirectory.
-std::vector<std::string> described(const SubdirRec* s) {
-    std::vector<std::string> out;
-    for (const FileRec* f = s ? s->firstFile : nullptr; f; f = f->next)
-        out.push_back(std::string(trimmedRight(f->name.view())) + "=" +
-                      descriptionText(f->description));
-    return out;
 }
 
 } // namespace
@@ -58,67 +50,75 @@ TEST(LongNameDescriptionTest, Utf8ThroughTheCodePageInLinesOf40CutTo255) {
     }
 }
 
-TEST_F(UpdateTest, ANewEntryWithALongNameGetsItAsDescriptionAndNothingStoredIsTouched) {
+// "NAME~long name=description" for each file of the subdirectory.
+std::vector<std::string> named(const SubdirRec* s) {
+    std::vector<std::string> out;
+    for (const FileRec* f = s ? s->firstFile : nullptr; f; f = f->next)
+        out.push_back(std::string(trimmedRight(f->name.view())) + "~" + std::string(longName(*f)) +
+                      "=" + descriptionText(f->description));
+    return out;
+}
+
+TEST_F(UpdateTest, ALongNameIsKeptAsTheEntrysOwnAndTheDescriptionStaysTheUsers) {
     options.readArchiveDescriptions = true;
     tree.file("My Document.txt", 3);
     tree.file("readme.txt", 1);        // a valid 8.3 name: nothing to keep
     tree.file("Makefile", 1);          // the same name in capitals
-    tree.file("bad\xFF.txt", 1);       // bytes that are no UTF-8
+    tree.file("bad\xFF.txt", 1);       // bytes that are no UTF-8, kept as they are
     tree.file("Photos 2019/x.txt", 1); // a directory
     std::ofstream(tree.path("Commented archive.zip"), std::ios::binary)
         << zipArchive({ZipEntry("IN.TXT", "x")}, "The archive's own comment");
     run();
     VolumeRec* v = volume("WORK");
     ASSERT_TRUE(v);
-    std::vector<std::string> root = described(subdir(v, "\\"));
+    std::vector<std::string> root = named(subdir(v, "\\"));
     auto has = [&](const std::string& text) {
         for (const std::string& entry : root)
             if (entry.find(text) != std::string::npos)
                 return true;
         return false;
     };
-    EXPECT_TRUE(has("=My Document.txt")) << ::testing::PrintToString(root);
-    EXPECT_TRUE(has("=bad?.txt")) << ::testing::PrintToString(root);
-    EXPECT_TRUE(has("README.TXT=")) << ::testing::PrintToString(root);
-    EXPECT_FALSE(has("=readme.txt"));
-    EXPECT_TRUE(has("MAKEFILE=")) << ::testing::PrintToString(root);
-    EXPECT_TRUE(has("=The archive's own comment")) << "a description read stays";
-    EXPECT_FALSE(has("=Commented archive.zip"));
+    EXPECT_TRUE(has("~My Document.txt=")) << ::testing::PrintToString(root);
+    EXPECT_TRUE(has("~bad\xFF.txt=")) << ::testing::PrintToString(root);
+    EXPECT_FALSE(has("=My Document")) << "a long name is no description";
+    EXPECT_TRUE(has("README.TXT~=")) << ::testing::PrintToString(root);
+    EXPECT_TRUE(has("MAKEFILE~=")) << ::testing::PrintToString(root);
+    EXPECT_TRUE(has("~Commented archive.zip=The archive's own comment"))
+        << "a description read stays";
     SubdirRec* photos = nullptr;
     for (SubdirRec* s = v->firstSubdir; s; s = s->next)
-        if (descriptionText(s->description) == "Photos 2019")
+        if (longName(*s) == "Photos 2019")
             photos = s;
-    ASSERT_TRUE(photos) << "the directory has no description";
-    EXPECT_EQ(described(photos), (std::vector<std::string>{"X.TXT="}));
-    EXPECT_EQ(descriptionText(v->firstSubdir->description), "");
+    ASSERT_TRUE(photos) << "the directory has no long name";
+    EXPECT_EQ(photos->description, nullptr);
+    EXPECT_EQ(named(photos), (std::vector<std::string>{"X.TXT~="}));
+    EXPECT_EQ(longName(*v->firstSubdir), "");
 
-    // The user rewrites one description and removes another; the files change, a new one
-    // comes: only the new one gets its name.
+    // The user describes one file; a description an earlier version filled in from the long
+    // name stays as it is; the files change and a new one comes.
     FileRec* document = nullptr;
     FileRec* bad = nullptr;
     for (FileRec* f = v->firstSubdir->firstFile; f; f = f->next) {
-        std::string text = descriptionText(f->description);
-        if (text == "My Document.txt")
+        if (longName(*f) == "My Document.txt")
             document = f;
-        if (text == "bad?.txt")
+        if (longName(*f) == "bad\xFF.txt")
             bad = f;
     }
     ASSERT_TRUE(document && bad);
-    freeDescription(document->description);
     document->description = newDescLine();
     document->description->text = "Written by the user";
-    freeDescription(bad->description);
-    bad->description = nullptr;
+    bad->description = longNameDescription("bad\xFF.txt");
     tree.file("My Document.txt", 30);
     tree.file("bad\xFF.txt", 10);
     tree.file("Another long name.txt", 1);
     rules.clear();
     run();
-    root = described(subdir(volume("WORK"), "\\"));
+    root = named(subdir(volume("WORK"), "\\"));
     EXPECT_EQ(descriptionText(document->description), "Written by the user");
-    EXPECT_EQ(bad->description, nullptr) << "an entry the catalogue held is never described";
+    EXPECT_EQ(descriptionText(bad->description), "bad?.txt");
     EXPECT_EQ(bad->size, 10);
-    EXPECT_TRUE(has("=Another long name.txt")) << ::testing::PrintToString(root);
+    EXPECT_TRUE(has("~Another long name.txt=")) << ::testing::PrintToString(root);
+    EXPECT_FALSE(has("=Another")) << ::testing::PrintToString(root);
 }
 
 } // namespace velkor

@@ -1,0 +1,187 @@
+// Files known by their long names through the real binary: descriptions stay on the file
+// they were written for when the short names shift, and catalogues saved before long names
+// were kept take them on without a mark.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "base/text.h"
+#include "catalog/catalog.h"
+#include "catalog/catalog_file_records.h"
+#include "catalog/long_name_store.h"
+#include "e2e/cli_support.h"
+#include "support/catalog_builder.h"
+#include "support/program_test.h"
+#include "support/temp_tree.h"
+
+namespace velkor {
+
+namespace {
+
+class CliLongNamesTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        std::ofstream(work.path("VELK.DRV")) << "C: " << work.path("tree") << " = Work\n";
+        work.dir("tree");
+    }
+    CliOutcome run(const std::string& arguments) { return runCli(work.root(), arguments); }
+    bool readBack() {
+        emptyCatalog();
+        int fd = ::open(work.path("VELK.CAT").c_str(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        bool complete = readCatalogRecords(fd);
+        ::close(fd);
+        return complete;
+    }
+    bool writeBack() {
+        int fd = ::open(work.path("VELK.CAT").c_str(), O_WRONLY | O_TRUNC);
+        bool written = fd >= 0 && writeCatalogRecords(fd);
+        return ::close(fd) == 0 && written;
+    }
+    static SubdirRec* root() { return catalog.volumeTable[1]->firstSubdir; }
+    // "NAME size description|keywords" of each file of the root, by long name.
+    static std::map<std::string, std::string> byLongName() {
+        std::map<std::string, std::string> out;
+        for (const FileRec* f = root()->firstFile; f; f = f->next) {
+            std::string text = f->name.str() + " " + std::to_string(f->size) + " ";
+            for (const DescLine* d = f->description; d; d = d->next)
+                text += d->text.str();
+            for (const KeywordRec* k = f->keywords; k; k = k->next)
+                text += "|" + k->text.str();
+            out[std::string(longName(*f))] = text;
+        }
+        return out;
+    }
+    static FileRec* withLongName(const std::string& name) {
+        for (FileRec* f = root()->firstFile; f; f = f->next)
+            if (longName(*f) == name)
+                return f;
+        return nullptr;
+    }
+    TempTree work;
+};
+
+std::string photo(int n) {
+    char name[40];
+    std::snprintf(name, sizeof name, "IMG_20230801_%06d.jpg", 100000 + n);
+    return name;
+}
+
+TEST_F(CliLongNamesTest, TheDescriptionStaysOnItsPhotoWhenItsPartnerIsDeleted) {
+    for (int n = 1; n <= 60; ++n)
+        work.file("tree/" + photo(n), static_cast<std::size_t>(1000 + n), 1690884000 + n);
+    ASSERT_EQ(run("--update C:").code, 0);
+    ASSERT_TRUE(readBack());
+    // A pair whose short names collide: the second of them described, the first deleted.
+    FileRec* second = nullptr;
+    FileRec* first = nullptr;
+    for (FileRec* f = root()->firstFile; f && !second; f = f->next)
+        if (trimmedRight(f->name.view()).ends_with("~2.JPG"))
+            second = f;
+    ASSERT_NE(second, nullptr) << "no two photos share a short name";
+    std::string partnerName = second->name.str();
+    partnerName.replace(partnerName.find("~2"), 2, "~1");
+    for (FileRec* f = root()->firstFile; f; f = f->next)
+        if (f->name.str() == partnerName)
+            first = f;
+    ASSERT_NE(first, nullptr);
+    const std::string described(longName(*second));
+    const std::string deleted(longName(*first));
+    second->description = descriptionChain({"Sunset on the beach"});
+    second->keywords = keywordChain({"HOLIDAY"});
+    ASSERT_TRUE(writeBack());
+    ASSERT_TRUE(readBack());
+    std::map<std::string, std::string> before = byLongName();
+
+    work.remove("tree/" + deleted);
+    CliOutcome update = run("--update C:");
+    ASSERT_EQ(update.code, 0) << update.err;
+    EXPECT_EQ(update.out, "1 volume, 1 subdirectory, 59 files, 0 members; 0 added, 1 modified, "
+                          "1 deleted\n");
+
+    ASSERT_TRUE(readBack());
+    FileRec* kept = withLongName(described);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->name.str(), partnerName) << "renamed to the short name it has now";
+    EXPECT_EQ(withLongName(deleted), nullptr);
+    std::map<std::string, std::string> after = byLongName();
+    before.erase(deleted);
+    before[described].replace(0, 12, partnerName);
+    EXPECT_EQ(after, before) << "nothing else changed";
+    EXPECT_NE(after[described].find("Sunset on the beach"), std::string::npos);
+    EXPECT_NE(after[described].find("|HOLIDAY"), std::string::npos);
+}
+
+TEST_F(CliLongNamesTest, TwentyThousandSimilarNamesKeepTheirDescriptionsWhenEveryTenthGoes) {
+    const int count = 20000;
+    auto name = [](int n) {
+        char s[20];
+        std::snprintf(s, sizeof s, "file_%05d", n);
+        return std::string(s);
+    };
+    for (int n = 0; n < count; ++n)
+        work.file("tree/" + name(n), static_cast<std::size_t>(n % 7), 1690884000);
+    ASSERT_EQ(run("--update C:").code, 0);
+    ASSERT_TRUE(readBack());
+    for (FileRec* f = root()->firstFile; f; f = f->next)
+        f->description = descriptionChain({"about " + std::string(longName(*f))});
+    ASSERT_TRUE(writeBack());
+
+    for (int n = 0; n < count; n += 10)
+        work.remove("tree/" + name(n));
+    CliOutcome update = run("--update C:");
+    ASSERT_EQ(update.code, 0) << update.err;
+    EXPECT_TRUE(update.out.find("18000 files") != std::string::npos) << update.out;
+    EXPECT_TRUE(update.out.find("0 added") != std::string::npos) << update.out;
+    EXPECT_TRUE(update.out.ends_with(" 2000 deleted\n")) << update.out;
+
+    ASSERT_TRUE(readBack());
+    int files = 0;
+    for (const FileRec* f = root()->firstFile; f; f = f->next, ++files) {
+        ASSERT_NE(f->description, nullptr) << f->name.str();
+        ASSERT_EQ(trimmedRight(f->description->text.view()), "about " + std::string(longName(*f)))
+            << f->name.str();
+    }
+    EXPECT_EQ(files, count - count / 10);
+}
+
+TEST_F(CliLongNamesTest, ACatalogueSavedBeforeLongNamesTakesThemWithoutAnyMark) {
+    work.file("tree/My Document.txt", 3, 1690884000);
+    work.file("tree/readme.txt", 4, 1690884000);
+    work.file("tree/Photos 2019/Beach at dawn.jpg", 5, 1690884000);
+    ASSERT_EQ(run("--update C:").code, 0);
+    ASSERT_TRUE(readBack());
+    // What an earlier version saved: the same records without a long name.
+    for (SubdirRec* s = root(); s; s = s->next) {
+        setLongName(*s, "");
+        for (FileRec* f = s->firstFile; f; f = f->next)
+            setLongName(*f, "");
+    }
+    ASSERT_TRUE(writeBack());
+    ASSERT_EQ(fileBytes(work.path("VELK.CAT")).find('x'), std::string::npos);
+
+    CliOutcome update = run("--update C:");
+    ASSERT_EQ(update.code, 0) << update.err;
+    EXPECT_EQ(update.out, "1 volume, 2 subdirectories, 3 files, 0 members; 0 added, 0 modified, "
+                          "0 deleted\n");
+    ASSERT_TRUE(readBack());
+    EXPECT_NE(withLongName("My Document.txt"), nullptr);
+    SubdirRec* photos = root()->next;
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(longName(*photos), "Photos 2019");
+    ASSERT_NE(photos->firstFile, nullptr);
+    EXPECT_EQ(longName(*photos->firstFile), "Beach at dawn.jpg");
+    EXPECT_EQ(photos->firstFile->description, nullptr);
+}
+
+} // namespace
+
+} // namespace velkor
