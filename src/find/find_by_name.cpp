@@ -4,10 +4,12 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "base/text.h"
+#include "catalog/long_name_store.h"
 #include "find/collect_matches.h"
 #include "find/entry_texts.h"
 #include "find/find_criteria.h"
 #include "find/find_state.h"
+#include "find/long_name_match.h"
 #include "find/show_results.h"
 #include "find/wildcard_match.h"
 #include "ui/frame.h"
@@ -18,11 +20,14 @@ namespace velkor {
 namespace {
 
 // Without wildcards a name must equal the stored, blank-padded name and a path the entered
-// text; with them the trailing blanks are left out and a file name without "." gets one.
+// text; with them the trailing blanks are left out and a file name without "." gets one. A
+// file or member matches by its long name too, in either case.
 struct NameTests {
     ShortString<11> volumeName;
     ShortString<12> fileName;
     PreparedPattern pattern = preparedFindPattern();
+    LongNamePattern longPattern = LongNamePattern::fromCp437(findPattern.view());
+    bool longNamesKept = longNameCount() > 0;
     EntryText text;
 
     bool volume(const VolumeRec& v) {
@@ -37,9 +42,9 @@ struct NameTests {
         return pattern.matches(trimmedRight(path));
     }
     bool file(const FileRec& f) {
-        if (exactMatch)
-            return f.name == fileName;
-        return pattern.matches(fileNameText(f, text));
+        if (exactMatch ? f.name == fileName : pattern.matches(fileNameText(f, text)))
+            return true;
+        return longNamesKept && longPattern.matches(longName(f));
     }
 };
 

@@ -2,12 +2,15 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "base/options.h"
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "catalog/find_results.h"
+#include "catalog/long_name_store.h"
 #include "find/find_criteria.h"
 #include "find/find_matches.h"
 #include "find/show_results.h"
@@ -121,31 +124,78 @@ bool collectEverything() {
     return false;
 }
 
-// Keeps the runs of two or more equal names of the sorted FileTable, each member after an
-// entry for its archive. collected is the table as it was filled, in which each member's
-// archiveIndex names its archive.
-void keepEqualNames(const std::vector<FileRec*>& collected) {
+// What makes two files copies: the long name where there is one (letters of either case
+// alike), else the name, and the size.
+struct CopyKey {
+    std::string_view name;
+    bool isLong = false;
+    std::int32_t size = 0;
+};
+
+CopyKey copyKeyOf(const FileRec& entry) {
+    std::string_view name = longName(entry);
+    if (!name.empty())
+        return {name, true, entry.size};
+    return {trimmedRight(entry.name.view()), false, entry.size};
+}
+
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Names compare byte by byte with ASCII letters upper-cased, as the catalogue's names are, so
+// that a catalogue without long names keeps the order of its names; a long name and a short
+// one meet when they are the same name.
+int compareKeys(const CopyKey& a, const CopyKey& b) {
+    const std::size_t n = std::min(a.name.size(), b.name.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(upperAscii(a.name[i]));
+        const auto y = static_cast<unsigned char>(upperAscii(b.name[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.name.size() != b.name.size())
+        return a.name.size() < b.name.size() ? -1 : 1;
+    return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+}
+
+// Keeps the runs of two or more equal keys of the FileTable (sorted by name), each member
+// after an entry for its archive. collected is the table as it was filled, in which each
+// member's archiveIndex names its archive.
+void keepCopies(const std::vector<FileRec*>& collected) {
     FileTable& table = catalog.fileTable;
     const int b = table.count();
+    // The keys are views into the records and the long-name store, which nothing changes
+    // while Find runs; the stable sort keeps equal keys in the order of the name sort.
+    std::vector<CopyKey> keys(static_cast<std::size_t>(b));
+    std::vector<int> order(static_cast<std::size_t>(b));
+    for (int k = 1; k <= b; ++k) {
+        keys[static_cast<std::size_t>(k - 1)] = copyKeyOf(*table[k]);
+        order[static_cast<std::size_t>(k - 1)] = k;
+    }
+    auto keyOf = [&](int k) -> const CopyKey& { return keys[static_cast<std::size_t>(k - 1)]; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return compareKeys(keyOf(x), keyOf(y)) < 0; });
     std::vector<FileRec*> kept;
     kept.reserve(static_cast<std::size_t>(b));
-    int k = 1;
-    while (k < b) {
-        if (table[k]->name != table[k + 1]->name) {
+    std::size_t i = 0;
+    while (i < order.size()) {
+        std::size_t end = i + 1;
+        while (end < order.size() && compareKeys(keyOf(order[i]), keyOf(order[end])) == 0)
+            ++end;
+        if (end - i < 2) {
             gotoXY(48, shell.middleRow);
-            writeText(rightAligned(b - k, 5));
-            ++k;
-            continue;
+            writeText(rightAligned(static_cast<long long>(order.size() - i), 5));
         }
-        do {
-            FileRec* entry = table[k];
+        for (std::size_t k = i; end - i >= 2 && k < end; ++k) {
+            FileRec* entry = table[order[k]];
             if (entry->memberKind != NotMember) {
                 kept.push_back(collected[static_cast<std::size_t>(entry->archiveIndex - 1)]);
                 entry->archiveIndex = static_cast<int>(kept.size());
             }
             kept.push_back(entry);
-            ++k;
-        } while (k <= b && table[k]->name == table[k - 1]->name);
+        }
+        i = end;
     }
     table.clear();
     for (FileRec* entry : kept)
@@ -161,7 +211,7 @@ void findMultipleCopies() {
     showScreenMessage("Still searching");
     std::vector<FileRec*> collected(catalog.fileTable.begin(), catalog.fileTable.end());
     sortTable(catalog.fileTable, 1, catalog.fileTable.count());
-    keepEqualNames(collected);
+    keepCopies(collected);
     showResults(AllResults);
 }
 

@@ -2,7 +2,10 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <string>
 #include <unordered_map>
+
+#include "base/utf8.h"
 
 namespace velkor {
 
@@ -80,6 +83,40 @@ char cp437ToAscii(std::uint8_t c) {
     if (u == 0x25A0)
         return '#';
     return '?';
+}
+
+std::string cp437ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b >= 32 && b < 127)
+            out += c;
+        else
+            appendUtf8(out, b < 32 || b == 127 ? char32_t(b) : cp437ToUnicode(b));
+    }
+    return out;
+}
+
+std::string utf8ToCp437Shown(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t cp = 0;
+        const std::size_t n = decodeUtf8(text, at, cp);
+        at += n ? n : 1;
+        if (n == 0) {
+            out += '?';
+        } else if (cp < 32 || cp == 127) {
+            out += ' ';
+        } else if (cp < 127) {
+            out += static_cast<char>(cp);
+        } else {
+            const int c = unicodeToCp437(cp);
+            out += c < 128 ? '?' : static_cast<char>(static_cast<std::uint8_t>(c));
+        }
+    }
+    return out;
 }
 
 } // namespace velkor

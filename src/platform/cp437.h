@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace velkor {
 
@@ -12,5 +14,11 @@ int unicodeToCp437(char32_t u);
 // A plain ASCII stand-in for the character, for terminals whose locale cannot show
 // Unicode: lines as - = | and +, blocks and shades as #, other characters as ?.
 char cp437ToAscii(std::uint8_t c);
+
+// CP437 text (the catalogue's names, paths and descriptions) as UTF-8.
+std::string cp437ToUtf8(std::string_view text);
+// UTF-8 text (a long name) as the CP437 characters that show it: "?" for a character CP437
+// lacks and for each byte that is no UTF-8, a blank for a control character.
+std::string utf8ToCp437Shown(std::string_view text);
 
 } // namespace velkor

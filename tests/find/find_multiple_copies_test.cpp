@@ -22,13 +22,15 @@ void runMultipleCopies(TestTerminal& terminal) {
 }
 
 TEST_F(FindTest, MultipleCopiesOfVolumesPathsAndNames) {
+    picsReadme->size = readmeTxt->size; // copies are of the same size
     runMultipleCopies(term());
     EXPECT_EQ(volumes(), (Texts{"BACKUP 1", "BACKUP 2"}));
     // VERSION1 and VERSION2 share their first 23 characters and are no copies.
     EXPECT_EQ(subdirs(),
               (Texts{"\\ 1", "\\ 2", "\\ 3", "\\GAMES\\ 1", "\\GAMES\\ 2",
                      "\\PROJECTS\\ALPHA\\VERSION1\\ 1", "\\PROJECTS\\ALPHA\\VERSION1\\ 2"}));
-    // A file and a member of the same name are copies; the member comes after its archive.
+    // A file and a member of the same name and size are copies; the member comes after its
+    // archive.
     // Equal names stand in the order the sort leaves them.
     EXPECT_EQ(files(), (Texts{"A.TXT", "A.TXT", "PICS.ZIP", "  README.TXT", "README.TXT"}));
     expectResultsConsistent();
@@ -36,7 +38,7 @@ TEST_F(FindTest, MultipleCopiesOfVolumesPathsAndNames) {
 
 TEST_F(FindTest, MultipleCopiesOfMembersEachAfterItsOwnArchive) {
     FileRec* more = addFile(games2, "MORE.ZIP", 50);
-    addMember(more, "SHOT.GIF", ZipMember);
+    addMember(more, "SHOT.GIF", ZipMember, shot->size);
     addMember(more, "SHOT2.GIF", ZipMember);
     runMultipleCopies(term());
     Texts found = files();
@@ -114,12 +116,21 @@ Reference referenceCopies() {
     }
     sortTable(table, 1, table.count());
     std::vector<FileRec*> t(table.begin(), table.end());
+    // Copies are of one size too: within a name, by size, keeping the sort's order.
+    std::stable_sort(t.begin(), t.end(), [](const FileRec* x, const FileRec* y) {
+        if (x->name != y->name)
+            return x->name.view() < y->name.view(); // as the sort put them: bytes unsigned
+        return x->size < y->size;
+    });
     t.insert(t.begin(), nullptr); // numbered from 1
+    auto same = [](const FileRec* x, const FileRec* y) {
+        return x->name == y->name && x->size == y->size;
+    };
     int b = table.count();
     int out = 0;
     int k = 1;
     while (k < b) {
-        if (t[k]->name != t[k + 1]->name) {
+        if (!same(t[k], t[k + 1])) {
             ++k;
             continue;
         }
@@ -136,7 +147,7 @@ Reference referenceCopies() {
             }
             t[out] = t[k];
             ++k;
-        } while (k <= b && t[k]->name == t[k - 1]->name);
+        } while (k <= b && same(t[k], t[k - 1]));
     }
     r.files.assign(t.begin() + 1, t.begin() + 1 + out);
     return r;
@@ -157,10 +168,10 @@ TEST_F(FindTest, MultipleCopiesGiveTheListsOfTheComparisonOfEveryPair) {
                 continue;
             SubdirRec* s = addSubdir(v, paths[(n + 2 * p) % 5]);
             for (int f = 0; f < 4; ++f) {
-                FileRec* file = addFile(s, names[(n + p + 3 * f) % 6]);
+                FileRec* file = addFile(s, names[(n + p + 3 * f) % 6], 100 + (n + f) % 2);
                 if (file->name.view()[2] == 'Z')
                     for (int m = 0; m < 3; ++m)
-                        addMember(file, names[(n + m + f) % 6], ZipMember);
+                        addMember(file, names[(n + m + f) % 6], ZipMember, 100 + m % 2);
             }
         }
         ++n;
