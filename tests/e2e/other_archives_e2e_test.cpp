@@ -166,6 +166,21 @@ TEST(OtherArchivesE2E, MembersOfEachKindAreCataloguedKeptAndSaved) {
     EXPECT_EQ(shown, 2) << s.dump();
     s.sendKey("Escape");
     ASSERT_TRUE(s.waitForScreenText("Name to find")) << s.dump();
+
+    // ... and by the path inside the archive, only the one under src/.
+    s.sendText("*SRC/*");
+    s.sendKey("Enter");
+    for (const char* none : {"No matching volumes found", "No matching subdirectories found"}) {
+        ASSERT_TRUE(s.waitForScreenText(none)) << s.dump();
+        s.sendKey("Enter");
+    }
+    ASSERT_TRUE(s.waitForScreenText("MAIN.CPP")) << s.dump();
+    shown = 0;
+    for (const std::string& row : s.screen())
+        shown += row.find(utf8ToCp437("├═MAIN.CPP")) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(shown, 1) << s.dump();
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("Name to find")) << s.dump();
     s.sendKey("Escape");
     ASSERT_TRUE(s.waitForScreenText("Multiple copies")) << s.dump();
     s.sendKey("Escape");
