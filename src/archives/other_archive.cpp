@@ -22,6 +22,9 @@ namespace velkor {
 namespace {
 
 constexpr std::size_t ChunkSize = 64 * 1024;
+// After a seek or a skip only a header is wanted, as a rule: the reads start at one tar
+// block and double while they follow each other, so stepping over data costs little.
+constexpr std::size_t FirstRead = 512;
 
 // What the callbacks share with the loop over the headers.
 struct Feed {
@@ -29,6 +32,7 @@ struct Feed {
     const StopCheck& stopAsked;
     std::int64_t decompressedLimit;
     std::array<unsigned char, ChunkSize> chunk{};
+    std::size_t nextRead = FirstRead;
     bool stopped = false;
     bool tooLarge = false;
 };
@@ -50,10 +54,13 @@ la_ssize_t readChunk(archive* a, void* data, const void** buffer) {
         return ARCHIVE_FATAL;
     }
     *buffer = feed.chunk.data();
-    return static_cast<la_ssize_t>(feed.in.readAvailable(feed.chunk.data(), feed.chunk.size()));
+    std::size_t n = feed.nextRead;
+    feed.nextRead = std::min(n * 2, feed.chunk.size());
+    return static_cast<la_ssize_t>(feed.in.readAvailable(feed.chunk.data(), n));
 }
 
 la_int64_t seekTo(archive*, void* data, la_int64_t offset, int whence) {
+    static_cast<Feed*>(data)->nextRead = FirstRead;
     ArchiveReading& in = static_cast<Feed*>(data)->in;
     std::int64_t base = whence == SEEK_CUR   ? in.archivePosition()
                         : whence == SEEK_END ? in.archiveFileSize()
@@ -68,6 +75,7 @@ la_int64_t seekTo(archive*, void* data, la_int64_t offset, int whence) {
 // Steps over member data without reading it; never past the end, so libarchive learns that a
 // cut archive is short.
 la_int64_t skipOver(archive*, void* data, la_int64_t request) {
+    static_cast<Feed*>(data)->nextRead = FirstRead;
     ArchiveReading& in = static_cast<Feed*>(data)->in;
     std::int64_t n =
         std::clamp<std::int64_t>(request, 0, in.archiveFileSize() - in.archivePosition());
