@@ -380,15 +380,27 @@ TEST_F(OtherArchivesTest, AStopCheckEndsALongReading) {
     REQUIRE_TOOL("tar");
     ASSERT_TRUE(
         runIn(dir, "head -c 3000000 /dev/urandom > noise && tar -czf ../s.tgz empty noise"));
-    FileRec& file = *newFileRec();
-    file.name = padded<12>("S.TGZ");
-    HostFileSource source;
-    ASSERT_TRUE(source.open(tempDir() + "/s.tgz"));
+    auto readAsking = [&](int stopAt, int& asked) {
+        FileRec& file = *newFileRec();
+        file.name = padded<12>("S.TGZ");
+        HostFileSource source;
+        EXPECT_TRUE(source.open(tempDir() + "/s.tgz"));
+        asked = 0;
+        ArchiveStatus got =
+            readArchiveMembers(file, source, "s.tgz", [&] { return ++asked == stopAt; });
+        return std::pair<ArchiveStatus, FileRec*>(got, &file);
+    };
+    int total = 0;
+    auto [whole, all] = readAsking(0, total);
+    EXPECT_EQ(whole, ArchiveStatus::Read);
+    EXPECT_EQ(members(*all).size(), 2u);
+    freeFile(all);
+    ASSERT_GT(total, 10) << "the reading did not ask while it unpacked";
     int asked = 0;
-    ArchiveStatus got =
-        readArchiveMembers(file, source, "s.tgz", [&asked] { return ++asked >= 3; });
+    auto [got, stoppedFile] = readAsking(total / 2, asked);
+    FileRec& file = *stoppedFile;
     EXPECT_EQ(got, ArchiveStatus::Stopped);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked, total / 2);
     // Both headers came before the noise's data, which was being unpacked.
     std::vector<FileRec*> kept = members(file);
     ASSERT_EQ(kept.size(), 2u);
