@@ -47,7 +47,7 @@ bool overBound(archive* a, Feed& feed) {
 
 la_ssize_t readChunk(archive* a, void* data, const void** buffer) {
     Feed& feed = *static_cast<Feed*>(data);
-    if (overBound(a, feed))
+    if (feed.stopped || overBound(a, feed))
         return ARCHIVE_FATAL;
     if (feed.stopAsked && feed.stopAsked()) {
         feed.stopped = true;
@@ -174,7 +174,9 @@ OtherArchiveEnd readOtherArchive(ArchiveReading& in, MemberKind kind, const Stop
             return OtherArchiveEnd::Read;
         if (feed.stopped)
             return OtherArchiveEnd::Stopped;
-        if (status < ARCHIVE_WARN || overBound(a.get(), feed)) {
+        // A warning (a name in another character set) still gives the entry; a retry or a
+        // failure leaves nothing sure after it.
+        if ((status != ARCHIVE_OK && status != ARCHIVE_WARN) || overBound(a.get(), feed)) {
             if (!feed.tooLarge && in.appendedMember(1) == nullptr && encryptedHeaders(a.get()))
                 return OtherArchiveEnd::Read;
             in.archiveReadError();
