@@ -42,6 +42,10 @@ enum KeyCode : int {
     // a list on the screen takes its new geometry at once. Where it is not offered it is
     // ignored, as every extended key is.
     KeyResized = 250,
+    // No key of the keyboard either: a character typed that code page 437 cannot hold. A
+    // field refuses it with a tone, so that nothing typed is lost unsaid; elsewhere it is
+    // ignored.
+    KeyUnstorable = 251,
 };
 
 } // namespace velkor

@@ -7,6 +7,8 @@
 
 #include "base/text.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
+#include "platform/cp437.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 
@@ -57,6 +59,14 @@ void writeDescription(const DescLine* line) {
     }
 }
 
+// The long name on a row of its own, through the code page, cut at the right edge.
+void writeLongName(int row, std::string_view longName) {
+    if (longName.empty())
+        return;
+    std::string text = "Long name = " + utf8ToCp437Shown(longName);
+    writeAt(row, std::string_view(text).substr(0, ScreenColumns));
+}
+
 std::string volumeName(const VolumeRec* volume) {
     return volume ? volume->name.str() : std::string();
 }
@@ -94,6 +104,7 @@ void showSubdirDetails() {
     writeAt(2, "Volume = " + volumeName(catalog.currentVolume));
     writeAt(4, "Subdir. = " + fullPath(*subdir));
     writeAt(6, "Contains " + std::to_string(chainLength(subdir->firstFile)) + " files");
+    writeLongName(8, longName(*subdir));
     writeKeywords(subdir->keywords);
     writeDescription(subdir->description);
 }
@@ -112,6 +123,7 @@ void showFileDetails() {
     writeAt(6, name);
     writeAt(8, "Size =" + sizeInWidth(fileSize(*file), 8) + "   Last modified - " +
                    formatDateTime(file->dateTime));
+    writeLongName(10, longName(*file));
     writeKeywords(file->keywords);
     writeDescription(file->description);
 }

@@ -1,13 +1,23 @@
 // The header rows of the browser: title, keywords and the start of the description.
 #include "browse/entry_header.h"
 
+#include <string>
+
+#include "platform/cp437.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
 
 namespace velkor {
 
 void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
-                     std::string_view title) {
+                     std::string_view title, std::string_view longName) {
+    const std::string shownName = longName.empty() ? std::string() : utf8ToCp437Shown(longName);
+    std::string titled;
+    if (!shownName.empty() && keywords && description &&
+        title.size() + 2 + shownName.size() <= 80) {
+        titled = std::string(title) + (title.empty() ? "" : "  ") + shownName;
+        title = titled;
+    }
     ScreenWindow kept = screen.window;
     int x = whereX();
     int y = whereY();
@@ -21,6 +31,11 @@ void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
 
     setAttribute(color(NormalText));
     gotoXY(1, 3);
+    if (!keywords && !shownName.empty()) {
+        writeChar(' ');
+        writeText(std::string_view(shownName).substr(0, 78));
+    }
+    const bool nameOnDescriptionRow = keywords && !description && !shownName.empty();
     for (int n = 0; keywords && n < 7; keywords = keywords->next, ++n) {
         writeChar(' ');
         writeText(keywords->text.view());
@@ -29,6 +44,8 @@ void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
         clearToEndOfRow();
 
     gotoXY(1, 4);
+    if (nameOnDescriptionRow)
+        writeText(std::string_view(shownName).substr(0, 79));
     if (description) {
         writeText(description->text.view());
         if (description->next)

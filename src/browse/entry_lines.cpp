@@ -9,6 +9,7 @@
 #include "browse/browsed_entries.h"
 #include "browse/entry_header.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 
@@ -87,7 +88,8 @@ void drawSubdirLine(int position, ColorRole role) {
         catalog.currentVolume = volume;
     if (role == MenuSelected) {
         setAttribute(color(NormalText));
-        drawEntryHeader(subdir->keywords, subdir->description, volumeName(volume));
+        drawEntryHeader(subdir->keywords, subdir->description, volumeName(volume),
+                        longName(*subdir));
     } else {
         setAttribute(color(stateColor(subdir->state)));
     }
@@ -110,7 +112,7 @@ void drawFileLine(int position, ColorRole role) {
         if (subdir)
             title += fullPath(*subdir);
         setAttribute(color(stateColor(subdir ? subdir->state : Unchanged)));
-        drawEntryHeader(file->keywords, file->description, title);
+        drawEntryHeader(file->keywords, file->description, title, longName(*file));
         writeFileDate(*file);
         setAttribute(color(MenuSelected));
     } else {

@@ -17,6 +17,15 @@ void flushListOutput(ListOutput& out) {
     out.buffer.clear();
 }
 
+void putLongNameText(ListOutput& out, std::string_view longName) {
+    if (out.utf8)
+        out.buffer.append(longName);
+    else
+        out.buffer.append(utf8ToCp437Shown(longName));
+    if (out.buffer.size() >= (std::size_t{1} << 16))
+        flushListOutput(out);
+}
+
 bool closeListOutput(ListOutput& out) {
     flushListOutput(out);
     bool closed = true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace velkor {
 
 class Printer;
@@ -20,6 +22,9 @@ struct ListOutput {
     bool failed = false;        // a write went wrong; nothing more is written
     int lineCount = 0;          // lines on the current page, as the formats count them
     int pageLength = 60;
+    // The text goes out as UTF-8 (the command line in a UTF-8 locale): the catalogue's CP437
+    // text converted, long names as they are. Otherwise CP437, long names shown in it.
+    bool utf8 = false;
 };
 
 // True while the output is the open print file or printer.
@@ -30,12 +35,19 @@ inline bool listOutputOpen(const ListOutput& out) {
 // Hands the buffer to the output; on an error failed is set and the buffer dropped.
 void flushListOutput(ListOutput& out);
 
-// Appends text to the buffer, handing it on in large pieces.
+// Appends CP437 text to the buffer, handing it on in large pieces.
 inline void putListText(ListOutput& out, std::string_view text) {
-    out.buffer.append(text);
+    if (out.utf8)
+        appendCp437AsUtf8(out.buffer, text);
+    else
+        out.buffer.append(text);
     if (out.buffer.size() >= (std::size_t{1} << 16))
         flushListOutput(out);
 }
+
+// Appends a long name (UTF-8, any bytes kept): as it is to UTF-8 output, else as the CP437
+// characters that show it.
+void putLongNameText(ListOutput& out, std::string_view longName);
 
 // A line end: carriage return and line feed.
 inline void putLineEnd(ListOutput& out) {

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "browse/list_lines.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "ui/dates.h"
 
 namespace velkor {
@@ -149,6 +150,12 @@ void printEntryLine(ListOutput& out, std::string_view format, const VolumeRec* v
                 putKeywords(out, chainOf(&VolumeRec::keywords, &SubdirRec::keywords,
                                          &FileRec::keywords, volume, subdir, file));
             keywordsDone = true;
+            break;
+        case 'N':
+            if (file)
+                putLongNameText(out, longName(*file));
+            else if (subdir)
+                putLongNameText(out, longName(*subdir));
             break;
         case 'D':
             if (!descriptionDone)

@@ -40,6 +40,8 @@ std::string_view columnTitle(const char& letter) {
         return "  Time  ";
     case 'L':
         return "Library name";
+    case 'N':
+        return "Long name";
     case 'K':
         return "Keywords ";
     case 'D':

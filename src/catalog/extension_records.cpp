@@ -3,6 +3,7 @@
 #include "catalog/extension_records.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "catalog/long_name_store.h"
 
@@ -45,8 +46,9 @@ void putExtension(CatalogOutput& out, char kind, std::string_view payload) {
     *p++ = static_cast<unsigned char>(ExtensionTag);
     *p++ = static_cast<unsigned char>(kind);
     for (unsigned char c : payload) {
-        *p++ = static_cast<unsigned char>(HexDigits[c >> 4]);
-        *p++ = static_cast<unsigned char>(HexDigits[c & 15]);
+        p[0] = static_cast<unsigned char>(HexDigits[c >> 4]);
+        p[1] = static_cast<unsigned char>(HexDigits[c & 15]);
+        p += 2;
     }
     *p = '.';
     out.used += n;
@@ -68,6 +70,37 @@ void putEntryExtensions(CatalogOutput& out, const FileRec& entry) {
     putLongName(out, longName(entry), catalogName(entry));
 }
 
+namespace {
+
+// The usual record, whole in the buffer and sound: decoded in one pass over its digits.
+// False when it is not, to be read digit by digit.
+bool readBufferedExtension(CatalogInput& in, std::uint8_t kind, const ExtensionOwner& owner,
+                           unsigned char* payload) {
+    const unsigned char* digits = in.buffer + in.next;
+    const std::size_t left = in.filled - in.next;
+    const auto* dot = static_cast<const unsigned char*>(std::memchr(digits, '.', left));
+    if (!dot)
+        return false;
+    const std::size_t n = static_cast<std::size_t>(dot - digits);
+    if (n % 2 != 0 || n / 2 > ExtensionPayloadMax)
+        return false;
+    int bad = 0;
+    for (std::size_t i = 0; i < n; i += 2) {
+        const int high = Hex.of[digits[i]];
+        const int low = Hex.of[digits[i + 1]];
+        bad |= high | low;
+        payload[i / 2] = static_cast<unsigned char>(high << 4 | low);
+    }
+    if (bad < 0)
+        return false;
+    in.next += n + 1;
+    applyExtension(static_cast<char>(kind),
+                   std::string_view(reinterpret_cast<const char*>(payload), n / 2), owner);
+    return true;
+}
+
+} // namespace
+
 ExtensionRead readExtension(CatalogInput& in, const ExtensionOwner& owner) {
     static unsigned char payload[ExtensionPayloadMax];
     if (!in.ensure(1))
@@ -76,6 +109,8 @@ ExtensionRead readExtension(CatalogInput& in, const ExtensionOwner& owner) {
     if (!isKindLetter(kind))
         return ExtensionRead::Damaged; // the byte is read again as what it is
     ++in.next;
+    if (readBufferedExtension(in, kind, owner, payload))
+        return ExtensionRead::Whole;
     std::size_t n = 0;
     int high = -1; // the first digit of a pair, until its second comes
     for (;;) {

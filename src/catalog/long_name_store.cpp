@@ -1,149 +1,146 @@
-// The long names of the catalogue's entries: one byte store of every name, found from the
-// record's address through an open-addressing table, so that a record without a long name
-// costs nothing and the 64-byte file record keeps its size.
+// The long names of the catalogue's entries: every name in blocks of one byte store, found
+// through a table of 32-bit offsets indexed by the record's place in its pool, so that the
+// 64-byte file record keeps its size and a record costs four bytes beside it.
 #include "catalog/long_name_store.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
 #include "catalog/record_operations.h"
+#include "catalog/record_pool.h"
 
 namespace velkor {
 
 namespace {
 
-struct Slot {
-    const void* key = nullptr; // none: an empty slot
-    std::uint32_t at = 0;      // where the name's two length bytes start in the store
-};
+// A name never spans two blocks, so that blocks never move and a name is one view.
+constexpr std::size_t BlockBytes = std::size_t{1} << 20;
 
 struct Store {
-    std::vector<Slot> slots; // a power of two in size, at most seven tenths used
-    std::size_t used = 0;
-    std::vector<char> bytes; // each name as two length bytes (low first) and its bytes
+    // Where each record's name starts, plus one (0: no long name), by the record's place.
+    std::vector<std::uint32_t> fileNames;
+    std::vector<std::uint32_t> subdirNames;
+    // Each name as two length bytes (low first) and its bytes; an offset's high bits name
+    // the block.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    std::size_t used = 0; // bytes filled in the last block
+    std::size_t count = 0;
     std::size_t liveBytes = 0;
+    std::size_t filledBytes = 0;
 };
 
 Store store;
 
-std::size_t home(const void* key, std::size_t mask) {
-    auto v = reinterpret_cast<std::uintptr_t>(key) >> 3;
-    return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+std::vector<std::uint32_t>& namesOf(const FileRec*) {
+    return store.fileNames;
+}
+std::vector<std::uint32_t>& namesOf(const SubdirRec*) {
+    return store.subdirNames;
 }
 
-std::size_t find(const void* key) {
-    const std::size_t mask = store.slots.size() - 1;
-    std::size_t i = home(key, mask);
-    while (store.slots[i].key && store.slots[i].key != key)
-        i = (i + 1) & mask;
-    return i;
-}
-
-std::string_view nameAt(std::uint32_t at) {
-    const char* p = store.bytes.data() + at;
-    std::size_t n = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
+std::string_view nameAt(std::uint32_t handle) {
+    const std::uint32_t at = handle - 1;
+    const char* p = store.blocks[at / BlockBytes].get() + at % BlockBytes;
+    const std::size_t n = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
     return std::string_view(p + 2, n);
 }
 
 std::uint32_t append(std::string_view name) {
-    auto at = static_cast<std::uint32_t>(store.bytes.size());
-    store.bytes.push_back(static_cast<char>(name.size() & 0xff));
-    store.bytes.push_back(static_cast<char>(name.size() >> 8));
-    store.bytes.insert(store.bytes.end(), name.begin(), name.end());
-    store.liveBytes += 2 + name.size();
-    return at;
+    const std::size_t need = 2 + name.size();
+    if (store.blocks.empty() || BlockBytes - store.used < need) {
+        if (!store.blocks.empty())
+            store.filledBytes += BlockBytes; // what the last one could not take is waste
+        store.blocks.push_back(std::make_unique_for_overwrite<char[]>(BlockBytes));
+        store.used = 0;
+    }
+    char* p = store.blocks.back().get() + store.used;
+    p[0] = static_cast<char>(name.size() & 0xff);
+    p[1] = static_cast<char>(name.size() >> 8);
+    std::memcpy(p + 2, name.data(), name.size());
+    const std::size_t at = (store.blocks.size() - 1) * BlockBytes + store.used;
+    store.used += need;
+    store.liveBytes += need;
+    return static_cast<std::uint32_t>(at + 1);
 }
 
-void insertSlot(const Slot& slot) {
-    store.slots[find(slot.key)] = slot;
+void forget(std::uint32_t& handle) {
+    if (!handle)
+        return;
+    store.liveBytes -= 2 + nameAt(handle).size();
+    handle = 0;
+    --store.count;
 }
 
-void grow() {
-    std::vector<Slot> old;
-    old.swap(store.slots);
-    store.slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-    for (const Slot& slot : old)
-        if (slot.key)
-            insertSlot(slot);
+void releaseAll() {
+    Store empty;
+    std::swap(store, empty);
 }
 
 // Names replaced or dropped leave their bytes behind; once they are most of the store the
-// live names are copied into a fresh one.
+// live names are copied into fresh blocks.
 void compactWhenWasteful() {
-    if (store.bytes.size() < 65536 || store.liveBytes * 2 > store.bytes.size())
+    const std::size_t filled = store.filledBytes + store.used;
+    if (filled < 4 * BlockBytes || store.liveBytes * 2 > filled)
         return;
-    std::vector<char> old;
-    old.swap(store.bytes);
-    store.bytes.reserve(store.liveBytes);
-    store.liveBytes = 0;
-    for (Slot& slot : store.slots)
-        if (slot.key) {
-            const char* p = old.data() + slot.at;
-            std::size_t n = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1])
-                                                                   << 8;
-            slot.at = append(std::string_view(p + 2, n));
-        }
-}
-
-// Backward-shift deletion: the slots after the emptied one that would no longer be found
-// move up, so that no tombstones build up.
-void eraseSlot(std::size_t i) {
-    const std::size_t mask = store.slots.size() - 1;
-    std::size_t j = i;
-    for (;;) {
-        store.slots[i] = Slot{};
-        for (;;) {
-            j = (j + 1) & mask;
-            if (!store.slots[j].key)
-                return;
-            std::size_t k = home(store.slots[j].key, mask);
-            // The entry at j may fill the hole at i when its home is not between i and j.
-            if (i <= j ? (i < k && k <= j) : (i < k || k <= j))
+    std::vector<std::unique_ptr<char[]>> old;
+    old.swap(store.blocks);
+    store.used = store.filledBytes = store.liveBytes = 0;
+    auto copy = [&](std::vector<std::uint32_t>& handles) {
+        for (std::uint32_t& handle : handles) {
+            if (!handle)
                 continue;
-            break;
+            const std::uint32_t at = handle - 1;
+            const char* p = old[at / BlockBytes].get() + at % BlockBytes;
+            const std::size_t n =
+                static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
+            handle = append(std::string_view(p + 2, n));
         }
-        store.slots[i] = store.slots[j];
-        i = j;
-    }
+    };
+    copy(store.fileNames);
+    copy(store.subdirNames);
 }
 
-std::string_view lookUp(const void* key) {
-    if (store.used == 0)
+template <typename Rec> std::string_view lookUp(const Rec& rec) {
+    if (store.count == 0)
         return {};
-    const Slot& slot = store.slots[find(key)];
-    return slot.key ? nameAt(slot.at) : std::string_view();
+    const std::vector<std::uint32_t>& names = namesOf(&rec);
+    const std::size_t place = recordPlace(&rec);
+    if (place >= names.size() || !names[place])
+        return {};
+    return nameAt(names[place]);
 }
 
-void keep(const void* key, std::string_view name, std::string_view catalogueName) {
-    std::string copy; // a name taken from the store would move as the store grows
-    if (!store.bytes.empty() && name.data() >= store.bytes.data() &&
-        name.data() < store.bytes.data() + store.bytes.size()) {
-        copy.assign(name);
-        name = copy;
-    }
+template <typename Rec>
+void keep(const Rec& rec, std::string_view name, std::string_view catalogueName) {
     if (name.size() > LongNameMaxBytes)
         name = name.substr(0, LongNameMaxBytes);
-    if (name.empty() || sameNameInAnotherCase(name, catalogueName)) {
-        clearLongName(key);
-        return;
-    }
-    if (!store.slots.empty()) {
-        Slot& slot = store.slots[find(key)];
-        if (slot.key) {
-            if (nameAt(slot.at) == name)
-                return;
-            store.liveBytes -= 2 + nameAt(slot.at).size();
-            slot.at = append(name);
-            compactWhenWasteful();
+    const std::size_t place = recordPlace(&rec);
+    if (place == NoRecordPlace)
+        return; // not a record of the catalogue: nothing can be kept for it
+    std::vector<std::uint32_t>& names = namesOf(&rec);
+    const bool none = name.empty() || sameNameInAnotherCase(name, catalogueName);
+    if (place >= names.size()) {
+        if (none)
             return;
-        }
+        names.resize(std::max(place + 1, names.size() + names.size() / 2), 0);
     }
-    if ((store.used + 1) * 10 > store.slots.size() * 7)
-        grow();
-    insertSlot(Slot{key, append(name)});
-    ++store.used;
+    std::uint32_t& handle = names[place];
+    if (handle && nameAt(handle) == name)
+        return;
+    // A name viewed in the store stays where it is until the compaction after its copy.
+    forget(handle);
+    if (!none) {
+        handle = append(name);
+        ++store.count;
+    }
+    if (store.count == 0)
+        releaseAll();
+    else
+        compactWhenWasteful();
 }
 
 char lowerAscii(char c) {
@@ -153,37 +150,31 @@ char lowerAscii(char c) {
 } // namespace
 
 std::string_view longName(const FileRec& entry) {
-    return lookUp(&entry);
+    return lookUp(entry);
 }
 
 std::string_view longName(const SubdirRec& subdir) {
-    return lookUp(&subdir);
+    return lookUp(subdir);
 }
 
 void setLongName(FileRec& entry, std::string_view name) {
-    keep(&entry, name, catalogName(entry));
+    keep(entry, name, catalogName(entry));
 }
 
 void setLongName(SubdirRec& subdir, std::string_view name) {
-    keep(&subdir, name, catalogName(subdir));
+    if (store.count == 0 && name.empty())
+        return; // the usual case, without making the path
+    keep(subdir, name, catalogName(subdir));
 }
 
-void clearLongName(const void* record) {
-    if (store.used == 0)
-        return;
-    std::size_t i = find(record);
-    if (!store.slots[i].key)
-        return;
-    store.liveBytes -= 2 + nameAt(store.slots[i].at).size();
-    eraseSlot(i);
-    if (--store.used == 0) {
-        // The usual end of a catalogue: its memory goes back, as the record pools' does.
-        std::vector<char>().swap(store.bytes);
-        std::vector<Slot>().swap(store.slots);
-        store.liveBytes = 0;
-    } else {
-        compactWhenWasteful();
-    }
+void clearLongName(const FileRec* entry) {
+    if (store.count != 0 && entry)
+        keep(*entry, {}, {});
+}
+
+void clearLongName(const SubdirRec* subdir) {
+    if (store.count != 0 && subdir)
+        keep(*subdir, {}, {});
 }
 
 bool sameNameInAnotherCase(std::string_view longName, std::string_view catalogName) {
@@ -208,11 +199,12 @@ std::string catalogName(const SubdirRec& subdir) {
 }
 
 std::size_t longNameCount() {
-    return store.used;
+    return store.count;
 }
 
 std::size_t longNameStoreBytes() {
-    return store.bytes.capacity() + store.slots.capacity() * sizeof(Slot);
+    return store.blocks.size() * BlockBytes +
+           (store.fileNames.capacity() + store.subdirNames.capacity()) * sizeof(std::uint32_t);
 }
 
 } // namespace velkor

@@ -20,12 +20,15 @@ std::string_view longName(const SubdirRec& subdir);
 
 // Gives the entry its long name, cut to LongNameMaxBytes. An empty name, or one that is
 // the entry's catalogue name in another case (the file's name, the last component of the
-// subdirectory's path), leaves it with none: so set the name or the path first. Records
-// are known by their address; freeing one through releaseRecord drops its long name.
-// Not for use from more than one thread at a time.
+// subdirectory's path), leaves it with none: so set the name or the path first. Only
+// records from newFileRec and newSubdirRec can have one (others are left without); freeing
+// one through releaseRecord drops its long name. Not for use from more than one thread at
+// a time.
 void setLongName(FileRec& entry, std::string_view name);
 void setLongName(SubdirRec& subdir, std::string_view name);
-void clearLongName(const void* record);
+// Drops the record's long name, if any (releaseRecord does this).
+void clearLongName(const FileRec* entry);
+void clearLongName(const SubdirRec* subdir);
 
 // True when the long name is the catalogue name in another case (ASCII letters compared
 // case-blind, every other byte as it is): such a long name is not kept.

@@ -1,6 +1,8 @@
 // Per-type pools of fixed-size blocks for the catalogue's records.
 #include "catalog/record_pool.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -61,6 +63,23 @@ template <typename T> class RecordPool {
 
     std::size_t live() const { return live_; }
 
+    // The chunks are found by address: sorted, with the latest one found tried first, as
+    // records are mostly looked at in the order they were made.
+    std::size_t placeOf(const void* rec) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(rec);
+        if (hint_ < sorted_.size() && at - sorted_[hint_].base < perChunk * blockBytes)
+            return sorted_[hint_].ordinal * perChunk + (at - sorted_[hint_].base) / blockBytes;
+        auto it = std::upper_bound(sorted_.begin(), sorted_.end(), at,
+                                   [](std::uintptr_t a, const Chunk& c) { return a < c.base; });
+        if (it == sorted_.begin())
+            return NoRecordPlace;
+        --it;
+        if (at - it->base >= perChunk * blockBytes)
+            return NoRecordPlace;
+        hint_ = static_cast<std::size_t>(it - sorted_.begin());
+        return it->ordinal * perChunk + (at - it->base) / blockBytes;
+    }
+
     void releaseIfIdle() {
         if (live_ != 0)
             return;
@@ -69,6 +88,9 @@ template <typename T> class RecordPool {
         memoryHeld -= chunks_.size() * perChunk * blockBytes;
         chunks_.clear();
         chunks_.shrink_to_fit();
+        sorted_.clear();
+        sorted_.shrink_to_fit();
+        hint_ = 0;
         free_ = nullptr;
         fresh_ = freshEnd_ = nullptr;
     }
@@ -83,6 +105,11 @@ template <typename T> class RecordPool {
         if (!chunk)
             outOfMemory();
         try {
+            const Chunk placed{reinterpret_cast<std::uintptr_t>(chunk), chunks_.size()};
+            sorted_.insert(
+                std::upper_bound(sorted_.begin(), sorted_.end(), placed.base,
+                                 [](std::uintptr_t a, const Chunk& c) { return a < c.base; }),
+                placed);
             chunks_.push_back(chunk);
         } catch (const std::bad_alloc&) {
             ::operator delete(chunk);
@@ -93,7 +120,14 @@ template <typename T> class RecordPool {
         freshEnd_ = fresh_ + bytes;
     }
 
+    struct Chunk {
+        std::uintptr_t base;
+        std::size_t ordinal; // its place in chunks_
+    };
+
     std::vector<void*> chunks_;
+    std::vector<Chunk> sorted_; // by base
+    mutable std::size_t hint_ = 0;
     FreeBlock* free_ = nullptr;
     unsigned char* fresh_ = nullptr; // the blocks of the latest chunk not handed out yet
     unsigned char* freshEnd_ = nullptr;
@@ -126,6 +160,13 @@ DescLine* newDescLine() {
 }
 KeywordRec* newKeywordRec() {
     return keywordPool.take();
+}
+
+std::size_t recordPlace(const FileRec* rec) {
+    return filePool.placeOf(rec);
+}
+std::size_t recordPlace(const SubdirRec* rec) {
+    return subdirPool.placeOf(rec);
 }
 
 void releaseRecord(VolumeRec* rec) {

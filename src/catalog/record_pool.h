@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "catalog/records.h"
 
@@ -25,6 +26,13 @@ void releaseRecord(PathTail* rec);
 void releaseRecord(FileRec* rec);
 void releaseRecord(DescLine* rec);
 void releaseRecord(KeywordRec* rec);
+
+// The place of a file or subdirectory record among all the blocks its pool holds, from 0,
+// the same for as long as the record lives: an index for what is kept beside the records.
+// NoRecordPlace for a record the pool did not hand out.
+inline constexpr std::size_t NoRecordPlace = SIZE_MAX;
+std::size_t recordPlace(const FileRec* rec);
+std::size_t recordPlace(const SubdirRec* rec);
 
 // Records handed out and not yet released, over all pools.
 std::size_t liveRecordCount();

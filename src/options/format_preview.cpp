@@ -25,7 +25,7 @@ constexpr LegendEntry legend[6][3] = {
     {{'P', "Page eject"}, {'u', "space used"}, {'d', "file date"}},
     {{'K', "Keywords"}, {'U', "date Updated"}, {'t', "file time"}},
     {{'D', "Description"}, {'r', "time updated"}, {'L', "Library name"}},
-    {{'S', "full Sub. name"}, {'T', "Truncated sub. name"}, {0, nullptr}},
+    {{'S', "full Sub. name"}, {'T', "Truncated sub. name"}, {'N', "long Name"}},
 };
 constexpr int legendColumns[3] = {9, 31, 58};
 
@@ -70,6 +70,8 @@ std::string_view formatSampleHeading(char letter) {
         return "Filename.ext";
     case 'L':
         return "Library name";
+    case 'N':
+        return "Long name------>";
     case 'S':
         return "Subdirectory name-------------------------------------------------|";
     case 'T':

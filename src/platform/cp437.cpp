@@ -85,16 +85,20 @@ char cp437ToAscii(std::uint8_t c) {
     return '?';
 }
 
+void appendCp437AsUtf8(std::string& out, std::string_view text) {
+    for (char c : text) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b < 128)
+            out += c; // ASCII, control codes too, is the same in both
+        else
+            appendUtf8(out, cp437ToUnicode(b));
+    }
+}
+
 std::string cp437ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        const auto b = static_cast<std::uint8_t>(c);
-        if (b >= 32 && b < 127)
-            out += c;
-        else
-            appendUtf8(out, b < 32 || b == 127 ? char32_t(b) : cp437ToUnicode(b));
-    }
+    appendCp437AsUtf8(out, text);
     return out;
 }
 

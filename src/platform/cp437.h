@@ -17,6 +17,8 @@ char cp437ToAscii(std::uint8_t c);
 
 // CP437 text (the catalogue's names, paths and descriptions) as UTF-8.
 std::string cp437ToUtf8(std::string_view text);
+// The same, appended to out.
+void appendCp437AsUtf8(std::string& out, std::string_view text);
 // UTF-8 text (a long name) as the CP437 characters that show it: "?" for a character CP437
 // lacks and for each byte that is no UTF-8, a blank for a control character.
 std::string utf8ToCp437Shown(std::string_view text);

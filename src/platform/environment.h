@@ -21,4 +21,8 @@ class Environment {
 // a new option file starts with, and the one an emptied viewer name falls back to.
 std::string commandInterpreter();
 
+// True when the environment's locale (LC_ALL, else LC_CTYPE, else LANG) names UTF-8: the
+// command line then reads and writes UTF-8, else CP437.
+bool localeIsUtf8();
+
 } // namespace velkor

@@ -5,12 +5,16 @@
 
 #include "base/text.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "find/entry_texts.h"
 #include "find/find_state.h"
+#include "find/long_name_match.h"
 #include "find/wildcard_match.h"
+#include "platform/drives/drive_short_names.h"
 #include "platform/files/whole_file.h"
 #include "shell/command_line_list.h"
 #include "shell/command_line_setup.h"
+#include "shell/command_line_text.h"
 #include "ui/dates.h"
 
 namespace velkor {
@@ -18,22 +22,26 @@ namespace velkor {
 namespace {
 
 // The name test of the Find menu: the whole padded name without wildcards, else the
-// pattern over the trimmed name with "." added when it holds none.
+// pattern over the trimmed name with "." added when it holds none; or the pattern over the
+// long name, in either case.
 class NameTest {
   public:
-    explicit NameTest(std::string_view pattern)
-        : exact_(holdsNoWildcard(pattern)), padded_(padded<12>(pattern)), prepared_(pattern) {}
+    NameTest(std::string_view pattern, LongNamePattern longPattern)
+        : exact_(holdsNoWildcard(pattern)), padded_(padded<12>(pattern)), prepared_(pattern),
+          longPattern_(std::move(longPattern)) {}
 
     bool matches(const FileRec& file) {
-        if (exact_)
-            return file.name == padded_;
-        return prepared_.matches(fileNameText(file, text_));
+        if (exact_ ? file.name == padded_ : prepared_.matches(fileNameText(file, text_)))
+            return true;
+        return longNamesKept_ && longPattern_.matches(longName(file));
     }
 
   private:
     bool exact_;
     ShortString<12> padded_;
     PreparedPattern prepared_;
+    LongNamePattern longPattern_;
+    bool longNamesKept_ = longNameCount() > 0;
     EntryText text_;
 };
 
@@ -41,10 +49,10 @@ class NameTest {
 class MatchLines {
   public:
     void add(const VolumeRec& volume, const std::string& path, const FileRec& file) {
-        buffer_ += trimmedRight(volume.name.view());
+        appendCatalogText(buffer_, trimmedRight(volume.name.view()));
         buffer_ += '\t';
-        buffer_ += path;
-        buffer_ += trimmedRight(file.name.view());
+        appendCatalogText(buffer_, path);
+        appendCatalogText(buffer_, trimmedRight(file.name.view()));
         buffer_ += '\t';
         buffer_ += std::to_string(fileSize(file));
         buffer_ += '\t';
@@ -68,13 +76,6 @@ class MatchLines {
     long long count_ = 0;
     bool failed_ = false;
 };
-
-std::string uppercased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 void findInSubdir(const VolumeRec& volume, const SubdirRec& subdir, NameTest& test,
                   MatchLines& lines) {
@@ -107,9 +108,11 @@ int runFind(const ListRequest& request) {
     if (!loadCatalogFile(name, false))
         return 1;
     // The Find field upper-cases and trims what is typed, and so does this.
-    std::string pattern = uppercased(request.pattern);
+    std::string pattern = upperCp437Text(catalogTextOf(request.pattern));
     trimRight(pattern);
-    NameTest test(pattern);
+    std::string longPattern = request.pattern;
+    trimRight(longPattern);
+    NameTest test(pattern, longNamePatternOf(longPattern));
     MatchLines lines;
     for (const VolumeRec* volume : catalog.volumeTable)
         for (const SubdirRec* s = volume->firstSubdir; s; s = s->next)

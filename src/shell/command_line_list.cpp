@@ -6,6 +6,7 @@
 #include "browse/list_catalog.h"
 #include "catalog/catalog.h"
 #include "shell/command_line_setup.h"
+#include "shell/command_line_text.h"
 
 namespace velkor {
 
@@ -18,6 +19,7 @@ int runList(const ListRequest& request) {
     if (!catalogHoldsVolumes())
         return commandLineFailure(name + " holds no volumes");
     ListOutput out;
+    out.utf8 = commandLineUtf8();
     out.fd = ::dup(STDOUT_FILENO); // the listing closes its output; standard output stays
     if (out.fd < 0 || !writeListing(out, false))
         return commandLineFailure("could not write the listing to standard output");

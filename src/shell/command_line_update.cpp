@@ -12,6 +12,7 @@
 #include "options/catalog_counts.h"
 #include "platform/drives.h"
 #include "shell/command_line_setup.h"
+#include "shell/command_line_text.h"
 #include "update/update_entries.h"
 
 namespace velkor {
@@ -89,7 +90,7 @@ std::string labelFor(const UpdateRequest& request, int& exitCode) {
         return {};
     }
     if (!request.label.empty())
-        return fieldLabel(request.label);
+        return fieldLabel(catalogTextOf(request.label));
     if (code == DriveOk) {
         std::string label = fitted(listed, 12);
         label.erase(8, 1); // the dot of the listing form

@@ -121,6 +121,9 @@ void extendedKey(Edit& e, int code) {
         if (e.flags & EditF9Ends)
             e.done = true;
         break;
+    case KeyUnstorable:
+        errorSound();
+        break;
     default:
         break;
     }

@@ -99,13 +99,18 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
     VolumeRec* volume = catalog.currentVolume;
     SubdirIndex subdirs;
     buildSubdirIndex(subdirs);
+    // The question names the long path where it fits the row after its 37 characters.
+    auto questionPath = [&](const std::string& dosPath) {
+        std::string shown = longPathShown(dosPath, subdirs, longNames);
+        return shown.size() <= 40 ? shown : dosPath;
+    };
     while (!pending.empty()) {
         catalog.currentVolume = volume; // the browser between directories may move it
         std::string path = std::move(pending.back());
         pending.pop_back();
         position.path = path;
         if (askAboutMore && path != "\\") {
-            includeDir = askDoYouWantTo("include sub-directory " + path);
+            includeDir = askDoYouWantTo("include sub-directory " + questionPath(path));
             if (includeDir) {
                 askAtMiddle("Will there be any more that you DON'T want included");
                 askAboutMore = askYesNo();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "platform/cp437.h"
+#include "update/subdir_index.h"
 
 namespace velkor {
 
@@ -23,6 +25,26 @@ DescLine* longNameDescription(std::string_view utf8) {
         link = &line->next;
     }
     return first;
+}
+
+std::string longPathShown(const std::string& path, SubdirIndex& subdirs,
+                          const LongNames& longNames) {
+    std::string shown = "\\";
+    for (std::size_t from = 1; from < path.size();) {
+        std::size_t end = path.find('\\', from);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string prefix = path.substr(0, end + 1);
+        std::string_view name;
+        if (auto it = longNames.subdirs.find(prefix); it != longNames.subdirs.end())
+            name = it->second;
+        else if (const SubdirRec* subdir = findSubdirByPath(subdirs, prefix))
+            name = longName(*subdir);
+        shown += name.empty() ? path.substr(from, end - from) : utf8ToCp437Shown(name);
+        shown += '\\';
+        from = end + 1;
+    }
+    return shown;
 }
 
 } // namespace velkor

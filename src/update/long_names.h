@@ -21,4 +21,12 @@ struct LongNames {
 // characters, in lines of 40 (the last may be shorter).
 DescLine* longNameDescription(std::string_view utf8);
 
+struct SubdirIndex;
+
+// The DOS path with each component in its long name where one is known (the catalogue's
+// subdirectory of that path, or longNames for one not read yet), shown through the code
+// page: "\PHOTOS~1\" as "\Photos 2023\".
+std::string longPathShown(const std::string& path, SubdirIndex& subdirs,
+                          const LongNames& longNames);
+
 } // namespace velkor

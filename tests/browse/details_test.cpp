@@ -7,6 +7,7 @@
 #include "browse/browser.h"
 #include "browse/details.h"
 #include "browse/entry_lines.h"
+#include "catalog/long_name_store.h"
 #include "support/catalog_builder.h"
 #include "support/program_test.h"
 #include "ui/dates.h"
@@ -116,6 +117,21 @@ TEST_F(DetailsTest, FileDetailsWithAndWithoutMembers) {
     showFileDetails();
     EXPECT_EQ(shown(6), "Filename = M1");
     EXPECT_EQ(shown(8).substr(0, 14), "Size =      10");
+}
+
+TEST_F(DetailsTest, TheLongNamesOfSubdirectoriesAndFilesOnARowOfTheirOwn) {
+    SubdirRec* subdir = addSubdir(addVolume("WORK"), "\\PHOTOS~1\\");
+    setLongName(*subdir, "Photos \xE2\x80\x93 2023"); // an en dash CP437 lacks
+    FileRec* photo = addFile(subdir, "IMG_24~2.JPG", 5);
+    setLongName(*photo, "IMG_20230801_100002.jpg");
+    showSubdirDetails();
+    EXPECT_EQ(shown(8), "Long name = Photos ? 2023");
+    expectOnlyRows({2, 4, 6, 8, 11, 18});
+    drawScreenFrame();
+    catalog.currentFile = photo;
+    showFileDetails();
+    EXPECT_EQ(shown(10), "Long name = IMG_20230801_100002.jpg");
+    expectOnlyRows({2, 4, 6, 8, 10, 11, 18});
 }
 
 TEST_F(DetailsTest, F9ShowsTheDetailsOfTheHighlightedEntryAndComesBackToThePage) {

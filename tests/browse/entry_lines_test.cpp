@@ -11,6 +11,7 @@
 #include "browse/entry_lines.h"
 #include "browse/table_position.h"
 #include "catalog/find_results.h"
+#include "catalog/long_name_store.h"
 #include "support/catalog_builder.h"
 #include "support/program_test.h"
 #include "ui/colors.h"
@@ -112,6 +113,26 @@ TEST_F(EntryLinesTest, HeaderShowsSevenKeywordsTwoDescriptionLinesAndACentredTit
     freeDescription(description);
     freeKeywords(one);
     freeDescription(shortTwo);
+}
+
+TEST_F(EntryLinesTest, TheHeaderShowsTheLongNameOnTheRowTheEntryLeavesFree) {
+    KeywordRec* keywords = keywordChain({"K1"});
+    DescLine* description = descriptionChain({"the description"});
+    const std::string name = "Caf\xC3\xA9 \xF0\x9F\x93\xB7.jpg"; // Café 📷.jpg
+    const std::string shown = "Caf\x82 ?.jpg";
+    drawEntryHeader(nullptr, description, "WORK", name);
+    EXPECT_EQ(screenRow(3), " " + shown + std::string(80 - 1 - shown.size(), ' '));
+    drawEntryHeader(keywords, nullptr, "WORK", name);
+    EXPECT_EQ(screenRow(3).substr(0, 4), " K1 ");
+    EXPECT_EQ(screenRow(4), shown + std::string(80 - shown.size(), ' '));
+    drawEntryHeader(keywords, description, "WORK", name);
+    EXPECT_NE(screenRow(2).find("WORK  " + shown), std::string::npos) << screenRow(2);
+    EXPECT_EQ(screenRow(4).substr(0, 15), "the description");
+    drawEntryHeader(nullptr, nullptr, "WORK", std::string(200, 'n')); // cut, never wrapped
+    EXPECT_EQ(screenRow(3), " " + std::string(78, 'n') + " ");
+    EXPECT_EQ(screenRow(4), std::string(80, ' '));
+    freeKeywords(keywords);
+    freeDescription(description);
 }
 
 TEST_F(EntryLinesTest, HeaderKeepsTheWindowAndCursor) {

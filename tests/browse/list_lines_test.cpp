@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "browse/list_lines.h"
+#include "catalog/long_name_store.h"
 #include "support/catalog_builder.h"
 #include "support/program_test.h"
 
@@ -95,6 +96,34 @@ TEST_F(ListLinesTest, EveryLetterOnEveryLevel) {
         EXPECT_EQ(written(), c.line + "\r\n");
         EXPECT_EQ(out.lineCount, 5 + c.lines);
     }
+}
+
+TEST_F(ListLinesTest, TheLongNameLetterPrintsItInTheCodePageOrAsUtf8) {
+    setLongName(*file, "Caf\xC3\xA9 \xE6\x97\xA5\xF0\x9F\x93\xB7 bad\xFF.c");
+    setLongName(*subdir, "Library sources");
+    freeDescription(file->description);
+    file->description = descriptionChain({"Men\x81"}); // CP437 u-umlaut
+    const struct {
+        bool utf8;
+        const FileRec* entry;
+        std::string line;
+    } cases[] = {
+        {false, file, "MAIN.C       Caf\x82 ?? bad?.c Men\x81"},
+        {true, file, "MAIN.C       Caf\xC3\xA9 \xE6\x97\xA5\xF0\x9F\x93\xB7 bad\xFF.c Men\xC3\xBC"},
+        {false, member, "M1.TXT        Men\x81"}, // a member without one: nothing
+        {true, nullptr, "             Library sources Men\xC3\xBC"},
+    };
+    member->description = descriptionChain({"Men\x81"});
+    subdir->description = descriptionChain({"Men\x81"});
+    for (const auto& c : cases) {
+        out.utf8 = c.utf8;
+        printEntryLine(out, "F N D", volume, subdir, c.entry,
+                       c.entry == member ? archive : nullptr);
+        EXPECT_EQ(written(), c.line + "\r\n") << c.line;
+    }
+    out.utf8 = false;
+    printHeading(out, "F N");
+    EXPECT_NE(written().find("File name    Long name"), std::string::npos);
 }
 
 TEST_F(ListLinesTest, NumbersWiderThanTheirFieldPushTheRestOfTheLine) {

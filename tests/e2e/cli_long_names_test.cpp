@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/text.h"
 #include "catalog/catalog.h"
@@ -17,6 +19,7 @@
 #include "catalog/long_name_store.h"
 #include "e2e/cli_support.h"
 #include "support/catalog_builder.h"
+#include "support/option_file_writer.h"
 #include "support/program_test.h"
 #include "support/temp_tree.h"
 
@@ -180,6 +183,97 @@ TEST_F(CliLongNamesTest, ACatalogueSavedBeforeLongNamesTakesThemWithoutAnyMark) 
     ASSERT_NE(photos->firstFile, nullptr);
     EXPECT_EQ(longName(*photos->firstFile), "Beach at dawn.jpg");
     EXPECT_EQ(photos->firstFile->description, nullptr);
+}
+
+const std::vector<std::string> ForeignNames = {
+    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83"
+    "\xAB.txt",                                             // 日本語のファイル.txt
+    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.doc", // Привет.doc
+    "\xF0\x9F\x93\xB7 photo.jpg",                           // 📷 photo.jpg
+    "bad\xFF\xFE name.txt",                                 // no UTF-8
+    "caf\xC3\xA9 au lait.txt",                              // café au lait.txt
+};
+const std::string ForeignFolder = "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE 2023"; // Фото 2023
+
+class CliForeignNamesTest : public CliLongNamesTest {
+  protected:
+    void SetUp() override {
+        CliLongNamesTest::SetUp();
+        TestOptionFile values;
+        values.volumeLineFormat = "V"; // the time of the update would differ
+        values.subdirLineFormat = "S N";
+        values.fileLineFormat = "F N";
+        ASSERT_TRUE(writeTestOptionFile(work.path("VELK.OPT"), values));
+        for (const std::string& name : ForeignNames)
+            work.file("tree/" + name, 10, 1690884000);
+        work.file("tree/" + ForeignFolder + "/sunset.jpg", 20, 1690884000);
+    }
+    CliOutcome inLocale(const std::string& locale, const std::string& arguments) {
+        return runCli(work.root(), arguments, "LC_ALL=" + locale + " LANG=" + locale);
+    }
+};
+
+TEST_F(CliForeignNamesTest, NamesInAnyScriptRoundTripByteForByte) {
+    ASSERT_EQ(inLocale("C.UTF-8", "--update C:").code, 0);
+    ASSERT_TRUE(readBack());
+    for (const std::string& name : ForeignNames)
+        EXPECT_NE(withLongName(name), nullptr) << name;
+    ASSERT_NE(root()->next, nullptr);
+    EXPECT_EQ(longName(*root()->next), ForeignFolder);
+
+    CliOutcome listed = inLocale("C.UTF-8", "--list");
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    for (const std::string& name : ForeignNames)
+        EXPECT_NE(listed.out.find(" " + name + "\r\n"), std::string::npos) << name;
+    EXPECT_NE(listed.out.find(" " + ForeignFolder + "\r\n"), std::string::npos);
+
+    // Saved and read again by this process, the file lists the same.
+    ASSERT_TRUE(writeBack());
+    ASSERT_TRUE(readBack());
+    ASSERT_TRUE(writeBack());
+    EXPECT_EQ(inLocale("C.UTF-8", "--list").out, listed.out);
+    // An update with nothing changed changes nothing.
+    ASSERT_EQ(inLocale("C.UTF-8", "--update C:").out,
+              "1 volume, 2 subdirectories, 6 files, 0 members; 0 added, 0 modified, 0 deleted\n");
+    EXPECT_EQ(inLocale("C.UTF-8", "--list").out, listed.out);
+
+    // Without a UTF-8 locale the same listing in CP437.
+    CliOutcome plain = inLocale("C", "--list");
+    EXPECT_NE(plain.out.find(" caf\x82 au lait.txt\r\n"), std::string::npos);
+    EXPECT_NE(plain.out.find(" ? photo.jpg\r\n"), std::string::npos);
+}
+
+TEST_F(CliForeignNamesTest, FindWithAUtf8PatternFindsThem) {
+    ASSERT_EQ(inLocale("C.UTF-8", "--update C:").code, 0);
+    const struct {
+        std::string pattern;
+        std::string found; // the long name of the one file found
+    } cases[] = {
+        {"'*caf\xC3\xA9*'", ForeignNames[4]},
+        {"'*CAF\xC3\x89*'", ForeignNames[4]},                                      // É
+        {"'\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.*'", ForeignNames[1]}, // привет
+        {"'*\xF0\x9F\x93\xB7*'", ForeignNames[2]},
+        {"'???\xE3\x81\xAE????.txt'", ForeignNames[0]}, // ???の????: characters, not bytes
+        {"'bad\xFF\xFE name.txt'", ForeignNames[3]},
+        {"'*sunset*'", "sunset.jpg"},
+    };
+    for (const auto& c : cases) {
+        CliOutcome found = inLocale("C.UTF-8", "--find " + c.pattern);
+        EXPECT_EQ(found.code, 0) << c.pattern << found.err;
+        EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 1)
+            << c.pattern << found.out;
+    }
+    // The paths of what it finds are written in UTF-8 too: a CP437 name shows as such.
+    ASSERT_TRUE(readBack());
+    FileRec* cafe = withLongName(ForeignNames[4]);
+    ASSERT_NE(cafe, nullptr);
+    cafe->name = padded<12>("CAF\x90.TXT"); // as a DOS disk would have it: CAFÉ.TXT
+    setLongName(*cafe, ForeignNames[4]);
+    ASSERT_TRUE(writeBack());
+    CliOutcome found = inLocale("C.UTF-8", "--find 'caf\xC3\xA9.txt'");
+    EXPECT_EQ(found.code, 0);
+    EXPECT_NE(found.out.find("\\CAF\xC3\x89.TXT\t"), std::string::npos) << found.out;
+    EXPECT_EQ(inLocale("C", "--find 'CAF\x90.TXT'").code, 0) << "CP437 outside UTF-8";
 }
 
 } // namespace

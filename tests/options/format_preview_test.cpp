@@ -63,7 +63,7 @@ TEST_F(FormatPreviewTest, LegendBelowTheMiddleRow) {
         line(R"("P" = Page eject)", R"("u" = space used)", R"("d" = file date)"),
         line(R"("K" = Keywords)", R"("U" = date Updated)", R"("t" = file time)"),
         line(R"("D" = Description)", R"("r" = time updated)", R"("L" = Library name)"),
-        line(R"("S" = full Sub. name)", R"("T" = Truncated sub. name)", ""),
+        line(R"("S" = full Sub. name)", R"("T" = Truncated sub. name)", R"("N" = long Name)"),
     };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(trimmedRight(windowRow(14 + i)), legend[i]) << "row " << 14 + i;

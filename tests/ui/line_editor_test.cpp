@@ -149,6 +149,19 @@ TEST_F(LineEditorTest, RejectedNumberSoundsTheErrorAndRedrawsTheEntry) {
     EXPECT_EQ(screenText(4, 10, 11), " 8"); // right-aligned
 }
 
+TEST_F(LineEditorTest, ACharacterTheCodePageCannotHoldIsRefusedWithATone) {
+    // "caf", then a euro sign, then "e": the euro sign leaves no gap and nothing unsaid.
+    std::string text(10, ' ');
+    edit(text, 0, typed("caf", {0, KeyUnstorable, 'e', KeyEnter}));
+    EXPECT_EQ(text, "cafe      ");
+    EXPECT_EQ(errorTones(), 1);
+    // As the first key it does not clear the field either.
+    text = "kept      ";
+    edit(text, 0, typed("", {0, KeyUnstorable, KeyEnter}));
+    EXPECT_EQ(text, "kept      ");
+    EXPECT_EQ(errorTones(), 2);
+}
+
 TEST_F(LineEditorTest, TrimmedTextIsErasedOnScreenAfterTheEdit) {
     std::string text = "ABCDEFGH";
     edit(text, EditTrimRight, typed("xy\r"), 3, 5);

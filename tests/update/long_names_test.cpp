@@ -1,5 +1,6 @@
 // The host names that do not fit 8.3 kept as the entries' long names, never as descriptions,
 // and shown through the code page where a long name has to be CP437 text.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -119,6 +120,29 @@ TEST_F(UpdateTest, ALongNameIsKeptAsTheEntrysOwnAndTheDescriptionStaysTheUsers) 
     EXPECT_EQ(bad->size, 10);
     EXPECT_TRUE(has("~Another long name.txt=")) << ::testing::PrintToString(root);
     EXPECT_FALSE(has("=Another")) << ::testing::PrintToString(root);
+}
+
+TEST_F(UpdateTest, TheQuestionNamesTheLongPathWhereItFits) {
+    tree.file("Photos 2023/Summer holiday/a.jpg", 1);
+    tree.file("Photos 2023/" + std::string(40, 'x') + "/b.jpg", 1);
+    run();
+    std::vector<std::string> questions;
+    for (const std::string& q : asked)
+        if (q.find("include sub-directory ") != std::string::npos)
+            questions.push_back(q);
+    auto askedFor = [&](const std::string& path) {
+        return std::any_of(questions.begin(), questions.end(), [&](const std::string& q) {
+            return q.find("include sub-directory " + path + "?") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(askedFor("\\Photos 2023\\")) << ::testing::PrintToString(questions);
+    EXPECT_TRUE(askedFor("\\Photos 2023\\Summer holiday\\")) << ::testing::PrintToString(questions);
+    // Too long for the row: the catalogue's path.
+    bool shortForm = std::any_of(questions.begin(), questions.end(), [](const std::string& q) {
+        return q.find("include sub-directory \\PHOT") != std::string::npos &&
+               q.find("\\XXXX") != std::string::npos;
+    });
+    EXPECT_TRUE(shortForm) << ::testing::PrintToString(questions);
 }
 
 } // namespace velkor

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 
+#include "base/keys.h"
 #include "platform/cp437.h"
 
 namespace velkor {
@@ -156,9 +157,9 @@ DecodedKey KeyDecoder::decodeCharacter(char32_t ch) {
     if (ch < 128)
         return plainKey(static_cast<int>(ch));
     int cp = unicodeToCp437(ch);
-    // The pictures of the control codes (a typed note sign is not Enter) stay out.
+    // The pictures of the control codes (a typed note sign is not Enter) stay out too.
     if (cp < 128)
-        return {};
+        return extendedKey(KeyUnstorable);
     return plainKey(cp);
 }
 

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 
+#include "base/keys.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace velkor {
@@ -71,11 +72,12 @@ TEST(KeyDecoder, TypedCharacters) {
         {U'\u00FC', plainKey(129)},
         {U'\u00DF', plainKey(225)},
         {U'\u00A3', plainKey(156)},
-        {U'\u20AC', DecodedKey{}},
-        {U'\u4E2D', DecodedKey{}},
+        // What CP437 cannot hold is no character, but is told, so a field can refuse it.
+        {U'\u20AC', extendedKey(KeyUnstorable)},
+        {U'\u4E2D', extendedKey(KeyUnstorable)},
         // Pictures of control codes must not act as the control key.
-        {U'\u266A', DecodedKey{}},
-        {U'\u2302', DecodedKey{}},
+        {U'\u266A', extendedKey(KeyUnstorable)},
+        {U'\u2302', extendedKey(KeyUnstorable)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(show(KeyDecoder::decodeCharacter(c.ch)), show(c.expected))

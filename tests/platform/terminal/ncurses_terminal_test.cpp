@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/keys.h"
 #include "platform/terminal/ncurses_terminal.h"
 
 namespace velkor {
@@ -152,7 +153,7 @@ TEST_F(NcursesTerminalTest, ByteStringsGiveTheProgramsKeyCodes) {
         {"yN", {'y', 'N'}, "letters"},
         {"\xc3\xa9", {130}, "e acute"},
         {"\xc3\x9f", {225}, "sharp s"},
-        {"\xe2\x82\xac", {}, "euro sign: no code"},
+        {"\xe2\x82\xac", {0, KeyUnstorable}, "euro sign: no character, told as one CP437 lacks"},
         {"\033", {27}, "Esc alone"},
     };
     for (const Case& c : cases)
