@@ -36,6 +36,48 @@ void putLongName(CatalogOutput& out, std::string_view name, std::string_view cat
         putExtension(out, LongNameKind, name);
 }
 
+// A 64-bit figure as its 8 bytes, least significant first.
+void putBytes64(CatalogOutput& out, char kind, std::int64_t value) {
+    char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<char>(static_cast<std::uint64_t>(value) >> (8 * i) & 0xFF);
+    putExtension(out, kind, std::string_view(bytes, 8));
+}
+
+// The figure of an 8-byte payload; false for any other length or a figure no size can be.
+bool bytes64(std::string_view payload, std::int64_t& value) {
+    if (payload.size() != 8)
+        return false;
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(payload[static_cast<std::size_t>(i)]);
+    if (v > static_cast<std::uint64_t>(INT64_MAX))
+        return false;
+    value = static_cast<std::int64_t>(v);
+    return true;
+}
+
+// An identity is printable ASCII and fits the volume's field.
+bool isIdentityText(std::string_view text) {
+    if (text.empty() || text.size() > VolumeRec{}.diskIdentity.capacity)
+        return false;
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+
+void applyVolumeExtension(char kind, std::string_view payload, VolumeRec& volume) {
+    std::int64_t value = 0;
+    if (kind == IdentityKind && isIdentityText(payload))
+        volume.diskIdentity = payload;
+    // As for sizes, a figure counts only where its field says it did not fit.
+    else if (kind == UsedKind && volume.usedBytes == LargestSize && bytes64(payload, value))
+        volume.wideUsedBytes = value;
+    else if (kind == FreeKind && volume.freeBytes == LargestSize && bytes64(payload, value))
+        volume.wideFreeBytes = value;
+}
+
 } // namespace
 
 void putExtension(CatalogOutput& out, char kind, std::string_view payload) {
@@ -54,7 +96,16 @@ void putExtension(CatalogOutput& out, char kind, std::string_view payload) {
     out.used += n;
 }
 
-void putVolumeExtensions(CatalogOutput&, const VolumeRec&) {}
+void putVolumeExtensions(CatalogOutput& out, const VolumeRec& volume) {
+    const std::int64_t used = usedSpace(volume);
+    const std::int64_t free = freeSpace(volume);
+    if (used > LargestSize || free > LargestSize) {
+        putBytes64(out, UsedKind, used);
+        putBytes64(out, FreeKind, free);
+    }
+    if (!volume.diskIdentity.empty())
+        putExtension(out, IdentityKind, volume.diskIdentity.view());
+}
 
 void putSubdirExtensions(CatalogOutput& out, const SubdirRec& subdir) {
     if (longNameCount() == 0)
@@ -65,9 +116,12 @@ void putSubdirExtensions(CatalogOutput& out, const SubdirRec& subdir) {
 }
 
 void putEntryExtensions(CatalogOutput& out, const FileRec& entry) {
-    if (longNameCount() == 0)
-        return;
-    putLongName(out, longName(entry), catalogName(entry));
+    if (longNameCount() != 0)
+        putLongName(out, longName(entry), catalogName(entry));
+    if (entry.size == LargestSize && wideFileSizeCount() != 0) {
+        if (const std::int64_t size = fileSize(entry); size > LargestSize)
+            putBytes64(out, SizeKind, size);
+    }
 }
 
 namespace {
@@ -141,6 +195,19 @@ ExtensionRead readExtension(CatalogInput& in, const ExtensionOwner& owner) {
 
 void applyExtension(char kind, std::string_view payload, const ExtensionOwner& owner) {
     switch (kind) {
+    case SizeKind:
+        // Taken only where the field says the size did not fit: a file whose F record was
+        // changed by a tool that knows only the six records keeps what that record says.
+        if (std::int64_t size = 0; owner.entry && owner.entry->size == LargestSize &&
+                                   bytes64(payload, size) && size > LargestSize)
+            setFileSize(*owner.entry, size);
+        return;
+    case UsedKind:
+    case FreeKind:
+    case IdentityKind:
+        if (owner.volume)
+            applyVolumeExtension(kind, payload, *owner.volume);
+        return;
     case LongNameKind:
         if (payload.size() > LongNameMaxBytes)
             return;

@@ -14,6 +14,15 @@ namespace velkor {
 inline constexpr char ExtensionTag = 'x';
 // The long name of a subdirectory (last component of its path), file or member.
 inline constexpr char LongNameKind = 'n';
+// The size of a file or member past 2 GB: 8 bytes little-endian, written only when the size
+// does not fit the F or A record's field (which then holds 2,147,483,647).
+inline constexpr char SizeKind = 'z';
+// A volume's used and free bytes: 8 bytes little-endian each, both written when either does
+// not fit the V record's field.
+inline constexpr char UsedKind = 'u';
+inline constexpr char FreeKind = 'f';
+// A volume's disk identity as ASCII text ("FAT 1A2B-3C4D").
+inline constexpr char IdentityKind = 'i';
 // The longest payload a reader takes; longer records are dropped whatever their kind.
 inline constexpr std::size_t ExtensionPayloadMax = 4096;
 

@@ -180,8 +180,8 @@ void releaseRecord(PathTail* rec) {
     pathTailPool.give(rec);
 }
 void releaseRecord(FileRec* rec) {
-    clearLongName(rec);
     forgetFileSize(rec);
+    clearLongName(rec);
     filePool.give(rec);
 }
 void releaseRecord(DescLine* rec) {

@@ -125,18 +125,18 @@ bool collectEverything() {
 }
 
 // What makes two files copies: the long name where there is one (letters of either case
-// alike), else the name, and the size.
+// alike), else the name, and the full size (two films past 2 GB differ).
 struct CopyKey {
     std::string_view name;
     bool isLong = false;
-    std::int32_t size = 0;
+    std::int64_t size = 0;
 };
 
 CopyKey copyKeyOf(const FileRec& entry) {
     std::string_view name = longName(entry);
     if (!name.empty())
-        return {name, true, entry.size};
-    return {trimmedRight(entry.name.view()), false, entry.size};
+        return {name, true, fileSize(entry)};
+    return {trimmedRight(entry.name.view()), false, fileSize(entry)};
 }
 
 char upperAscii(char c) {

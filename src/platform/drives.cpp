@@ -17,6 +17,9 @@ int findVolumeLabel(char letter, std::string& label) {
 int listDirectory(char letter, std::string_view dosPath, std::vector<DirEntry>& entries) {
     return installedDrives().listDirectory(letter, dosPath, entries);
 }
+std::string diskIdentity(char letter) {
+    return installedDrives().diskIdentity(letter);
+}
 std::int64_t diskFree(char letter) {
     return installedDrives().diskFree(letter);
 }

@@ -54,6 +54,8 @@ class Drives {
     virtual int findVolumeLabel(char letter, std::string& label) = 0;
     virtual int listDirectory(char letter, std::string_view dosPath,
                               std::vector<DirEntry>& entries) = 0;
+    // Empty where the drive cannot tell.
+    virtual std::string diskIdentity(char /*letter*/) { return {}; }
     virtual std::int64_t diskFree(char letter) = 0;
     virtual std::int64_t diskSize(char letter) = 0;
     virtual std::string hostPathOf(char letter, std::string_view dosPath,
@@ -87,6 +89,13 @@ int findVolumeLabel(char letter, std::string& label);
 // files are listed; links to directories, devices, pipes and sockets are not; a directory
 // that holds another filesystem than the drive's root lists as empty.
 int listDirectory(char letter, std::string_view dosPath, std::vector<DirEntry>& entries);
+
+// The identity of the disk in the drive, which tells apart two disks of one label: "FAT
+// 1A2B-3C4D" (the volume serial of a FAT image, or of a mounted FAT filesystem),
+// "ISO 2023080112000000 MY_CD" (a CD's creation date and volume identifier), "UUID ..."
+// (the filesystem UUID of another mounted disk); empty when the drive has none or is not
+// the root of a mounted filesystem.
+std::string diskIdentity(char letter);
 
 // Free space and total size of the drive's filesystem in bytes (not limited), 0 when the
 // drive cannot be asked.

@@ -1,6 +1,7 @@
 // The command-line options: what each one takes, and the run it starts.
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string_view>
@@ -17,7 +18,8 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: velkor [OPTIONFILE]        the full-screen disk catalogue\n"
     "       velkor -- OPTIONFILE       an option file whose name starts with \"--\"\n"
-    "       velkor --update X: [--label LABEL] [--catalog FILE] [--options OPTIONFILE]\n"
+    "       velkor --update X: [--label LABEL] [--replace] [--catalog FILE]\n"
+    "                      [--options OPTIONFILE]\n"
     "                                  read drive X into the catalogue file, nothing asked\n"
     "       velkor --find PATTERN [--catalog FILE] [--options OPTIONFILE]\n"
     "                                  the catalogued names matching PATTERN (* and ?)\n"
@@ -104,7 +106,12 @@ char driveLetter(const std::string& word) {
     return c >= 'A' && c <= 'Z' ? c : 0;
 }
 
-int runUpdateOption(const std::vector<std::string>& arguments) {
+int runUpdateOption(std::vector<std::string> arguments) {
+    // --replace stands alone, without a value.
+    auto replace = std::find(arguments.begin() + 1, arguments.end(), "--replace");
+    const bool replacing = replace != arguments.end();
+    if (replacing)
+        arguments.erase(replace);
     OptionWords words;
     std::string problem = splitWords(arguments, 1, {"--label", "--catalog", "--options"}, words);
     if (!problem.empty())
@@ -118,6 +125,7 @@ int runUpdateOption(const std::vector<std::string>& arguments) {
         return badArgument("a volume label has at most 11 characters: " + request.label);
     request.catalogName = named(words, "--catalog");
     request.optionFile = named(words, "--options");
+    request.replace = replacing;
     return runUpdate(request);
 }
 

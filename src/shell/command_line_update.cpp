@@ -150,6 +150,16 @@ int runUpdate(const UpdateRequest& request) {
     if (!loadCatalogFile(name, true))
         return 1;
 
+    if (const VolumeRec* volume = catalogedVolume(label); volume && !request.replace) {
+        const std::string identity = diskIdentity(request.drive);
+        if (isOtherDisk(*volume, identity))
+            return commandLineFailure(
+                "drive " + std::string(1, request.drive) + ": is not the disk catalogued as " +
+                std::string(trimmedRight(label)) + ": its serial is " + identity +
+                ", the catalogued one's " + volume->diskIdentity.str() +
+                "; give it another name with --label, or --replace the catalogued one; " + name +
+                " is left as it was");
+    }
     UpdateTally tally;
     ProgressLine progress(request.drive);
     WalkAnswers answers;
@@ -164,7 +174,7 @@ int runUpdate(const UpdateRequest& request) {
         tally.rootDenied = tally.rootDenied || path == "\\";
     };
     updateDriveVolume(
-        request.drive, label, [&] { countRemoved(tally); }, answers);
+        request.drive, label, [&] { countRemoved(tally); }, answers, request.replace);
     progress.clear();
     if (tally.rootDenied)
         return commandLineFailure("drive " + std::string(1, request.drive) + ": cannot be read; " +

@@ -10,6 +10,7 @@ struct UpdateRequest {
     std::string label;       // in place of the drive's own label; needed when it has none
     std::string catalogName; // empty: the option file's catalogue name
     std::string optionFile;  // empty: VELK.OPT
+    bool replace = false;    // the volume of that label made afresh, as [R]eplace does
 };
 
 // Reads the drive into the catalogue file as Update entries would with every subdirectory
@@ -17,8 +18,9 @@ struct UpdateRequest {
 // place of the old one, and writes one summary line to standard output; while standard
 // error is a terminal, a progress line there too. The exit code: 0 done; 1 when the drive,
 // the option file or the catalogue could not be read or the file could not be written
-// (the old file kept), with the message on standard error; 2 when the drive has no label
-// and none was given.
+// (the old file kept), with the message on standard error, and when the label names a volume
+// catalogued from another disk (their identities differ) unless replace is set; 2 when the
+// drive has no label and none was given.
 int runUpdate(const UpdateRequest& request);
 
 } // namespace velkor

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "base/keys.h"
 #include "base/options.h"
+#include "base/text.h"
 #include "catalog/catalog.h"
 #include "platform/drives.h"
 #include "ui/dates.h"
@@ -87,6 +89,40 @@ int findVolume(const std::string& label) {
     return 0;
 }
 
+// The notice for a disk whose label names a catalogued volume of another identity, cut at
+// blanks into lines that fit the working window.
+std::vector<std::string> otherDiskNotice(const VolumeRec& volume, const std::string& identity) {
+    std::string text = "This is not the disk catalogued as " +
+                       std::string(trimmedRight(volume.name.view())) + ": its serial is " +
+                       identity + ", the catalogued one's " + volume.diskIdentity.str();
+    std::vector<std::string> lines;
+    while (text.size() > 76) {
+        std::size_t cut = text.rfind(' ', 76);
+        if (cut == std::string::npos || cut == 0)
+            cut = 76;
+        lines.push_back(text.substr(0, cut));
+        text.erase(0, cut + (text[cut] == ' ' ? 1 : 0));
+    }
+    lines.push_back(text);
+    return lines;
+}
+
+// Says that the disk is not the one catalogued under its label and offers another label
+// for it: the label typed (blank when the user gave none), or the same label when the user
+// wants this volume all the same.
+std::string askOtherLabel(const VolumeRec& volume, const std::string& identity,
+                          const std::string& label) {
+    askAtMiddle("Do you want to catalog it as a new volume under another label");
+    std::vector<std::string> lines = otherDiskNotice(volume, identity);
+    int offset = -1 - static_cast<int>(lines.size());
+    for (const std::string& line : lines)
+        showAtMiddle(offset++, line);
+    if (!askYesNo())
+        return label;
+    showAtMiddle(2, "Volume label = ");
+    return editedLabel(whereX(), whereY(), blankLabel);
+}
+
 // [U]pdate, [R]eplace or [ESC]ape for a volume the catalogue holds; false for ESC.
 bool updateOrReplace(int index, const std::string& label) {
     catalog.currentVolume = catalog.volumeTable[index];
@@ -107,6 +143,9 @@ bool updateOrReplace(int index, const std::string& label) {
 
 void updateVolume(char drive, const DirectoryDisplay& display, const WalkAnswers& answers = {}) {
     VolumeRec* volume = catalog.currentVolume;
+    // A drive that cannot tell (a folder copy of a card) leaves the identity recorded.
+    if (std::string identity = diskIdentity(drive); !identity.empty())
+        volume->diskIdentity = identity;
     std::int64_t free = diskFree(drive);
     setVolumeSpace(*volume, diskSize(drive) - free, free);
     volume->lastUpdated = nowPacked();
@@ -119,6 +158,21 @@ void updateVolume(char drive, const DirectoryDisplay& display, const WalkAnswers
 
 } // namespace
 
+bool isOtherDisk(const VolumeRec& volume, const std::string& identity) {
+    // Compared as the record holds it, cut to its width; identities of two kinds (a CD read
+    // from its image and through a mount whose device may not be read) tell nothing.
+    const decltype(volume.diskIdentity) held(identity);
+    const std::string_view stored = volume.diskIdentity.view();
+    const std::string_view kind = held.view().substr(0, held.view().find(' '));
+    return !held.empty() && !stored.empty() && stored.substr(0, stored.find(' ')) == kind &&
+           stored != held.view();
+}
+
+const VolumeRec* catalogedVolume(const std::string& label) {
+    int index = findVolume(label);
+    return index ? catalog.volumeTable[index] : nullptr;
+}
+
 void updateEntries(const DirectoryDisplay& display) {
     for (;;) {
         char drive = askDrive();
@@ -127,7 +181,17 @@ void updateEntries(const DirectoryDisplay& display) {
         std::string label = volumeLabel(drive);
         if (label == blankLabel)
             return;
+        const std::string identity = diskIdentity(drive);
         int index = findVolume(label);
+        while (index && isOtherDisk(*catalog.volumeTable[index], identity)) {
+            std::string other = askOtherLabel(*catalog.volumeTable[index], identity, label);
+            if (other == blankLabel)
+                return;
+            if (other == label)
+                break;
+            label = other;
+            index = findVolume(label);
+        }
         bool update = true;
         if (index)
             update = updateOrReplace(index, label);
@@ -140,8 +204,11 @@ void updateEntries(const DirectoryDisplay& display) {
 }
 
 void updateDriveVolume(char drive, const std::string& label, const DirectoryDisplay& display,
-                       const WalkAnswers& answers) {
-    if (int index = findVolume(label))
+                       const WalkAnswers& answers, bool replace) {
+    int index = findVolume(label);
+    if (index && replace)
+        deleteVolume(index);
+    if (index && !replace)
         catalog.currentVolume = catalog.volumeTable[index];
     else
         createVolume(label);

@@ -271,6 +271,111 @@ TEST_F(ExtensionRecordsTest, AReaderOfTheSixRecordsAloneReadsTheSameCatalogue) {
     EXPECT_EQ(SixTagReader(extended).read(), SixTagReader(plain).read());
 }
 
+std::string bytes64(std::int64_t v) {
+    std::string s(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        s[static_cast<std::size_t>(i)] =
+            static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * i) & 0xFF);
+    return s;
+}
+
+constexpr std::int64_t FiveGB = 5LL << 30;
+constexpr std::int64_t FiveTB = 5LL << 40;
+
+TEST_F(ExtensionRecordsTest, SizesSpaceAndIdentityPast2GBAreWrittenExactlyAndReadBack) {
+    VolumeRec* v = addVolume("CARD");
+    setVolumeSpace(*v, FiveTB, 3000);
+    v->diskIdentity = "FAT 1A2B-3C4D";
+    v->description = descriptionChain({"camera"});
+    FileRec* video = addFile(v->firstSubdir, "VIDEO.MKV", 0);
+    setFileSize(*video, FiveGB);
+    FileRec* zip = addFile(v->firstSubdir, "PACK.ZIP", 10);
+    setFileSize(*addMember(zip, "DISK.IMG", ZipMember), 3 * FiveGB);
+    addMember(zip, "SMALL.TXT", ZipMember, 2147483647); // the limit itself fits its field
+
+    const std::string bytes = saved();
+    const std::string volumePart = volumeRecord("CARD", 2147483647, 3000, v->lastUpdated.value) +
+                                   descRecord("camera") + "xu" + hex(bytes64(FiveTB)) + ".xf" +
+                                   hex(bytes64(3000)) + ".xi" + hex("FAT 1A2B-3C4D") + ".";
+    EXPECT_EQ(bytes.substr(0, volumePart.size()), volumePart);
+    EXPECT_NE(bytes.find(fileRecord("VIDEO.MKV", 2147483647, video->dateTime.value) + "xz" +
+                         hex(bytes64(FiveGB)) + "."),
+              std::string::npos);
+    const FileRec* disk = zip->firstMember;
+    EXPECT_NE(bytes.find(memberRecord(ZipMember, "DISK.IMG", 2147483647, disk->dateTime.value) +
+                         "xz" + hex(bytes64(3 * FiveGB)) + "." +
+                         memberRecord(-1, "SMALL.TXT", 2147483647, disk->next->dateTime.value)),
+              std::string::npos)
+        << "none for a size at the limit itself";
+
+    loaded(bytes);
+    const VolumeRec& back = *catalog.volumeTable[1];
+    EXPECT_EQ(usedSpace(back), FiveTB);
+    EXPECT_EQ(freeSpace(back), 3000);
+    EXPECT_EQ(back.diskIdentity.view(), "FAT 1A2B-3C4D");
+    const FileRec* f = back.firstSubdir->firstFile;
+    EXPECT_EQ(fileSize(*f), FiveGB);
+    EXPECT_EQ(fileSize(*f->next), 10);
+    EXPECT_EQ(fileSize(*f->next->firstMember), 3 * FiveGB);
+    EXPECT_EQ(fileSize(*f->next->firstMember->next), 2147483647);
+    const std::string again = saved(); // the description now padded as the reader pads it
+    loaded(again);
+    EXPECT_EQ(saved(), again) << "read back, the catalogue saves to the same bytes";
+
+    // The same catalogue as a reader of the six records alone sees it, with and without.
+    setVolumeSpace(*catalog.volumeTable[1], 2147483647, 3000);
+    catalog.volumeTable[1]->diskIdentity = "";
+    for (FileRec* file = catalog.volumeTable[1]->firstSubdir->firstFile; file; file = file->next) {
+        setFileSize(*file, file->size);
+        for (FileRec* m = file->firstMember; m; m = m->next)
+            setFileSize(*m, m->size);
+    }
+    const std::string plain = saved();
+    EXPECT_EQ(plain.find('x'), std::string::npos);
+    EXPECT_EQ(SixTagReader(again).read(), SixTagReader(plain).read());
+}
+
+TEST_F(ExtensionRecordsTest, SizesSpaceAndIdentityThatDoNotFitTheirRecordAreIgnored) {
+    struct Case {
+        std::string volumeExtensions; // after the volume record (used and free at the limit)
+        std::string fileExtensions;   // after the file record
+        std::uint32_t fileField;
+        std::int64_t used, free, size;
+        std::string identity;
+    };
+    const std::int64_t L = 2147483647;
+    const Case cases[] = {
+        {"xu" + hex(bytes64(FiveTB)) + ".", "xz" + hex(bytes64(FiveGB)) + ".", 2147483647, FiveTB,
+         L, FiveGB, ""},
+        // Seven bytes, a figure with the top bit set, a field that says it fitted.
+        {"xu" + hex(bytes64(FiveTB).substr(0, 7)) + ".", "xz" + hex(bytes64(-1)) + ".", 2147483647,
+         L, L, L, ""},
+        {"xf" + hex(bytes64(FiveTB)) + ".", "xz" + hex(bytes64(FiveGB)) + ".", 1234, L, FiveTB,
+         1234, ""},
+        // Identities: printable ASCII that fits the field, else none.
+        {"xi" + hex("UUID 3f1c") + ".", "", 5, L, L, 5, "UUID 3f1c"},
+        {"xi" + hex("FAT\n1A2B") + ".", "", 5, L, L, 5, ""},
+        {"xi" + hex(std::string(64, 'a')) + ".", "", 5, L, L, 5, ""},
+        // Kinds on records they do not belong to.
+        {"xz" + hex(bytes64(FiveGB)) + ".",
+         "xi" + hex("FAT 1") + ".xu" + hex(bytes64(FiveTB)) + ".", 7, L, L, 7, ""},
+    };
+    for (const Case& c : cases) {
+        loaded(volumeRecord("CARD", 2147483647, 2147483647) + c.volumeExtensions +
+               subdirRecord("\\") + fileRecord("BIG.IMG", c.fileField) + c.fileExtensions +
+               fileRecord("NEXT.TXT", 6));
+        const VolumeRec& v = *catalog.volumeTable[1];
+        const std::string what = c.volumeExtensions.substr(0, 20) + " " + c.fileExtensions;
+        EXPECT_EQ(usedSpace(v), c.used) << what;
+        EXPECT_EQ(freeSpace(v), c.free) << what;
+        EXPECT_EQ(v.diskIdentity.view(), c.identity) << what;
+        ASSERT_NE(v.firstSubdir->firstFile, nullptr);
+        EXPECT_EQ(fileSize(*v.firstSubdir->firstFile), c.size) << what;
+        ASSERT_NE(v.firstSubdir->firstFile->next, nullptr) << what;
+        EXPECT_EQ(fileSize(*v.firstSubdir->firstFile->next), 6) << what;
+    }
+}
+
 TEST(LongNameStore, NamesSetReplacedAndFreedStayWithTheirRecords) {
     // Many records coming and going, against a plain map: the table that finds them grows,
     // shifts entries back on removal and compacts its bytes without mixing them up.

@@ -162,7 +162,11 @@ TEST_F(CliLongNamesTest, ACatalogueSavedBeforeLongNamesTakesThemWithoutAnyMark) 
     work.file("tree/Photos 2019/Beach at dawn.jpg", 5, 1690884000);
     ASSERT_EQ(run("--update C:").code, 0);
     ASSERT_TRUE(readBack());
-    // What an earlier version saved: the same records without a long name.
+    // What an earlier version saved: the same records without a long name, and the space
+    // of the host's disk held to the 32-bit fields.
+    VolumeRec& volume = *catalog.volumeTable[1];
+    setVolumeSpace(volume, volume.usedBytes, volume.freeBytes);
+    volume.diskIdentity = "";
     for (SubdirRec* s = root(); s; s = s->next) {
         setLongName(*s, "");
         for (FileRec* f = s->firstFile; f; f = f->next)
@@ -200,7 +204,9 @@ class CliForeignNamesTest : public CliLongNamesTest {
     void SetUp() override {
         CliLongNamesTest::SetUp();
         TestOptionFile values;
-        values.volumeLineFormat = "V"; // the time of the update would differ
+        // The volume's time and the host disk's free space (now listed in full) change
+        // between two updates.
+        values.volumeLineFormat = "V";
         values.subdirLineFormat = "S N";
         values.fileLineFormat = "F N";
         ASSERT_TRUE(writeTestOptionFile(work.path("VELK.OPT"), values));

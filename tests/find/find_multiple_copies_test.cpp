@@ -36,6 +36,17 @@ TEST_F(FindTest, MultipleCopiesOfVolumesPathsAndNames) {
     expectResultsConsistent();
 }
 
+TEST_F(FindTest, MultipleCopiesTellApartSizesPast2GB) {
+    picsReadme->size = readmeTxt->size;
+    setFileSize(*readmeTxt, 5LL << 30);
+    setFileSize(*picsReadme, 6LL << 30); // the same 32-bit field, not the same size
+    runMultipleCopies(term());
+    EXPECT_EQ(files(), (Texts{"A.TXT", "A.TXT"}));
+    setFileSize(*picsReadme, 5LL << 30);
+    runMultipleCopies(term());
+    EXPECT_EQ(files(), (Texts{"A.TXT", "A.TXT", "PICS.ZIP", "  README.TXT", "README.TXT"}));
+}
+
 TEST_F(FindTest, MultipleCopiesOfMembersEachAfterItsOwnArchive) {
     FileRec* more = addFile(games2, "MORE.ZIP", 50);
     addMember(more, "SHOT.GIF", ZipMember, shot->size);

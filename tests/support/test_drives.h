@@ -19,6 +19,10 @@ class TestDrives : public HostDrives {
     int findVolumeLabel(char letter, std::string& label) override;
     int listDirectory(char letter, std::string_view dosPath,
                       std::vector<DirEntry>& entries) override;
+    std::string diskIdentity(char letter) override {
+        auto found = identities.find(letter);
+        return found == identities.end() ? std::string() : found->second;
+    }
     std::int64_t diskFree(char) override { return freeBytes; }
     std::int64_t diskSize(char) override { return totalBytes; }
     const std::vector<std::string>& mapWarnings() override { return warnings; }
@@ -29,6 +33,8 @@ class TestDrives : public HostDrives {
     std::map<char, std::string> labels;
     // A result code findVolumeLabel gives for the letter instead.
     std::map<char, int> labelCodes;
+    // The disk identity of a letter; a letter without one has none.
+    std::map<char, std::string> identities;
     // A code listDirectory gives instead of listing, keyed "C:\SUB\".
     std::map<std::string, int> listingCodes;
     std::int64_t freeBytes = 1000000;

@@ -417,6 +417,67 @@ TEST_F(UpdateTest, SpaceAboveTheLimitIsHeldOnlyAfterUsedIsWorkedOut) {
     EXPECT_EQ(v->lastUpdated, packDateTime({2001, 9, 8, 7, 6, 4}));
 }
 
+TEST_F(UpdateTest, ADiskOfAnotherSerialUnderACataloguedLabelIsNamedAndOfferedAnotherLabel) {
+    tree.file("a.txt");
+    tp->drives.identities['C'] = "FAT 1111-2222";
+    run();
+    ASSERT_EQ(volume("WORK")->diskIdentity.str(), "FAT 1111-2222");
+
+    // Another card of the label, catalogued under the label typed.
+    tp->drives.identities['C'] = "FAT 3333-4444";
+    std::string notice;
+    onEachKey = [&] {
+        if (showing("Do you want to catalog it as a new volume under another label?"))
+            notice = windowRow(shell.middleRow - 3) + "|" + windowRow(shell.middleRow - 2);
+    };
+    rules.clear();
+    on("catalog it as a new volume", {"YCARD2\r"});
+    run();
+    // Cut at a blank into lines of the window, each centred.
+    EXPECT_EQ(notice, std::string(3, ' ') +
+                          "This is not the disk catalogued as WORK: its serial is FAT 3333-4444, "
+                          "the" +
+                          std::string(4, ' ') + "|" + std::string(24, ' ') +
+                          "catalogued one's FAT 1111-2222" + std::string(26, ' '));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(),
+                         "Do you want to [U]pdate, [R]eplace or [ESC]ape? \xDB"),
+              0);
+    ASSERT_TRUE(volume("CARD2"));
+    EXPECT_EQ(volume("CARD2")->diskIdentity.str(), "FAT 3333-4444");
+    EXPECT_EQ(volume("WORK")->diskIdentity.str(), "FAT 1111-2222");
+
+    // No: the usual question, and the volume takes the disk's identity.
+    tp->drives.identities['C'] = "FAT 5555-6666";
+    rules.clear();
+    asked.clear();
+    on("catalog it as a new volume", {"N"});
+    run();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(),
+                         "Do you want to [U]pdate, [R]eplace or [ESC]ape? \xDB"),
+              1);
+    EXPECT_EQ(catalog.volumeTable.count(), 2);
+    EXPECT_EQ(volume("WORK")->diskIdentity.str(), "FAT 5555-6666");
+
+    // A drive or a volume without an identity is no other disk; the volume keeps its own.
+    // An identity of another kind tells nothing either.
+    for (const char* drive : {"", "FAT 7777-8888", "UUID 1234"}) {
+        tp->drives.identities['C'] = drive;
+        if (*drive != 'F')
+            volume("WORK")->diskIdentity = "FAT 5555-6666";
+        else
+            volume("WORK")->diskIdentity = "";
+        rules.clear();
+        asked.clear();
+        run();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(),
+                             "Do you want to [U]pdate, [R]eplace or [ESC]ape? \xDB"),
+                  1)
+            << drive;
+        EXPECT_EQ(volume("WORK")->diskIdentity.str(), *drive ? drive : "FAT 5555-6666");
+        volume("WORK")->diskIdentity = "FAT 5555-6666";
+    }
+}
+
 TEST_F(UpdateTest, AFileThatGrowsPast2GBIsModifiedAndKeepsItsDescription) {
     const std::time_t when = 1000000000;
     tree.file("video.mkv");

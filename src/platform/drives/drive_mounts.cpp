@@ -1,18 +1,24 @@
-// Mount points and filesystem labels read from /proc and /dev/disk/by-label.
+// Mount points, filesystem labels and identities read from /proc, /dev/disk and the devices.
 #include "platform/drives/drive_mounts.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "platform/disk_identity.h"
 #include "platform/drives/drive_short_names.h"
+#include "platform/files/byte_source.h"
 
 namespace velkor {
 
@@ -85,6 +91,76 @@ int hexValue(char c) {
     return -1;
 }
 
+// The mount that is seen at dir: the last one mounted exactly there.
+const MountRecord* mountAt(const std::vector<MountRecord>& mounts, const std::string& dir) {
+    std::string real = realPath(dir);
+    if (real.empty())
+        return nullptr;
+    const MountRecord* found = nullptr;
+    for (const MountRecord& m : mounts)
+        if (m.mountPoint == real)
+            found = &m;
+    return found;
+}
+
+// The name, as it stands in folder (/dev/disk/by-label, /dev/disk/by-uuid), of the link to
+// the mount's device; empty when there is none.
+std::string deviceLinkName(const MountRecord& m, const std::string& folder) {
+    std::string source = m.source.rfind("/dev/", 0) == 0 ? realPath(m.source) : "";
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return std::string();
+    std::string name;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::string link = folder + "/" + e->d_name;
+        struct stat st {};
+        if (stat(link.c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
+            continue;
+        bool sameDevice = m.hasDevice && st.st_rdev == makedev(m.deviceMajor, m.deviceMinor);
+        if (sameDevice || (!source.empty() && realPath(link) == source)) {
+            name = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return name;
+}
+
+// The first bytes of a mount's device (or of a file standing for it), read in place; none
+// when it cannot be opened, as without the right to.
+class DeviceBytes : public ByteSource {
+  public:
+    explicit DeviceBytes(const std::string& path) {
+        if (path.rfind("/", 0) != 0)
+            return;
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat st {};
+        if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !(S_ISBLK(st.st_mode) || S_ISREG(st.st_mode)))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~DeviceBytes() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    DeviceBytes(const DeviceBytes&) = delete;
+    DeviceBytes& operator=(const DeviceBytes&) = delete;
+
+    std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) override {
+        if (fd_ < 0 || position < 0)
+            return 0;
+        ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(position));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    std::int64_t size() const override { return fd_ < 0 ? 0 : INT64_MAX; }
+
+  private:
+    int fd_ = -1;
+};
+
 } // namespace
 
 std::vector<MountRecord> parseMountTable(std::string_view text) {
@@ -146,38 +222,35 @@ std::vector<std::string> mediaMountPoints() {
 }
 
 std::string hostFilesystemLabel(const std::string& dir) {
-    std::string real = realPath(dir);
-    if (real.empty())
-        return std::string();
-    const MountRecord* found = nullptr;
     std::vector<MountRecord> mounts = mountTable();
-    for (const MountRecord& m : mounts)
-        if (m.mountPoint == real)
-            found = &m; // the last one mounted there is the one seen
-    if (!found)
-        return std::string();
-    std::string source = found->source.rfind("/dev/", 0) == 0 ? realPath(found->source) : "";
-    const std::string folder = "/dev/disk/by-label";
-    DIR* d = opendir(folder.c_str());
-    if (!d)
-        return std::string();
-    std::string label;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        std::string link = folder + "/" + e->d_name;
-        struct stat st {};
-        if (stat(link.c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
-            continue;
-        bool sameDevice =
-            found->hasDevice && st.st_rdev == makedev(found->deviceMajor, found->deviceMinor);
-        if (sameDevice || (!source.empty() && realPath(link) == source)) {
-            label = unescapeMountText(e->d_name);
-            break;
-        }
+    const MountRecord* found = mountAt(mounts, dir);
+    return found ? unescapeMountText(deviceLinkName(*found, "/dev/disk/by-label")) : "";
+}
+
+std::string hostDiskIdentity(const std::string& dir) {
+    std::vector<MountRecord> mounts = mountTable();
+    const MountRecord* found = mountAt(mounts, dir);
+    return found ? mountIdentity(*found, "/dev/disk/by-uuid") : "";
+}
+
+std::string mountIdentity(const MountRecord& m, const std::string& byUuidFolder) {
+    const bool fat = m.type == "vfat" || m.type == "msdos";
+    if (fat || m.type == "iso9660") {
+        DeviceBytes device(m.source);
+        std::string read = fat ? fatIdentityOf(device) : isoIdentityOf(device);
+        if (!read.empty())
+            return read;
     }
-    closedir(d);
-    return label;
+    // The device cannot be read (a user who may not): its UUID is named in a link, and a
+    // FAT filesystem's UUID is its serial.
+    std::string uuid = deviceLinkName(m, byUuidFolder);
+    if (uuid.empty() || uuid.size() > 56 || uuid.find_first_of(" \\") != std::string::npos)
+        return {};
+    if (!fat)
+        return "UUID " + uuid;
+    for (char& c : uuid)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "FAT " + uuid;
 }
 
 std::string listedVolumeLabel(std::string_view hostLabel) {

@@ -32,6 +32,15 @@ std::vector<std::string> mediaMountPoints();
 // /dev/disk/by-label), as the host spells it; empty when it has none.
 std::string hostFilesystemLabel(const std::string& dir);
 
+// The identity of the filesystem mounted exactly at dir: a FAT serial ("FAT 1A2B-3C4D") or a
+// CD's date and identifier ("ISO ...") read from the mount's device, else the UUID the
+// device has in /dev/disk/by-uuid ("FAT " + the UUID for a FAT filesystem, whose UUID is its
+// serial; "UUID " + the UUID for any other); empty when there is none.
+std::string hostDiskIdentity(const std::string& dir);
+
+// The same for one mount, with the folder of the UUID links given.
+std::string mountIdentity(const MountRecord& m, const std::string& byUuidFolder);
+
 // A host label in the listing form of a DOS volume label: CP437, upper case, at most 11
 // characters, a dot after the 8th when it is longer.
 std::string listedVolumeLabel(std::string_view hostLabel);

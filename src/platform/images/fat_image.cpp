@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_identity.h"
 #include "platform/drives/drive_listing.h"
 #include "platform/images/image_bytes.h"
 
@@ -330,6 +331,8 @@ class FatVolume : public ImageVolume {
         }
         return g_.bootLabel;
     }
+
+    std::string identity() override { return fatIdentityOf(*source_); }
 
     std::int64_t freeBytes() override {
         if (freeClusters_ < 0) {

@@ -84,6 +84,10 @@ int ImageDrive::findVolumeLabel(std::string& label) {
     return label.empty() ? DriveNoMoreFiles : DriveOk;
 }
 
+std::string ImageDrive::diskIdentity() {
+    return ready() ? volume_->identity() : std::string();
+}
+
 std::int64_t ImageDrive::diskFree() {
     return ready() ? volume_->freeBytes() : 0;
 }

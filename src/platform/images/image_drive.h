@@ -46,6 +46,7 @@ class ImageDrive {
     // DriveReadFault for a directory that is damaged or lies outside the image.
     int findVolumeLabel(std::string& label);
     int listDirectory(std::string_view dosPath, std::vector<DirEntry>& entries);
+    std::string diskIdentity();
     std::int64_t diskFree();
     std::int64_t diskSize();
     std::unique_ptr<ByteSource> openFile(std::string_view dosPath, std::string_view shortName);

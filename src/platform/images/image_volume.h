@@ -32,6 +32,8 @@ class ImageVolume {
                               std::vector<ImagePlace>& places) = 0;
     // The label as stored, trailing blanks removed; empty when the volume has none.
     virtual std::string label() = 0;
+    // The disk's identity ("FAT 1A2B-3C4D", "ISO 2023080112000000 MY_CD"), empty for none.
+    virtual std::string identity() = 0;
     virtual std::int64_t freeBytes() = 0;
     virtual std::int64_t totalBytes() = 0;
     // The bytes of the file at place, read in place from the image; a damaged chain ends the

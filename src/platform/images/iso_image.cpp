@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk_identity.h"
 #include "platform/drives/drive_listing.h"
 #include "platform/drives/drive_short_names.h"
 #include "platform/files/image_file_source.h"
@@ -92,6 +93,7 @@ class IsoVolume : public ImageVolume {
     }
 
     std::string label() override { return label_; }
+    std::string identity() override { return isoIdentityOf(*source_); }
     std::int64_t freeBytes() override { return 0; }
     std::int64_t totalBytes() override { return blocks_ * blockBytes_; }
 

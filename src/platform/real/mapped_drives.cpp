@@ -77,6 +77,12 @@ class MappedDrives : public HostDrives {
             return image->openFile(dosPath, shortName);
         return HostDrives::openFile(letter, dosPath, shortName);
     }
+    std::string diskIdentity(char letter) override {
+        if (ImageDrive* image = imageOf(letter))
+            return image->diskIdentity();
+        std::string root = driveRoot(letter);
+        return root.empty() ? std::string() : hostDiskIdentity(root);
+    }
     std::int64_t diskFree(char letter) override {
         if (ImageDrive* image = imageOf(letter))
             return image->diskFree();
