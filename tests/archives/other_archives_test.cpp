@@ -344,7 +344,10 @@ TEST_F(OtherArchivesTest, EncryptedSevenZipListsWithoutAQuestion) {
     REQUIRE_TOOL("7z");
     ASSERT_TRUE(runIn(dir, std::string("7z a -bd -bso0 -psecret -mhe=off ../open.7z ") + TreeArgs +
                                " && 7z a -bd -bso0 -psecret -mhe=on ../closed.7z " + TreeArgs));
+    // A question would have read the one key the reading is given (the Enter of an error
+    // pause): no key was read.
     FileRec& open = readHost(tempDir() + "/open.7z", "OPEN.7Z", "open.7z");
+    EXPECT_FALSE(errorShown);
     EXPECT_EQ(error, "");
     EXPECT_EQ(status, ArchiveStatus::Read);
     expectMembers(open, expectedTree(), SevenZipMember);
@@ -353,7 +356,7 @@ TEST_F(OtherArchivesTest, EncryptedSevenZipListsWithoutAQuestion) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(status, ArchiveStatus::Read);
     EXPECT_EQ(closed.firstMember, nullptr);
-    EXPECT_TRUE(term().keys.empty());
+    EXPECT_FALSE(errorShown);
 }
 
 // Seekable formats cost their directory: the data of big members is stepped over.
