@@ -168,6 +168,25 @@ TEST_F(OtherArchivesTest, KeptSeedArchivesListAsTheirToolsDid) {
     }
 }
 
+// Every prefix of every kept archive, read from memory: a status and the members of the part
+// there is, never more than the whole gives, and the error exactly when the reading failed.
+TEST_F(OtherArchivesTest, EveryPrefixOfTheKeptArchivesEndsCleanly) {
+    for (const char* name : {"seed.tar", "seed.tar.gz", "seed.tar.zst", "seed.7z", "seed.cab",
+                             "seed.cpio", "seed.xar"}) {
+        SCOPED_TRACE(name);
+        std::string bytes =
+            fileBytes(VELKOR_SOURCE_DIR "/tests/fixtures/archives/" + std::string(name));
+        ASSERT_FALSE(bytes.empty());
+        const std::size_t step = bytes.size() > 2048 ? 61 : 1;
+        for (std::size_t n = 0; n < bytes.size(); n += step) {
+            FileRec& file = readBytes(std::string_view(bytes).substr(0, n), "SEED.TAR");
+            EXPECT_LE(members(file).size(), 3u) << n;
+            EXPECT_EQ(status == ArchiveStatus::Damaged, !error.empty()) << n;
+            EXPECT_NE(status, ArchiveStatus::NotListed) << n;
+        }
+    }
+}
+
 TEST_F(OtherArchivesTest, TheExtensionOfTheHostNameDecidesCaseBlind) {
     struct Case {
         const char* name;
