@@ -274,6 +274,12 @@ TEST_F(OtherArchivesTest, DamagedArchivesKeepTheMembersReadBefore) {
     FileRec& text = readHost(tempDir() + "/notes.tar.gz", "NOTE5A~1.GZ", "notes.tar.gz");
     EXPECT_EQ(error, "Error reading NOTE5A~1.GZ");
     EXPECT_EQ(text.firstMember, nullptr);
+    // No Debian tool writes RAR: a RAR that is none is the RAR reader's case here.
+    writeFile(tempDir() + "/NOTES.RAR",
+              std::string("Rar!\x1a\x07\x00", 7) + "and nothing of a RAR after the mark\n");
+    FileRec& rar = readHost(tempDir() + "/NOTES.RAR", "NOTES.RAR");
+    EXPECT_EQ(error, "Error reading NOTES.RAR");
+    EXPECT_EQ(rar.firstMember, nullptr);
 
     // Three files of 10 KB each; cut inside the third's data.
     ASSERT_TRUE(runIn(dir, "for n in 1 2 3; do head -c 10240 /dev/zero > big$n; done && "
