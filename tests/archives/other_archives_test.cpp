@@ -242,6 +242,21 @@ TEST_F(OtherArchivesTest, OptionOffReadsNothing) {
     EXPECT_EQ(archive.firstMember, nullptr);
 }
 
+// A member without a modification time takes the archive's own date.
+TEST_F(OtherArchivesTest, AMemberWithoutATimeTakesTheArchivesDate) {
+    REQUIRE_TOOL("7z");
+    ASSERT_TRUE(runIn(dir, "7z a -bd -bso0 -mtm=off ../notime.7z empty"));
+    HostFileSource source;
+    ASSERT_TRUE(source.open(tempDir() + "/notime.7z"));
+    FileRec& file = *newFileRec();
+    file.name = padded<12>("NOTIME.7Z");
+    file.dateTime = packDateTime(DateTimeParts{1999, 9, 9, 9, 9, 8});
+    EXPECT_EQ(readArchiveMembers(file, source), ArchiveStatus::Read);
+    ASSERT_EQ(members(file).size(), 1u);
+    EXPECT_EQ(describeDateTime(members(file)[0]->dateTime), "1999-09-09 09:09:08");
+    freeFile(&file);
+}
+
 // The size is kept in full past the 32-bit field.
 TEST_F(OtherArchivesTest, SizesPastFourGigabytesAreKept) {
     REQUIRE_TOOL("tar");
