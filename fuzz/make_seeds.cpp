@@ -1,6 +1,8 @@
 // Writes the seed files of the fuzz targets that read what the program writes: a small
 // catalogue (two volumes, subdirectories, files, members, keywords, descriptions) and the
-// option file, both written by the program itself.
+// option file, both written by the program itself; and, given a third folder, a PAK, a ZOO
+// and an LBR archive put together by the suite's encoders (no packaged tool writes them)
+// into its fuzz_pak, fuzz_zoo and fuzz_lbr.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "archives/archive_builders.h"
 #include "catalog/catalog_file_records.h"
 #include "fuzz_support.h"
 #include "shell/option_file.h"
@@ -54,11 +57,28 @@ bool writeFile(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+// The archives of the kinds no tool makes, with comments where the kind has them (a PAK's
+// follow its end mark).
+bool writeEncodedArchives(const std::string& root) {
+    std::string pak = arcArchive({{"README.TXT", std::string(40, 'r')}, {"MAIN.C", "int x;\n"}});
+    pak += pakRecord(1, 1, "The first file to read") + pakRecord(0, 0, "");
+    std::string lbr = lbrEntry(0, "", "", 1) + lbrEntry(0, "README", "TXT", 1, std::string(16, 1)) +
+                      lbrEntry(0xFE, "GONE", "DOC", 1) + lbrEntry(0, "MAIN", "C", 1);
+    while (lbr.size() < 128)
+        lbr += lbrEntry(0xFF, "", "", 0);
+    lbr += std::string(3 * 128, '\x1A');
+    return writeFile(root + "/fuzz_pak/made.pak", pak) &&
+           writeFile(root + "/fuzz_zoo/made.zoo",
+                     zooArchive({{"readme.txt", 40, 0, "A member comment"}, {"gone.doc", 5, 1}},
+                                "An archive comment")) &&
+           writeFile(root + "/fuzz_lbr/made.lbr", lbr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_seeds CATALOG_DIR OPTION_DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: make_seeds CATALOG_DIR OPTION_DIR [FUZZ_DIR]\n");
         return 2;
     }
     fuzzSetUp();
@@ -68,6 +88,7 @@ int main(int argc, char** argv) {
     if (!readCatalogRecords(in) || out < 0 || !writeCatalogRecords(out))
         return 1;
     bool ok = writeFile(std::string(argv[1]) + "/sample.cat", fuzzFileBytes(out)) &&
-              writeFile(std::string(argv[2]) + "/defaults.opt", formatOptionFile());
+              writeFile(std::string(argv[2]) + "/defaults.opt", formatOptionFile()) &&
+              (argc == 3 || writeEncodedArchives(argv[3]));
     return ok ? 0 : 1;
 }

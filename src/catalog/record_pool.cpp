@@ -37,6 +37,16 @@ template <typename T> class RecordPool {
     };
 
   public:
+    RecordPool() = default;
+    RecordPool(const RecordPool&) = delete;
+    RecordPool& operator=(const RecordPool&) = delete;
+    // At exit the chunks go back with the pool, whatever records they still hold: a record
+    // owns nothing outside its block, and no code that reads records runs after the pools.
+    ~RecordPool() {
+        for (void* chunk : chunks_)
+            ::operator delete(chunk);
+    }
+
     T* take() {
         void* block;
         if (free_) {

@@ -8,21 +8,16 @@
 
 #include "base/keys.h"
 #include "platform/files/host_file_source.h"
+#include "support/sample_files.h"
 #include "ui/frame.h"
 #include "update/archive_members.h"
 
 namespace velkor {
 
 std::string fixturePath(std::string_view relative) {
-    // Beside the source tree; a worktree one level further down finds them one level up.
-    static const std::string root = [] {
-        for (const char* dir : {VELKOR_SOURCE_DIR "/../shared/fixtures/",
-                                VELKOR_SOURCE_DIR "/../../shared/fixtures/"})
-            if (std::filesystem::is_directory(dir))
-                return std::string(dir);
-        return std::string(VELKOR_SOURCE_DIR "/../shared/fixtures/");
-    }();
-    return root + std::string(relative);
+    if (relative.find("/public/") != std::string_view::npos)
+        return sharedSample(relative);
+    return madeSample(relative);
 }
 
 bool haveTool(const std::string& name) {

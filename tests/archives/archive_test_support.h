@@ -15,11 +15,13 @@
 #include "platform/files/byte_source.h"
 #include "support/catalog_builder.h"
 #include "support/program_test.h"
+#include "support/sample_files.h"
 #include "support/temp_tree.h"
 
 namespace velkor {
 
-// The shared sample archives, found beside the source tree.
+// A sample archive by its place under the shared fixtures ("archives/zip/normal.zip"): the
+// other projects' samples (under public/) from that folder, the rest made by the tools.
 std::string fixturePath(std::string_view relative);
 // True when a program of that name is on the PATH.
 bool haveTool(const std::string& name);

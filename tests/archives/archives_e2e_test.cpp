@@ -23,8 +23,6 @@ class ArchivesE2E : public ::testing::Test {
     void SetUp() override {
         if (!TmuxSession::available())
             GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it";
-        if (!fs::is_directory(fixturePath("archives")))
-            GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
         session = std::make_unique<TmuxSession>(80, 25);
         disk = session->folder() / "disk";
         fs::create_directories(disk);

@@ -16,8 +16,6 @@ class ByteSourceTest : public ArchiveTest {
   protected:
     void SetUp() override {
         ArchiveTest::SetUp();
-        if (!std::filesystem::is_directory(fixturePath("archives")))
-            GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
         options.readArchiveDescriptions = true;
     }
 
@@ -32,23 +30,17 @@ class ByteSourceTest : public ArchiveTest {
         }
         return out;
     }
+
+    struct Sample {
+        std::string fixture, name;
+    };
+    void expectSameListings(const std::vector<Sample>& samples);
 };
 
 // The bytes of a sample in memory list as the same file does on a drive of the update.
-TEST_F(ByteSourceTest, AnArchiveInMemoryListsAsTheSameFileOnTheDrive) {
-    struct {
-        std::string fixture, name;
-    } cases[] = {
-        {"zip/comment.zip", "TEST.ZIP"},
-        {"zip/dosstyle.zip", "TEST.ZIP"},
-        {"arc/normal.arc", "TEST.ARC"},
-        {"pak/public/unarc-rs/license.pak", "TEST.PAK"},
-        {"zoo/public/unarc-rs/default.zoo", "TEST.ZOO"},
-        {"lzh/level2.lzh", "TEST.LZH"},
-        {"lbr/public/RomWBW/FCP.LBR", "TEST.LBR"},
-    };
+void ByteSourceTest::expectSameListings(const std::vector<Sample>& samples) {
     tp->drives.roots['C'] = tempDir();
-    for (const auto& c : cases) {
+    for (const Sample& c : samples) {
         SCOPED_TRACE(c.fixture);
         std::string bytes = fileBytes(fixturePath("archives/" + c.fixture));
         ASSERT_FALSE(bytes.empty());
@@ -67,6 +59,24 @@ TEST_F(ByteSourceTest, AnArchiveInMemoryListsAsTheSameFileOnTheDrive) {
         freeFile(scanned);
         std::filesystem::remove(tempDir() + "/" + c.name);
     }
+}
+
+TEST_F(ByteSourceTest, AnArchiveInMemoryListsAsTheSameFileOnTheDrive) {
+    expectSameListings({
+        {"zip/comment.zip", "TEST.ZIP"},
+        {"zip/dosstyle.zip", "TEST.ZIP"},
+        {"arc/normal.arc", "TEST.ARC"},
+        {"lzh/level2.lzh", "TEST.LZH"},
+    });
+}
+
+TEST_F(ByteSourceTest, AnOtherProjectsSampleInMemoryListsAsTheSameFileOnTheDrive) {
+    SKIP_WITHOUT_SHARED_SAMPLES();
+    expectSameListings({
+        {"pak/public/unarc-rs/license.pak", "TEST.PAK"},
+        {"zoo/public/unarc-rs/default.zoo", "TEST.ZOO"},
+        {"lbr/public/RomWBW/FCP.LBR", "TEST.LBR"},
+    });
 }
 
 // Reads in order, after jumps back and forth, longer than the window, across and past the

@@ -55,7 +55,8 @@ std::vector<FixtureCase> fixtureCases() {
     const ExpectedMember veryLongZip{"SOURCES/VERY", 138, 1991, 12, 31, 23, 59, 58};
     const ExpectedMember veryLongLzh{"SOURCES\\VERY", 138, 1991, 12, 31, 23, 59, 58};
     const ExpectedMember veryLong{"VERYLONG.TXT", 138, 1991, 12, 31, 23, 59, 58};
-    const ExpectedMember stdinMember{"-           ", 91, 2026, 12, 22, 15, 59, 22};
+    // Made at test time: zip dates what it reads from standard input "now".
+    const ExpectedMember stdinMember{"-           ", 91, 0, 0, 0, 0, 0, 0};
     return {
         {"zip/normal.zip", "NORMAL.ZIP", ZipMember, false, {helloC, readmeTxt, veryLongZip}},
         {"zip/dosstyle.zip",
@@ -395,15 +396,25 @@ class FixtureListingTest : public ArchiveTest {
         ArchiveTest::TearDown();
     }
 
+    // Reads each case and compares its members with the listing's.
+    void expectListings(const std::vector<FixtureCase>& cases);
+
   private:
     bool hadZone_ = false;
     std::string zone_;
 };
 
-TEST_F(FixtureListingTest, EverySampleGivesTheListedMembers) {
-    if (!std::filesystem::is_directory(fixturePath("archives")))
-        GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
-    for (const FixtureCase& c : fixtureCases()) {
+// The samples made by the tools here, or the other projects' ones.
+std::vector<FixtureCase> casesFrom(bool otherProjects) {
+    std::vector<FixtureCase> cases;
+    for (FixtureCase& c : fixtureCases())
+        if ((c.path.find("/public/") != std::string::npos) == otherProjects)
+            cases.push_back(std::move(c));
+    return cases;
+}
+
+void FixtureListingTest::expectListings(const std::vector<FixtureCase>& cases) {
+    for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.path);
         std::string path = fixturePath("archives/" + c.path);
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
@@ -426,13 +437,24 @@ TEST_F(FixtureListingTest, EverySampleGivesTheListedMembers) {
     }
 }
 
+TEST_F(FixtureListingTest, EveryMadeSampleGivesTheListedMembers) {
+    expectListings(casesFrom(false));
+}
+
+TEST_F(FixtureListingTest, EveryOtherProjectsSampleGivesTheListedMembers) {
+    SKIP_WITHOUT_SHARED_SAMPLES();
+    expectListings(casesFrom(true));
+}
+
 // With descriptions read, the comments the listings show become descriptions and no other
 // sample gets one (the PAK samples carry extension records, none of them a comment).
 TEST_F(FixtureListingTest, CommentsOfTheSamplesBecomeDescriptions) {
-    if (!std::filesystem::is_directory(fixturePath("archives")))
-        GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
     options.readArchiveDescriptions = true;
-    for (const FixtureCase& c : fixtureCases()) {
+    std::vector<FixtureCase> cases = casesFrom(false);
+    if (haveSharedSamples())
+        for (FixtureCase& c : casesFrom(true))
+            cases.push_back(std::move(c));
+    for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.path);
         FileRec& archive = readHost(fixturePath("archives/" + c.path), c.catalogName);
         EXPECT_EQ(error, c.error ? "Error reading " + c.catalogName : "");

@@ -17,8 +17,6 @@ class MergeMembersTest : public ArchiveTest {
   protected:
     void SetUp() override {
         ArchiveTest::SetUp();
-        if (!std::filesystem::is_directory(fixturePath("archives")))
-            GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
         tp->drives.roots['C'] = tempDir();
         createVolume("WORK");
         setSubdirPath("\\");

@@ -78,12 +78,17 @@ class RobustnessTest : public ArchiveTest {
             }
     }
 
+    // The samples made here, and the other projects' ones when they are there.
     static std::vector<std::string> fixtures() {
         std::vector<std::string> paths;
-        std::string root = fixturePath("archives");
-        if (std::filesystem::is_directory(root))
+        for (const char* folder : {"archives/zip", "archives/arc", "archives/lzh"})
+            for (std::string& path : madeSamplesIn(folder))
+                paths.push_back(std::move(path));
+        std::string root = sharedSample("archives");
+        if (haveSharedSamples())
             for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-                if (entry.is_regular_file())
+                if (entry.is_regular_file() &&
+                    entry.path().string().find("/public/") != std::string::npos)
                     paths.push_back(entry.path().string());
         std::sort(paths.begin(), paths.end());
         return paths;
@@ -92,8 +97,7 @@ class RobustnessTest : public ArchiveTest {
 
 TEST_F(RobustnessTest, EveryPrefixOfEverySample) {
     std::vector<std::string> paths = fixtures();
-    if (paths.empty())
-        GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
+    ASSERT_FALSE(paths.empty());
     for (const std::string& path : paths) {
         std::string bytes = fileBytes(path);
         const Kind& k = kindOfFixture(path);
@@ -115,8 +119,7 @@ TEST_F(RobustnessTest, EverySampleReadAsEveryKind) {
 
 TEST_F(RobustnessTest, MutatedSamples) {
     std::vector<std::string> paths = fixtures();
-    if (paths.empty())
-        GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
+    ASSERT_FALSE(paths.empty());
     std::mt19937 random(1989);
     for (const std::string& path : paths) {
         std::string original = fileBytes(path);

@@ -11,6 +11,7 @@
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
 #include "platform/files/whole_file.h"
+#include "support/sample_files.h"
 
 namespace velkor {
 
@@ -414,24 +415,15 @@ class CatalogFileReadTest : public CatalogRecordsTest {
     }
 };
 
-std::string fixtureBytes(const std::string& relative) {
-    for (const char* dir :
-         {VELKOR_SOURCE_DIR "/../shared/fixtures/", VELKOR_SOURCE_DIR "/../../shared/fixtures/"}) {
-        std::ifstream in(dir + relative, std::ios::binary);
-        if (in)
-            return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return {};
-}
-
 TEST_F(CatalogFileReadTest, AFileThatIsNoCatalogueLeavesTheCatalogueAsItWas) {
-    std::string zip = fixtureBytes("archives/zip/normal.zip");
+    std::string zip = fileBytes(madeSample("archives/zip/normal.zip"));
+    ASSERT_FALSE(zip.empty());
     std::string volume = volumeRecord("A", 1, 2, 3);
     struct Case {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"a ZIP archive", zip.empty() ? std::string("PK\x03\x04\x14\0\0\0", 8) : zip},
+        {"a ZIP archive", zip},
         {"a text", "Hello, this is no catalogue\n"},
         {"a file after the volume", volume + fileRecord("X.TXT", 1) + subdirRecord("\\")},
         {"a second volume after the first", volume + volumeRecord("B") + subdirRecord("\\")},

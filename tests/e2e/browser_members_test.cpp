@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archives/archive_builders.h"
 #include "archives/archive_test_support.h"
 #include "base/text.h"
 #include "support/catalog_bytes.h"
@@ -27,21 +28,35 @@ namespace fs = std::filesystem;
 
 // One sample of each kind, and the first member its reader gives (members are sorted).
 struct Sample {
-    const char* fixture;
-    const char* name; // as copied to the drive
+    const char* fixture; // made by a tool, or empty for the kinds made byte by byte
+    const char* name;    // as copied to the drive
     const char* tree;
     const char* firstMember;
     int memberSize;
 };
 
 const Sample samples[] = {
-    {"arc/stored.arc", "A.ARC", "├─", "HELLO.C", 91},
-    {"lbr/public/RomWBW/FCP.LBR", "B.LBR", "╟─", "FCP-4.ZRL", 896},
-    {"lzh/level0.lzh", "C.LZH", "╟≡", "HELLO.C", 91},
-    {"pak/public/unarc-rs/license.pak", "D.PAK", "╞═", "LICENSE", 11357},
-    {"zip/stored.zip", "E.ZIP", "╠═", "HELLO.C", 91},
-    {"zoo/public/patool/t.zoo", "F.ZOO", "╞≡", "T.TXT", 2},
+    {"arc/stored.arc", "A.ARC", "├─", "HELLO.C", 91}, {"", "B.LBR", "╟─", "FCP-4.ZRL", 896},
+    {"lzh/level0.lzh", "C.LZH", "╟≡", "HELLO.C", 91}, {"", "D.PAK", "╞═", "LICENSE", 11357},
+    {"zip/stored.zip", "E.ZIP", "╠═", "HELLO.C", 91}, {"", "F.ZOO", "╞≡", "T.TXT", 2},
 };
+
+// The bytes of a sample: the tool's file, or for the kinds no tool makes, an archive holding
+// the sample's first member.
+std::string sampleBytes(const Sample& sample) {
+    if (*sample.fixture)
+        return fileBytes(fixturePath(std::string("archives/") + sample.fixture));
+    std::string name = sample.name;
+    if (name == "B.LBR") {
+        std::string lbr = lbrEntry(0, "", "", 1) + lbrEntry(0, "FCP-4", "ZRL", 7);
+        while (lbr.size() < 128)
+            lbr += lbrEntry(0xFF, "", "", 0);
+        return lbr + std::string(7 * 128, '\x1A');
+    }
+    if (name == "D.PAK")
+        return arcArchive({{"LICENSE", std::string(11357, 'L'), 11357}});
+    return zooArchive({{"t.txt", 2}});
+}
 
 std::string rightAligned(long long value, std::size_t width) {
     std::string s = std::to_string(value);
@@ -56,15 +71,13 @@ std::string fitted(std::string text, std::size_t width) {
 TEST(BrowserMembersWhileReadingE2E, EveryKindOfMemberUnderItsArchiveAtTheColumnStarts) {
     if (!TmuxSession::available())
         GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it";
-    if (!fs::is_directory(fixturePath("archives")))
-        GTEST_SKIP() << "the shared fixtures are missing: " << fixturePath("archives");
     TmuxSession s(80, 25);
     fs::path disk = s.folder() / "disk";
     fs::create_directories(disk);
     for (const Sample& sample : samples) {
-        fs::copy_file(fixturePath(std::string("archives/") + sample.fixture), disk / sample.name);
-        // The samples are read-only, and a read-only file is left out as a hidden one.
-        fs::permissions(disk / sample.name, fs::perms::owner_write, fs::perm_options::add);
+        std::string bytes = sampleBytes(sample);
+        ASSERT_FALSE(bytes.empty()) << sample.name;
+        writeFile((disk / sample.name).string(), bytes);
     }
     std::ofstream(s.folder() / "VELK.DRV") << "C: " << disk.string() << "\n";
     ASSERT_TRUE(writeTestOptionFile(s.folder() / "VELK.OPT"));

@@ -14,6 +14,7 @@
 #include "catalog/catalog_file_records.h"
 #include "e2e/cli_support.h"
 #include "shell/option_file.h"
+#include "support/catalog_bytes.h"
 #include "support/option_file_writer.h"
 #include "support/program_test.h"
 #include "support/temp_tree.h"
@@ -94,6 +95,21 @@ TEST_F(CliListTest, NothingToListFails) {
         EXPECT_EQ(r.out, "") << c.arguments;
         EXPECT_EQ(r.err, c.err) << c.arguments;
     }
+}
+
+// A catalogue of many volumes listed and left at the end: the sanitizer build's leak check
+// finds nothing held at exit (the pools of records hand their memory back).
+TEST_F(CliListTest, ACatalogueOfFiveThousandVolumesLeavesNothingAtExit) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += catfile::volumeRecord("V" + std::to_string(i), 100, 200) +
+                 catfile::subdirRecord("\\") + catfile::fileRecord("A.TXT", 1) +
+                 catfile::descRecord("one of many");
+    writeFile(work.path("DISKS.CAT"), bytes);
+    CliOutcome r = runCli(work.root(), "--list");
+    EXPECT_EQ(r.code, 0) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_NE(r.out.find("V4999"), std::string::npos);
 }
 
 } // namespace velkor

@@ -194,4 +194,39 @@ TEST_F(CliUpdateTest, AProgressLineOnlyOnATerminal) {
     EXPECT_EQ(seen[summary - 1], '\r') << "the line blanked first: " << seen;
 }
 
+// A floppy whose DIR1 holds three subdirectory entries pointing back at DIR1: every path
+// below it was another way into the same directory, without end. Each of them is now a read
+// error and the update ends.
+TEST_F(CliUpdateTest, AnImageWhoseDirectoriesLoopIsReadToTheEnd) {
+    const std::string image = work.path("loop.img");
+    const std::string tools = "MTOOLS_SKIP_CHECK=1 ";
+    if (std::system(("command -v mkfs.fat >/dev/null && command -v mmd >/dev/null && mkfs.fat "
+                     "-C '" +
+                     image + "' 1440 >/dev/null && " + tools + "mmd -i '" + image +
+                     "' ::/DIR1 ::/DIR1/A ::/DIR1/B ::/DIR1/C")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "dosfstools or mtools are not installed";
+    std::string bytes = fileBytes(image);
+    // No label: DIR1 is the first root entry, in the first data cluster (2), after the root.
+    const std::size_t dir1 = 19 * 512 + 224 * 32;
+    ASSERT_EQ(bytes.substr(19 * 512, 4), "DIR1");
+    for (std::size_t at = dir1 + 64; at < dir1 + 160; at += 32) {
+        ASSERT_EQ(bytes[at + 11], '\x10') << at;
+        bytes[at + 26] = 2;
+        bytes[at + 27] = 0;
+    }
+    writeFile(image, bytes);
+    std::ofstream(work.path("VELK.DRV")) << "A: " << image << "\n";
+    CliOutcome r = run("--update A: --label LOOP", "timeout 20");
+    ASSERT_NE(r.code, 124) << "the update never ended";
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* path : {"\\DIR1\\A\\", "\\DIR1\\B\\", "\\DIR1\\C\\"})
+        EXPECT_NE(r.err.find(path), std::string::npos) << path << "\n" << r.err;
+    ASSERT_TRUE(readBack());
+    int subdirs = 0;
+    for (SubdirRec* s = catalog.volumeTable[1]->firstSubdir; s; s = s->next)
+        ++subdirs;
+    EXPECT_EQ(subdirs, 2); // the root and DIR1: the loops were never read, so nothing is kept
+}
+
 } // namespace velkor

@@ -14,22 +14,13 @@
 #include "catalog/catalog_file_support.h"
 #include "shell/catalog_dialogue.h"
 #include "shell/lifecycle.h"
+#include "support/sample_files.h"
 #include "ui/frame.h"
 
 namespace velkor {
 
 namespace catfile {
 namespace {
-
-std::string fixtureFile(const std::string& relative) {
-    for (const char* dir :
-         {VELKOR_SOURCE_DIR "/../shared/fixtures/", VELKOR_SOURCE_DIR "/../../shared/fixtures/"}) {
-        std::ifstream in(dir + relative, std::ios::binary);
-        if (in)
-            return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return {};
-}
 
 // Runs in the scratch folder, so that the names typed are plain file names.
 class CatalogDialogueTest : public CatalogFileTest {
@@ -271,8 +262,8 @@ TEST_F(CatalogDialogueTest, AZipReadAsACatalogueIsNamedAndTheCatalogueKept) {
     makeCatalog();
     shell.catalogChanged = true;
     const std::string before = dumpCatalog();
-    std::string zip = fixtureFile("archives/zip/normal.zip");
-    ASSERT_FALSE(zip.empty()) << "the fixture normal.zip is missing";
+    std::string zip = fileBytes(madeSample("archives/zip/normal.zip"));
+    ASSERT_FALSE(zip.empty()) << "zip could not make normal.zip";
     writeFile(path("NORMAL.ZIP"), zip);
     options.catalogFileName = "WORK.CAT";
     std::map<int, std::string> seen;

@@ -7,8 +7,8 @@
 namespace velkor {
 
 std::size_t MemoryByteSource::readAt(std::int64_t position, void* buffer, std::size_t n) {
-    if (position < 0 || position >= size())
-        return 0;
+    if (n == 0 || position < 0 || position >= size())
+        return 0; // an empty buffer may be null, which memcpy may not be given
     std::size_t at = static_cast<std::size_t>(position);
     n = std::min(n, bytes_.size() - at);
     std::memcpy(buffer, bytes_.data() + at, n);

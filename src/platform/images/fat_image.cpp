@@ -144,7 +144,11 @@ bool readGeometry(ByteSource& source, FatGeometry& g) {
     std::int64_t clusters = (total - firstData) / spc;
     if (clusters < 1)
         return false;
-    g.width = clusters < 4085 ? 12 : clusters < 65525 ? 16 : 32;
+    // mkfs.fat -F 32 makes FAT32 of a small volume too: like fsck.fat and mtools, its fields
+    // say so whatever the count of clusters (no FAT16 FAT size, no fixed root, a root cluster).
+    const bool fat32Fields =
+        le16(b + 22) == 0 && rootEntries == 0 && le32(b + 36) != 0 && le32(b + 44) >= 2;
+    g.width = fat32Fields ? 32 : clusters < 4085 ? 12 : clusters < 65525 ? 16 : 32;
     if ((g.width == 32) != (rootEntries == 0))
         return false;
     // A FAT too small for the clusters leaves the clusters past it out of reach.
@@ -354,20 +358,49 @@ class FatVolume : public ImageVolume {
         // No chain is longer than the volume has clusters: a loop ends there.
         const std::int64_t needed = std::min<std::int64_t>(
             (place.length + g_.clusterBytes - 1) / g_.clusterBytes, g_.clusters);
+        std::vector<std::uint32_t> chain;
+        followChain(static_cast<std::uint32_t>(place.start), needed, chain);
         std::vector<std::int64_t> offsets;
-        std::uint32_t cluster = static_cast<std::uint32_t>(place.start);
-        while (static_cast<std::int64_t>(offsets.size()) < needed && fat_.isCluster(cluster)) {
-            offsets.push_back(clusterOffset(cluster));
-            std::uint32_t value = 0;
-            if (!fat_.next(cluster, value) || fat_.isEnd(value))
-                break;
-            cluster = value;
-        }
+        offsets.reserve(chain.size());
+        for (std::uint32_t c : chain)
+            offsets.push_back(clusterOffset(c));
         return std::make_unique<FatFileSource>(source_, std::move(offsets), g_.clusterBytes,
                                                place.length);
     }
 
   private:
+    enum class ChainEnd { Ended, Damaged, Long };
+
+    // The clusters of the chain from first into chain, at most most of them: Ended at its end
+    // mark, Long when it goes on past most, Damaged where it leaves the volume, cannot be read
+    // or comes back to a cluster it holds (a loop), the clusters before that kept.
+    ChainEnd followChain(std::uint32_t first, std::int64_t most,
+                         std::vector<std::uint32_t>& chain) {
+        chain.clear();
+        if (seen_.empty())
+            seen_.resize(std::size_t{g_.clusters} + 2);
+        ChainEnd end = ChainEnd::Damaged;
+        for (std::uint32_t cluster = first; fat_.isCluster(cluster) && !seen_[cluster];) {
+            if (static_cast<std::int64_t>(chain.size()) >= most) {
+                end = ChainEnd::Long;
+                break;
+            }
+            seen_[cluster] = true;
+            chain.push_back(cluster);
+            std::uint32_t value = 0;
+            if (!fat_.next(cluster, value))
+                break;
+            if (fat_.isEnd(value)) {
+                end = ChainEnd::Ended;
+                break;
+            }
+            cluster = value;
+        }
+        for (std::uint32_t c : chain)
+            seen_[c] = false;
+        return end;
+    }
+
     std::int64_t clusterOffset(std::uint32_t cluster) const {
         return g_.dataOffset + std::int64_t{cluster - 2} * g_.clusterBytes;
     }
@@ -385,17 +418,9 @@ class FatVolume : public ImageVolume {
         std::uint32_t cluster = static_cast<std::uint32_t>(place.start);
         if (place.start != cluster)
             return false;
-        for (;;) {
-            if (!fat_.isCluster(cluster) || static_cast<std::int64_t>(chain.size()) >= most)
-                return false;
-            chain.push_back(cluster);
-            std::uint32_t value = 0;
-            if (!fat_.next(cluster, value))
-                return false;
-            if (fat_.isEnd(value))
-                break;
-            cluster = value;
-        }
+        const ChainEnd end = followChain(cluster, most, chain);
+        if (end != ChainEnd::Ended)
+            return false;
         bytes.resize(chain.size() * static_cast<std::size_t>(g_.clusterBytes));
         std::size_t at = 0;
         for (std::uint32_t c : chain) {
@@ -423,6 +448,7 @@ class FatVolume : public ImageVolume {
     FatTable fat_;
     std::vector<unsigned char> directory_;
     std::int64_t freeClusters_ = -1;
+    std::vector<bool> seen_; // the clusters of the chain being followed
 };
 
 } // namespace

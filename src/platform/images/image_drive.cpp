@@ -40,7 +40,10 @@ std::unique_ptr<ImageVolume> openImageVolume(const std::shared_ptr<ByteSource>& 
 }
 
 std::string listedImageLabel(std::string_view stored) {
-    std::string label(trimmedRight(stored.substr(0, std::min<std::size_t>(stored.size(), 11))));
+    // Upper-cased as the drive layer gives every label: mkfs.fat and genisoimage keep the case
+    // they are given.
+    std::string label =
+        upperCp437Text(trimmedRight(stored.substr(0, std::min<std::size_t>(stored.size(), 11))));
     if (label.size() > 8)
         label.insert(label.begin() + 8, '.');
     return label;
@@ -61,6 +64,7 @@ bool ImageDrive::ready() {
         return volume_ != nullptr;
     // Another disk in the drive: nothing known of the old one holds.
     places_.clear();
+    entered_.clear();
     lastValid_ = false;
     volume_.reset();
     image_.reset();
@@ -133,6 +137,11 @@ int ImageDrive::list(const std::string& dosPath, const ImagePlace& place,
                      std::vector<DirEntry>& entries) {
     lastValid_ = false;
     lastByName_.clear();
+    if (auto [at, first] = entered_.emplace(place.start, dosPath);
+        !first && at->second != dosPath) {
+        entries.clear();
+        return DriveReadFault; // its own ancestor, or another directory's extent
+    }
     int code = volume_->readDirectory(place, lastEntries_, lastPlaces_);
     if (code != DriveNoMoreFiles) {
         entries.clear();
@@ -158,8 +167,10 @@ int ImageDrive::listDirectory(std::string_view dosPathIn, std::vector<DirEntry>&
     if (!ready())
         return DriveNotReady;
     const std::string dosPath = normalDosPath(dosPathIn);
-    if (dosPath == "\\")
-        places_.clear(); // a new walk
+    if (dosPath == "\\") { // a new walk
+        places_.clear();
+        entered_.clear();
+    }
     ImagePlace place;
     if (int code = placeOf(dosPath, place); code != DriveOk)
         return code;

@@ -25,14 +25,14 @@ std::shared_ptr<ByteSource> openImageFile(const std::string& hostPath);
 // partition of a partitioned disk; null when it holds none of them.
 std::unique_ptr<ImageVolume> openImageVolume(const std::shared_ptr<ByteSource>& image);
 
-// The label of a volume in the listing form: 8 characters, a dot and the rest when it is
-// longer than 8.
+// The label of a volume in the listing form: upper-cased, 8 characters, a dot and the rest
+// when it is longer than 8.
 std::string listedImageLabel(std::string_view stored);
 
 // One image as a drive. The file is opened when first asked for and again whenever it has
 // changed on the host; paths are resolved by listing each directory on the way from the
 // root, and the places of the directories listed are remembered until the root is listed
-// again.
+// again. A directory listed under one path since then is a read fault under any other.
 class ImageDrive {
   public:
     explicit ImageDrive(std::string hostPath);
@@ -65,6 +65,9 @@ class ImageDrive {
     std::shared_ptr<ByteSource> image_;
     std::unique_ptr<ImageVolume> volume_;
     std::unordered_map<std::string, ImagePlace> places_; // DOS path of each directory listed
+    // The DOS path that listed each directory (by its start) since the root was listed: a
+    // directory met again under another path is a loop in the image.
+    std::unordered_map<std::int64_t, std::string> entered_;
 
     // The directory listed last, kept to find its files by name.
     std::string lastDosPath_;

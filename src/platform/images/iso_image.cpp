@@ -17,24 +17,57 @@ namespace velkor {
 
 namespace {
 
-// The Rock Ridge name (NM entries) in the system use area of a directory record, or empty.
-std::string rockRidgeName(const unsigned char* r, std::size_t length, std::size_t nameLength) {
-    std::string name;
-    std::size_t at = 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0);
-    while (at + 4 <= length) {
-        const std::size_t entryLength = r[at + 2];
-        if (entryLength < 4 || at + entryLength > length)
+constexpr std::int64_t SectorBytes = 2048;
+// The continuation areas (CE) followed for one name: a chain longer than this loops.
+constexpr int MostContinuations = 8;
+
+// Reads the System Use entries in area[at, end): the NM pieces are appended to name; a CE
+// entry is left in next (its area's offset in the image and its length). False at ST.
+bool systemUseEntries(const unsigned char* area, std::size_t at, std::size_t end,
+                      std::int64_t blockBytes, std::string& name, std::int64_t& nextStart,
+                      std::int64_t& nextLength) {
+    while (at + 4 <= end) {
+        const std::size_t entryLength = area[at + 2];
+        if (entryLength < 4 || at + entryLength > end)
             break;
-        if (r[at] == 'N' && r[at + 1] == 'M' && entryLength >= 5 && !(r[at + 4] & 0x06))
-            name.append(reinterpret_cast<const char*>(r + at + 5), entryLength - 5);
-        else if (r[at] == 'S' && r[at + 1] == 'T')
-            break;
+        const unsigned char* e = area + at;
+        if (e[0] == 'N' && e[1] == 'M' && entryLength >= 5 && !(e[4] & 0x06))
+            name.append(reinterpret_cast<const char*>(e + 5), entryLength - 5);
+        else if (e[0] == 'C' && e[1] == 'E' && entryLength >= 28) {
+            nextStart = std::int64_t{le32(e + 4)} * blockBytes + le32(e + 12);
+            nextLength = le32(e + 20);
+        } else if (e[0] == 'S' && e[1] == 'T')
+            return false;
         at += entryLength;
+    }
+    return true;
+}
+
+// The Rock Ridge name (NM entries) in the system use area of a directory record and the
+// continuation areas it leads to, or empty. A continuation that leaves the image, is longer
+// than a sector or comes round again ends the name where it stands.
+std::string rockRidgeName(ByteSource& image, std::int64_t blockBytes, const unsigned char* r,
+                          std::size_t length, std::size_t nameLength) {
+    std::string name;
+    std::int64_t nextStart = -1, nextLength = 0;
+    bool more = systemUseEntries(r, 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0), length,
+                                 blockBytes, name, nextStart, nextLength);
+    std::vector<std::int64_t> visited;
+    unsigned char area[SectorBytes];
+    while (more && nextStart >= 0 && static_cast<int>(visited.size()) < MostContinuations) {
+        if (nextLength <= 0 || nextLength > SectorBytes ||
+            std::find(visited.begin(), visited.end(), nextStart) != visited.end())
+            break;
+        visited.push_back(nextStart);
+        const std::size_t n = static_cast<std::size_t>(nextLength);
+        if (image.readAt(nextStart, area, n) != n)
+            break;
+        nextStart = -1;
+        more = systemUseEntries(area, 0, n, blockBytes, name, nextStart, nextLength);
     }
     return name;
 }
 
-constexpr std::int64_t SectorBytes = 2048;
 // Far more than any real directory holds; a larger extent is damage, not data.
 constexpr std::int64_t LargestDirectoryBytes = 16 << 20;
 // The descriptors past sector 16 looked at for the primary one.
@@ -104,7 +137,8 @@ class IsoVolume : public ImageVolume {
   private:
     bool readDirectoryRecords(const ImagePlace& place, std::vector<DirEntry>& entries,
                               std::vector<ImagePlace>& places) {
-        if (place.start < 0 || place.length < 0 || place.length > LargestDirectoryBytes ||
+        // Every directory holds at least its own record and its parent's.
+        if (place.start < 0 || place.length < 68 || place.length > LargestDirectoryBytes ||
             place.start + place.length > source_->size())
             return false;
         bytes_.resize(static_cast<std::size_t>(place.length));
@@ -123,9 +157,11 @@ class IsoVolume : public ImageVolume {
                 at = (at / SectorBytes + 1) * SectorBytes;
                 continue;
             }
-            const std::size_t nameLength = length >= 33 ? r[32] : 0;
-            if (length < 34 || at + length > end || 33 + nameLength > length)
+            // A record lies whole inside its sector and holds its name.
+            if (length < 34 || at + length > end || at % SectorBytes + length > SectorBytes ||
+                33 + std::size_t{r[32]} > length)
                 return false;
+            const std::size_t nameLength = r[32];
             at += length;
             const unsigned flags = r[25];
             const std::int64_t start = (std::int64_t{le32(r + 2)} + r[1]) * blockBytes_;
@@ -161,7 +197,7 @@ class IsoVolume : public ImageVolume {
                 d.name = r[33] == 0 ? "." : "..";
             else {
                 names_.push_back(std::move(name));
-                hostNames_.push_back(rockRidgeName(r, length, nameLength));
+                hostNames_.push_back(rockRidgeName(*source_, blockBytes_, r, length, nameLength));
             }
             entries.push_back(d);
             places.push_back(p);

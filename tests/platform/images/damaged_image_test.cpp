@@ -90,6 +90,15 @@ std::size_t rootEntry(const std::string& image, const Layout& l, const char* nam
     return l.root;
 }
 
+// The offset of the entry whose 11-byte name is given in the directory bytes [at, at + n).
+std::size_t entryIn(const std::string& image, std::size_t at, std::size_t n, const char* name11) {
+    for (std::size_t e = at; e + 32 <= at + n; e += 32)
+        if (std::memcmp(image.data() + e, name11, 11) == 0)
+            return e;
+    ADD_FAILURE() << "no entry " << name11;
+    return at;
+}
+
 std::uint32_t dir1Cluster(const std::string& image, const Layout& l) {
     return le16(bytesOf(image, rootEntry(image, l, "DIR1       ") + 26));
 }
@@ -309,6 +318,77 @@ TEST_F(DamagedImages, EachDamageGivesItsCode) {
              return d;
          },
          "label=0"},
+        {"a FAT subdirectory entry that points back at its own directory",
+         [&] {
+             std::string d = floppy;
+             std::size_t at = entryIn(d, f.clusterAt(first), f.clusterBytes, "F0      TXT");
+             d[at + 11] = 0x10;
+             put16(d, at + 26, first);
+             return d;
+         },
+         "\\DIR1\\F0.TXT\\=30 label=0"},
+        {"a FAT32 subdirectory entry that points at the root",
+         [&] {
+             std::string d = fat32;
+             std::size_t entry =
+                 entryIn(d, f32.clusterAt(f32.rootCluster), f32.clusterBytes, "DIR1       ");
+             const std::uint32_t dir1 =
+                 le16(bytesOf(d, entry + 26)) | (std::uint32_t{le16(bytesOf(d, entry + 20))} << 16);
+             std::size_t at = entryIn(d, f32.clusterAt(dir1), f32.clusterBytes, "F0      TXT");
+             d[at + 11] = 0x10;
+             put16(d, at + 26, f32.rootCluster & 0xFFFF);
+             put16(d, at + 20, f32.rootCluster >> 16);
+             return d;
+         },
+         "\\DIR1\\F0.TXT\\=30 label=18"},
+        {"CD directory records that form a loop",
+         [&] {
+             std::string d = iso;
+             const std::size_t root = 16 * 2048 + 156;
+             d.replace(isoSubRecord() + 2, 8, d.substr(root + 2, 8));
+             return d;
+         },
+         "\\SUB\\=30 label=0"},
+        {"a CD root of length 0",
+         [&] {
+             std::string d = iso;
+             put32(d, 16 * 2048 + 156 + 10, 0);
+             return d;
+         },
+         "\\=30 label=0"},
+        {"a CD directory of length 0",
+         [&] {
+             std::string d = iso;
+             put32(d, isoSubRecord() + 10, 0);
+             return d;
+         },
+         "\\SUB\\=30 label=0"},
+        {"a CD directory that ends inside a record",
+         [&] {
+             std::string d = iso;
+             put32(d, isoSubRecord() + 10, 34 + 34 + 20);
+             return d;
+         },
+         "\\SUB\\=30 label=0"},
+        {"a CD record that runs past its sector",
+         [&] {
+             std::string d = iso;
+             const std::size_t root = 16 * 2048 + 156;
+             put32(d, root + 10, 4096); // the root's extent takes the next sector too
+             const std::size_t rootAt = le32(bytesOf(d, root + 2)) * 2048u;
+             std::size_t at = rootAt;
+             while (d[at] != 0)
+                 at += static_cast<unsigned char>(d[at]);
+             // Records of one-letter names up to the last, which runs into the next sector.
+             for (bool crossed = false; !crossed; at += 255) {
+                 crossed = at + 255 > rootAt + 2048;
+                 d[at] = static_cast<char>(255);
+                 d[at + 32] = 1;
+                 d[at + 33] = 'X';
+             }
+             return d;
+         },
+         "\\=30 label=0"},
         {"a CD with no block size",
          [&] {
              std::string d = iso;

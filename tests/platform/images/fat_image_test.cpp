@@ -10,6 +10,7 @@
 #include "platform/images/gzip_image.h"
 #include "platform/images/image_drive.h"
 #include "platform/images/image_test_support.h"
+#include "support/sample_files.h"
 #include "support/temp_tree.h"
 
 namespace velkor {
@@ -207,6 +208,32 @@ TEST_F(FatToolImages, Fat32LabelledByMlabel) {
     expectImage(image, image, image);
 }
 
+// What mkfs.fat -F 32 makes of a small image: FAT32 with fewer clusters than FAT16 may have,
+// which fsck.fat reads as FAT32 from its fields (mtools neither writes to it nor counts its
+// free space right).
+TEST_F(FatToolImages, SmallFat32Volume) {
+    std::string image = tree.path("small32.img");
+    ASSERT_TRUE(runTool("truncate -s 20M " + shellQuoted(image) + " && mkfs.fat -F 32 -n SMALL " +
+                        shellQuoted(image)));
+    ImageDrive drive(image);
+    std::string label;
+    EXPECT_EQ(drive.findVolumeLabel(label), DriveOk);
+    EXPECT_EQ(label, "SMALL");
+    std::vector<DirEntry> root;
+    EXPECT_EQ(drive.listDirectory("\\", root), DriveNoMoreFiles);
+    EXPECT_TRUE(root.empty());
+    // "1 files, 1/40298 clusters": used and all.
+    std::string check = runCommand("fsck.fat -n " + shellQuoted(image));
+    std::size_t files = check.find(" files, ");
+    ASSERT_NE(files, std::string::npos) << check;
+    std::size_t slash = check.find('/', files);
+    ASSERT_NE(slash, std::string::npos) << check;
+    const std::int64_t total = std::stoll(check.substr(slash + 1));
+    const std::int64_t used = std::stoll(check.substr(check.rfind(' ', slash) + 1));
+    EXPECT_EQ(drive.diskSize() % total, 0) << check;
+    EXPECT_EQ(drive.diskFree(), (total - used) * (drive.diskSize() / total)) << check;
+}
+
 TEST_F(FatToolImages, FirstFatPartitionOfAPartitionedDisk) {
     std::string image = tree.path("disk.img");
     std::string failure;
@@ -232,16 +259,15 @@ TEST_F(FatToolImages, GzipCompressedImage) {
     expectImage(image + ".gz", image, image);
 }
 
-// The fixture floppies, with the listings their README holds.
+// The sample floppies, made as the shared fixtures' were, with the listings their README holds.
 class FixtureImages : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!toolsInstalled({"gzip"}))
-            GTEST_SKIP() << "gzip is not installed";
+        if (!toolsInstalled({"gzip", "mkfs.fat", "mcopy", "mmd", "mlabel", "mattrib", "mdel"}))
+            GTEST_SKIP() << "gzip, dosfstools or mtools is not installed";
+        ASSERT_FALSE(madeSample("images/labelled.img.gz").empty()) << "the floppies were not made";
     }
-    static std::string fixture(const std::string& name) {
-        return std::string(VELKOR_SOURCE_DIR) + "/../shared/fixtures/images/" + name;
-    }
+    static std::string fixture(const std::string& name) { return madeSample("images/" + name); }
     static std::vector<std::string> listing(ImageDrive& drive, const std::string& dosPath) {
         std::vector<DirEntry> entries;
         EXPECT_EQ(drive.listDirectory(dosPath, entries), DriveNoMoreFiles) << dosPath;

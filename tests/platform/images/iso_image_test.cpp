@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/packed_date_time.h"
+#include "platform/images/gzip_image.h"
 #include "platform/images/image_drive.h"
 #include "platform/images/image_test_support.h"
 #include "support/temp_tree.h"
@@ -172,6 +173,66 @@ TEST_F(IsoToolImages, RockRidgeNamesAreHandedOnAsLongNames) {
     EXPECT_EQ(longNames["README.TXT"], "");
     EXPECT_EQ(longNames["LOWER.TXT"], "");
     EXPECT_EQ(longNames.size(), 5u); // and SUB and MANY, with no "." and ".."
+}
+
+// A name too long for its directory record goes on in a continuation area (CE): names of 151
+// to 153 characters that share their first 150 stay apart and whole.
+TEST_F(IsoToolImages, RockRidgeNamesGoOnInTheirContinuationAreas) {
+    const std::string prefix(150, 'n');
+    for (const char* tail : {"a", "bb", "ccc"})
+        tree.file("cd/SUB/" + prefix + tail, 1, 801993600);
+    ImageDrive drive(make("-R -V ROCK"));
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(drive.listDirectory("\\SUB\\", entries), DriveNoMoreFiles);
+    std::vector<std::string> longNames;
+    for (const DirEntry& e : entries)
+        if (e.longName.size() > 100)
+            longNames.push_back(e.longName);
+    std::sort(longNames.begin(), longNames.end());
+    EXPECT_EQ(longNames, (std::vector<std::string>{prefix + "a", prefix + "bb", prefix + "ccc"}));
+}
+
+// A continuation area that names itself as the next one ends the name there, in one reading.
+TEST_F(IsoToolImages, AContinuationAreaThatLoopsEndsTheName) {
+    const std::string name(200, 'x');
+    tree.file("cd/SUB/" + name, 1, 801993600);
+    std::string image = make("-R -V ROCK");
+    std::string bytes;
+    {
+        std::ifstream in(image, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        bytes = s.str();
+    }
+    // The CE entry of the long name's record (after the first piece of the name), and the
+    // area it names.
+    std::size_t ce = std::string::npos;
+    for (std::size_t at = bytes.find("CE\x1C\x01"); at != std::string::npos;
+         at = bytes.find("CE\x1C\x01", at + 1))
+        if (std::size_t piece = bytes.rfind(std::string(40, 'x'), at);
+            piece != std::string::npos && piece + 300 > at)
+            ce = at;
+    ASSERT_NE(ce, std::string::npos);
+    auto le32At = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::size_t area = le32At(ce + 4) * 2048u + le32At(ce + 12);
+    ASSERT_LT(area + 28, bytes.size());
+    // The area now holds a CE naming the area itself.
+    bytes.replace(area, 28, bytes.substr(ce, 28));
+    ImageDrive drive(std::shared_ptr<ByteSource>(memorySource(bytes)));
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(drive.listDirectory("\\SUB\\", entries), DriveNoMoreFiles);
+    std::string longName;
+    for (const DirEntry& e : entries)
+        if (e.longName.size() > 20)
+            longName = e.longName;
+    EXPECT_FALSE(longName.empty());
+    EXPECT_LT(longName.size(), name.size());
+    EXPECT_EQ(longName, name.substr(0, longName.size()));
 }
 
 TEST_F(IsoToolImages, AGzipCompressedCdImage) {
