@@ -109,18 +109,20 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         std::string path = std::move(pending.back());
         pending.pop_back();
         position.path = path;
+        // A stop during an archive's reading ends the walk whichever way it goes on.
+        if (path != "\\" && (stopped || (!askAboutMore && stopAsked()))) {
+            // What is not reached keeps what the catalogue holds, as an unreadable directory.
+            unread.insert(std::move(path));
+            for (std::string& notReached : pending)
+                unread.insert(std::move(notReached));
+            break;
+        }
         if (askAboutMore && path != "\\") {
             includeDir = askDoYouWantTo("include sub-directory " + questionPath(path));
             if (includeDir) {
                 askAtMiddle("Will there be any more that you DON'T want included");
                 askAboutMore = askYesNo();
             }
-        } else if (path != "\\" && (stopped || stopAsked())) {
-            // What is not reached keeps what the catalogue holds, as an unreadable directory.
-            unread.insert(std::move(path));
-            for (std::string& notReached : pending)
-                unread.insert(std::move(notReached));
-            break;
         }
         if (!includeDir) {
             longNames.subdirs.erase(path);

@@ -133,28 +133,30 @@ TEST_F(StopWalkTest, EscWhileACompressedTarIsUnpackedStopsItAndTheWalk) {
     const PackedDateTime storedDate = archive->dateTime;
     const std::int32_t storedSize = archive->size;
 
-    // Bigger now, and Esc typed as its directory is listed.
+    // Bigger now, and Esc typed as its directory is listed; with the questions about each
+    // directory, and without.
     makeArchive("3000000");
     tree.file("b/g.txt", 1);
-    drives.listed.clear();
-    drives.escAt = drives.listings + 2; // the root, then \A\ (b is read last)
-    drives.keys = {KeyEsc};
-    rules.clear();
-    on("Stop reading this drive", {"Y"});
-    on("Will there be any more", {"N"});
-    run();
-    EXPECT_EQ(answered("Stop reading this drive"), 1);
-    EXPECT_EQ(drives.listed.count("\\B\\"), 0u) << "the walk went on";
-    v = volume("WORK");
-    a = subdir(v, "\\A\\");
-    ASSERT_TRUE(a && a->firstFile);
-    archive = a->firstFile->memberKind == NotMember && a->firstFile->firstMember
-                  ? a->firstFile
-                  : a->firstFile->next;
-    ASSERT_TRUE(archive);
-    EXPECT_EQ(archive->dateTime, storedDate);
-    EXPECT_EQ(archive->size, storedSize);
-    EXPECT_EQ(files(subdir(v, "\\B\\")), (std::vector<std::string>{"F.TXT 1"}));
+    for (const char* askEach : {"N", "Y"}) {
+        SCOPED_TRACE(std::string("asked about each directory: ") + askEach);
+        drives.listed.clear();
+        drives.escAt = drives.listings + 2; // the root, then \\A\\ (b is read last)
+        drives.keys = {KeyEsc};
+        rules.clear();
+        on("Stop reading this drive", {"Y"});
+        on("Will there be any more", {askEach});
+        run();
+        EXPECT_EQ(answered("Stop reading this drive"), 1);
+        EXPECT_EQ(drives.listed.count("\\B\\"), 0u) << "the walk went on";
+        v = volume("WORK");
+        a = subdir(v, "\\A\\");
+        ASSERT_TRUE(a && a->firstFile);
+        archive = a->firstFile->firstMember ? a->firstFile : a->firstFile->next;
+        ASSERT_TRUE(archive);
+        EXPECT_EQ(archive->dateTime, storedDate);
+        EXPECT_EQ(archive->size, storedSize);
+        EXPECT_EQ(files(subdir(v, "\\B\\")), (std::vector<std::string>{"F.TXT 1"}));
+    }
 }
 
 TEST_F(StopWalkTest, NAtTheStopQuestionReadsOnAndOtherKeysDoNothing) {
