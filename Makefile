@@ -29,7 +29,8 @@ install: configure
 
 uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/velkor" "$(DESTDIR)$(PREFIX)/bin/devezur" \
-	      "$(DESTDIR)$(PREFIX)/share/man/man1/velkor.1"
+	      "$(DESTDIR)$(PREFIX)/share/man/man1/velkor.1" \
+	      "$(DESTDIR)$(PREFIX)/share/man/man1/devezur.1"
 
 # FUZZ_SECONDS=60 by default, for each target.
 fuzz:

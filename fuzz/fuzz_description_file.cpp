@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int ndx = fuzzMemoryFile(reinterpret_cast<const std::uint8_t*>(index.data()), index.size());
     DescriptionRun run;
     if (run.file.open(memoryPath(dsc)) && readDescriptionIndex(memoryPath(ndx), run) == 1 &&
-        indexMatchesFile(run)) {
+        checkIndexAgainstFile(run) == IndexCheck::Matches) {
         for (std::string_view name : {"README.TXT", "A", "ZZZZZZZZ.ZZZ", "MAIN.C", "README.DOC"})
             lookUp(run, name);
         if (size > 12)

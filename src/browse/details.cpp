@@ -84,14 +84,19 @@ int descriptionRow() {
     return std::max(2, std::min(20, windowRows() - 3));
 }
 
+void showLastUpdated(const VolumeRec& volume) {
+    writeAt(6, "Last updated - " + formatDateTime(volume.lastUpdated));
+}
+
 void showVolumeDetails() {
     const VolumeRec* volume = catalog.currentVolume;
     if (!volume)
         return;
     writeAt(2, "Volume = " + volume->name.str());
-    writeAt(4, "Used=" + sizeInWidth(usedSpace(*volume), 9) +
-                   "  Free=" + sizeInWidth(freeSpace(*volume), 9));
-    writeAt(6, "Last updated - " + formatDateTime(volume->lastUpdated));
+    // Ten characters each: the largest size keeps its blanks before "Free=".
+    writeAt(4, "Used=" + sizeInWidth(usedSpace(*volume), SizeDigits) +
+                   "  Free=" + sizeInWidth(freeSpace(*volume), SizeDigits));
+    showLastUpdated(*volume);
     writeAt(8, "Contains " + std::to_string(chainLength(volume->firstSubdir)) + " subdirectories");
     writeKeywords(volume->keywords);
     writeDescription(volume->description);
@@ -121,7 +126,7 @@ void showFileDetails() {
         name += "  (This file contains " + std::to_string(chainLength(file->firstMember)) +
                 " other files.)";
     writeAt(6, name);
-    writeAt(8, "Size =" + sizeInWidth(fileSize(*file), 8) + "   Last modified - " +
+    writeAt(8, "Size =" + sizeInWidth(fileSize(*file), SizeDigits) + "   Last modified - " +
                    formatDateTime(file->dateTime));
     writeLongName(10, longName(*file));
     writeKeywords(file->keywords);

@@ -4,12 +4,26 @@
 
 namespace velkor {
 
+struct VolumeRec;
+
+// The width of a size on the detail views (and of its field in Modify): every size up to
+// 2,147,483,647 fits, so the fields after it stay where Modify edits them.
+inline constexpr int SizeDigits = 10;
+// Where Modify edits them on row 4 of a volume's view and row 8 of a file's view.
+inline constexpr int UsedColumn = 6;
+inline constexpr int FreeColumn = UsedColumn + SizeDigits + 7; // after "  Free="
+inline constexpr int FileSizeColumn = 7;                       // after "Size ="
+inline constexpr int FileDateColumn =
+    FileSizeColumn + SizeDigits + 19; // after "   Last modified - "
+
 // Each writes the view of currentVolume, currentSubdir or currentFile into the cleared
 // working window. Modify edits the fields in place on these views, so their rows and
 // columns are fixed: working-window rows 2, 4, 6 and 8 hold the fields, row 11
 // "Keywords :" with the keywords from row 13, row 18 "Description:" with the text from
 // row 20, every text from column 1.
 void showVolumeDetails();
+// Row 6 of a volume's view: "Last updated - " and its date and time.
+void showLastUpdated(const VolumeRec& volume);
 void showSubdirDetails();
 void showFileDetails();
 

@@ -6,10 +6,14 @@
 
 #include "platform/files/whole_file.h"
 #include "platform/printer.h"
+#include "ui/screen.h"
 
 namespace velkor {
 
 void flushListOutput(ListOutput& out) {
+    // The printer may wait for its command: what the screen says is shown meanwhile.
+    if (out.printer)
+        flushScreen(true);
     if (!out.failed && !out.buffer.empty()) {
         bool written = out.printer ? out.printer->write(out.buffer) : writeAll(out.fd, out.buffer);
         out.failed = !written;
@@ -29,9 +33,10 @@ void putLongNameText(ListOutput& out, std::string_view longName) {
 bool closeListOutput(ListOutput& out) {
     flushListOutput(out);
     bool closed = true;
-    if (out.printer)
+    if (out.printer) {
+        flushScreen(true);
         closed = out.printer->close();
-    else if (out.fd >= 0)
+    } else if (out.fd >= 0)
         closed = ::close(out.fd) == 0;
     out.printer = nullptr;
     out.fd = -1;

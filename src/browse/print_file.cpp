@@ -1,5 +1,4 @@
 // Opening the output of a listing: the print file named in a dialogue, or the printer.
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -8,11 +7,14 @@
 #include "base/text.h"
 #include "browse/list_catalog.h"
 #include "platform/drives/host_files.h"
+#include "platform/files/whole_file.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "ui/frame.h"
+#include "ui/input.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"
+#include "ui/screen.h"
 
 namespace velkor {
 
@@ -24,13 +26,25 @@ bool exists(const std::string& hostPath) {
     return ::access(hostPath.c_str(), F_OK) == 0;
 }
 
-// The flags to open an existing file with, after the two questions; 0 for N to both.
-int flagsForExistingFile() {
+// How to write to an existing file, after the two questions; false for N to both.
+bool modeForExistingFile(WriteMode& mode) {
+    mode = WriteMode::Replace;
     if (askDoYouWantTo("overwrite the existing file"))
-        return O_WRONLY | O_CREAT | O_TRUNC;
-    if (askDoYouWantTo("add to the end of the existing file"))
-        return O_WRONLY | O_APPEND;
-    return 0;
+        return true;
+    mode = WriteMode::Append;
+    return askDoYouWantTo("add to the end of the existing file");
+}
+
+// A key while printing waits for the print command: Esc asks whether to stop, any other
+// key is not for printing and is dropped.
+bool askStopPrinting() {
+    if (readKeyWithPrompt() != KeyEsc)
+        return false;
+    showQuestion(shell.middleRow + 2, "Stop printing");
+    bool stop = askYesNo();
+    showCentered(shell.middleRow + 2, "");
+    flushScreen(true); // printing goes on without reading a key that would show it
+    return stop;
 }
 
 } // namespace
@@ -50,12 +64,10 @@ bool askPrintFile(ListOutput& out) {
     name = shell.printFileName.str();
 
     std::string hostPath = resolveHostPath(name);
-    int flags = O_WRONLY | O_CREAT | O_TRUNC;
-    if (!hostPath.empty() && exists(hostPath))
-        flags = flagsForExistingFile();
-    if (flags == 0)
+    WriteMode mode = WriteMode::Replace;
+    if (!hostPath.empty() && exists(hostPath) && !modeForExistingFile(mode))
         return false;
-    out.fd = hostPath.empty() ? -1 : ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    out.fd = openFileForWriting(hostPath, mode);
     if (out.fd < 0) {
         reportError("Could not open " + name);
         return false;
@@ -66,7 +78,7 @@ bool askPrintFile(ListOutput& out) {
 bool openPrinter(ListOutput& out) {
     shell.printFileName = "";
     Printer* printer = platform().printer;
-    if (!printer || !printer->open())
+    if (!printer || !printer->open(askStopPrinting))
         return false;
     out.printer = printer;
     return true;

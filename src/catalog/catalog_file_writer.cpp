@@ -1,4 +1,5 @@
 // Writing the whole catalogue as the tagged records of the catalogue file.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -13,16 +14,22 @@ namespace velkor {
 namespace {
 
 // The lines joined, each but the last filled to 40 so that cutting the text into pieces
-// of 40 again gives back the same lines; at most 255 characters.
+// of 40 again gives back the same lines; at most 255 characters. The last line goes without
+// its trailing blanks (but keeps one if it is nothing else): a reader pads it again, and
+// writing the padding back made every save of a read catalogue larger.
 void putDescription(CatalogOutput& out, const DescLine* line) {
     if (!line)
         return;
     char joined[255 + 40];
     std::size_t n = 0;
     for (; line && n < 255; line = line->next) {
-        std::memcpy(joined + n, line->text.data(), line->text.size());
-        std::size_t width = line->next ? 40 : line->text.size();
-        std::memset(joined + n + line->text.size(), ' ', width - line->text.size());
+        std::size_t size = line->text.size();
+        std::size_t last =
+            std::max<std::size_t>(trimmedRight(line->text.view()).size(), size > 0 ? 1 : 0);
+        std::size_t width = line->next ? 40 : last;
+        std::memcpy(joined + n, line->text.data(), std::min(size, width));
+        if (width > size)
+            std::memset(joined + n + size, ' ', width - size);
         n += width;
     }
     out.putByte('D');

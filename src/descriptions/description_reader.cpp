@@ -8,17 +8,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/whole_file.h"
+
 namespace velkor {
 
 bool DescriptionReader::open(const std::string& hostPath) {
     close();
     if (hostPath.empty())
         return false;
-    int f = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    int f = openFileForReading(hostPath);
     if (f < 0)
         return false;
     struct stat st;
-    if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(f, &st) != 0) {
         ::close(f);
         return false;
     }

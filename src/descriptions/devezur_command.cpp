@@ -15,6 +15,7 @@
 #include "descriptions/import_list.h"
 #include "platform/drives/host_files.h"
 #include "platform/files/replacement_file.h"
+#include "platform/files/whole_file.h"
 
 namespace velkor {
 
@@ -31,7 +32,12 @@ constexpr const char* usageText =
     "characters), the extension (3), six characters, the date as YYMMDD and the description,\n"
     "ended by CR LF; the records must be in ascending order of their names.\n"
     "LIST has one file per line: its name, blanks and its description; a line starting with\n"
-    "a blank or \"|\" continues the description before it.\n"
+    "a blank or \"|\" continues the description before it. LIST may be UTF-8: it is converted\n"
+    "to code page 437 as velkor converts the names it reads. A name that is no valid 8.3\n"
+    "name (a long name) gets the short name velkor gives it when it lists a folder holding\n"
+    "the names of LIST: up to 4 characters of it, 2 hex digits of a hash of the whole name,\n"
+    "~1 and the first 3 characters after its last dot (CAME3F~1.JPG, say). A name given\n"
+    "twice keeps its first description.\n"
     "\n"
     "Exit codes: 0 done, 1 a record is out of order or malformed (nothing written),\n"
     "2 wrong arguments, 3 a file could not be read or written.\n";
@@ -48,21 +54,20 @@ std::string hostName(const std::string& name) {
 bool readWholeFile(const std::string& name, std::string& bytes, std::time_t* modified,
                    std::ostream& err) {
     std::string path = hostName(name);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openFileForReading(path);
     if (fd < 0) {
         if (errno == ENOENT)
             err << "devezur: " << name << ": no such file\n";
+        else if (errno == EISDIR)
+            err << "devezur: " << name << ": is a folder, not a file\n";
+        else if (errno == EINVAL)
+            err << "devezur: " << name << ": is not a plain file\n";
         else
             err << "devezur: " << name << ": cannot be opened (" << std::strerror(errno) << ")\n";
         return false;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        err << "devezur: " << name
-            << (S_ISDIR(st.st_mode) ? ": is a folder, not a file\n" : ": is not a plain file\n");
-        return false;
-    }
+    struct stat st {};
+    ::fstat(fd, &st);
     if (modified)
         *modified = st.st_mtime;
     bytes.clear();
@@ -164,6 +169,9 @@ int importList(const std::string& listName, const std::string& name, std::ostrea
     for (int line : imported.rejectedLines)
         err << "devezur: " << listName << ": line " << line
             << ": not a file name followed by a description; skipped\n";
+    for (const std::string& repeated : imported.repeatedNames)
+        err << "devezur: " << listName << ": " << repeated
+            << " is given more than once; its first description is kept\n";
     std::string sorted = sortedDescriptionRecords(imported.records);
     if (!writeWholeFile(name, sorted, err))
         return DevezurFileError;

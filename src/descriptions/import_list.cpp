@@ -1,9 +1,11 @@
 // The records made from a list of file names and descriptions.
 #include "descriptions/import_list.h"
 
-#include <cctype>
+#include <unordered_map>
 
+#include "base/short_string.h"
 #include "base/text.h"
+#include "platform/drives/drive_short_names.h"
 
 namespace velkor {
 
@@ -21,37 +23,39 @@ std::string_view trimmedBlanks(std::string_view s) {
     return s;
 }
 
-// Characters a DOS file name may hold, besides letters and digits.
-bool allowedInName(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 128 || std::isalnum(u))
-        return true;
-    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
-
-// The 11 name bytes of a DOS name (base up to 8, extension up to 3); empty when it is not one.
-std::string recordNameFromListName(std::string_view name) {
-    std::size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || extension.size() > 3 ||
-        extension.find('.') != std::string_view::npos)
-        return {};
-    std::string result = fitted(base, 8) + fitted(extension, 3);
-    for (char& c : result) {
-        if (c == ' ')
-            continue;
-        if (!allowedInName(c))
-            return {};
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return result;
+// The 11 name bytes of a record for a short name as the drive listing gives it.
+std::string recordName(std::string_view shortName) {
+    std::size_t dot = shortName.find('.');
+    std::string_view extension = dot == std::string_view::npos ? "" : shortName.substr(dot + 1);
+    return fitted(shortName.substr(0, dot), 8) + fitted(extension, 3);
 }
 
 struct Entry {
-    std::string name;
+    std::string_view name; // as the list has it
     std::string text;
 };
+
+// The short names of the entries, each name once (in any case) as in one folder; index for
+// index with entries.
+std::vector<std::string> shortNamesOf(const std::vector<Entry>& entries) {
+    std::vector<std::string> keys(entries.size());
+    std::unordered_map<std::string, std::size_t> firstOf;
+    std::vector<std::string_view> distinct;
+    std::vector<std::size_t> slot(entries.size());
+    std::string cp437;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        utf8ToCp437(entries[i].name, cp437);
+        auto [at, added] = firstOf.try_emplace(upperCp437Text(cp437), distinct.size());
+        if (added)
+            distinct.push_back(entries[i].name);
+        slot[i] = at->second;
+    }
+    std::vector<ShortString<12>> shorts;
+    makeShortNames(distinct, shorts);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keys[i] = shorts[slot[i]].str();
+    return keys;
+}
 
 } // namespace
 
@@ -90,20 +94,29 @@ ImportedList importFileList(std::string_view list, std::string_view yymmdd) {
         std::size_t end = 0;
         while (end < line.size() && !isBlank(line[end]))
             ++end;
-        std::string name = recordNameFromListName(line.substr(0, end));
         std::string_view text = trimmedBlanks(line.substr(end));
-        if (name.empty() || text.empty()) {
+        if (text.empty()) {
             result.rejectedLines.push_back(lineNumber);
             skipping = true;
             continue;
         }
         skipping = false;
-        entries.push_back({name, std::string(text)});
+        entries.push_back({line.substr(0, end), std::string(text)});
     }
+    std::vector<std::string> shortNames = shortNamesOf(entries);
     std::string date = fitted(yymmdd, 6);
-    for (const Entry& e : entries)
-        result.records += e.name + blanks(6) + date + e.text + "\r\n";
-    result.recordCount = static_cast<int>(entries.size());
+    std::unordered_map<std::string, int> given;
+    std::string text;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (++given[shortNames[i]] > 1) {
+            if (given[shortNames[i]] == 2)
+                result.repeatedNames.push_back(shortNames[i]);
+            continue;
+        }
+        utf8ToCp437(entries[i].text, text);
+        result.records += recordName(shortNames[i]) + blanks(6) + date + text + "\r\n";
+        ++result.recordCount;
+    }
     return result;
 }
 

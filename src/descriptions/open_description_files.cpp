@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "descriptions/description_names.h"
 #include "platform/drives/host_files.h"
+#include "platform/files/whole_file.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"
@@ -57,14 +58,9 @@ bool askDescriptionFileName(std::string& name) {
 } // namespace
 
 int readDescriptionIndex(const std::string& hostPath, DescriptionRun& run) {
-    int fd = hostPath.empty() ? -1 : ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = hostPath.empty() ? -1 : openFileForReading(hostPath);
     if (fd < 0)
         return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
     unsigned char bytes[IndexFileSize];
     std::size_t got = readFully(fd, bytes, IndexFileSize);
     ::close(fd);
@@ -74,23 +70,23 @@ int readDescriptionIndex(const std::string& hostPath, DescriptionRun& run) {
     return got == IndexFileSize ? 1 : 0;
 }
 
-bool indexMatchesFile(DescriptionRun& run) {
+IndexCheck checkIndexAgainstFile(DescriptionRun& run) {
     if (run.file.size == 0) {
         for (std::int64_t position : run.index)
             if (position != 0)
-                return false;
-        return true;
+                return IndexCheck::DoesNotMatch;
+        return IndexCheck::Matches;
     }
     for (std::size_t k = 1; k < IndexBuckets; ++k) {
         run.file.seek(run.index[k]);
         char two[2];
         if (run.file.read(two, 2) < 2)
-            return false;
+            return IndexCheck::CannotRead;
         bool inBucket = indexBucket(std::string_view(two, 2)) == static_cast<int>(k);
         if (!inBucket && run.index[k] != run.index[k + 1])
-            return false;
+            return IndexCheck::DoesNotMatch;
     }
-    return true;
+    return IndexCheck::Matches;
 }
 
 bool openDescriptionFiles(DescriptionRun& run) {
@@ -113,8 +109,10 @@ bool openDescriptionFiles(DescriptionRun& run) {
         run.file.close();
         return false;
     }
-    if (!indexMatchesFile(run)) {
+    IndexCheck check = checkIndexAgainstFile(run);
+    if (check == IndexCheck::DoesNotMatch)
         reportError("Description and Index files do not match - use DEVEZUR to reindex");
+    if (check != IndexCheck::Matches) {
         run.file.close();
         return false;
     }

@@ -10,16 +10,19 @@ namespace velkor {
 // are usable: the description file then stays open in run.file. False after Esc, or after
 // reporting "Could not open description file", "Could not open description index file",
 // "Error reading index." or "Description and Index files do not match - use DEVEZUR to
-// reindex"; nothing is left open then.
+// reindex", or without a word when 2 bytes cannot be read at an index position; nothing
+// is left open then.
 bool openDescriptionFiles(DescriptionRun& run);
 
 // Reads the 2704-byte index at hostPath into run.index (entry 0 is 0). -1 when it cannot be
 // opened, 0 when fewer than 2704 bytes arrive, 1 when it was read.
 int readDescriptionIndex(const std::string& hostPath, DescriptionRun& run);
 
-// True when every position 1 to 675 of run.index starts a record of its bucket or equals
-// the next position, and 2 bytes can be read there. An empty description file matches an
-// index of zeros only.
-bool indexMatchesFile(DescriptionRun& run);
+enum class IndexCheck { Matches, DoesNotMatch, CannotRead };
+
+// Matches when every position 1 to 675 of run.index starts a record of its bucket or
+// equals the next position, and 2 bytes can be read there; CannotRead at the first position
+// where 2 bytes cannot be read. An empty description file matches an index of zeros only.
+IndexCheck checkIndexAgainstFile(DescriptionRun& run);
 
 } // namespace velkor

@@ -42,7 +42,14 @@ using EditStep = std::function<int()>;
 // Esc ends the loop, any other key goes on to the next step, and the loop ends after the
 // last. With onF9 (files) each step first shows "[F9] to view file" on the status line and
 // [F9] keeps the step after calling onF9. Then asks "Is this correct?" on the status line:
-// true for Y, false for N. Esc thus keeps what was typed; only N throws it away.
-bool editUntilCorrect(const std::vector<EditStep>& steps, const std::function<void()>& onF9 = {});
+// true for Y, false for N. Esc thus keeps what was typed; only N throws it away. With
+// named, Y counts only once it holds: otherwise the error tone, and the steps run again from
+// the first.
+bool editUntilCorrect(const std::vector<EditStep>& steps, const std::function<void()>& onF9 = {},
+                      const std::function<bool()>& named = {});
+
+// Whether a name or path was typed, and is not still the placeholder's text: the entries
+// for adding begin with the character 255, which no name of a disk holds.
+bool typedName(std::string_view nameOrPath);
 
 } // namespace velkor

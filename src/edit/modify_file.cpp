@@ -44,9 +44,9 @@ std::vector<EditStep> fileSteps(FileRec& f) {
             f.name = padded<12>(text);
             return key;
         },
-        [&f] { return editNumber(7, 8, 8, EditF9Ends, f.size); },
+        [&f] { return editNumber(FileSizeColumn, 8, SizeDigits, EditF9Ends, f.size); },
         [&f] {
-            gotoXY(34, 8);
+            gotoXY(FileDateColumn, 8);
             int key = 0;
             editDateTime(f.dateTime, key);
             return key;
@@ -182,10 +182,13 @@ void modifyFile(bool select, int position) {
     if (select)
         showCopy(e);
 
-    bool correct = editUntilCorrect(fileSteps(*e.copy), [&e] {
-        viewFile(*e.subdir, *e.copy);
-        showCopy(e);
-    });
+    bool correct = editUntilCorrect(
+        fileSteps(*e.copy),
+        [&e] {
+            viewFile(*e.subdir, *e.copy);
+            showCopy(e);
+        },
+        [&e] { return typedName(e.copy->name.view()); });
     if (correct) {
         e.copy->state = Unchanged;
         e.volume->lastUpdated = nowPacked();

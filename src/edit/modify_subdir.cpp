@@ -170,7 +170,10 @@ void modifySubdir(bool select, int position) {
         takeFrom(*e.copy, *e.entry);
     catalog.currentSubdir = e.copy;
 
-    if (editUntilCorrect(subdirSteps(e))) {
+    if (editUntilCorrect(subdirSteps(e), {}, [&e] {
+            // A path cleared adds nothing, which is no placeholder stored either.
+            return e.pathCleared || typedName(fullPath(*e.copy));
+        })) {
         e.volume->lastUpdated = nowPacked();
         shell.catalogChanged = true;
         if (e.isNew)

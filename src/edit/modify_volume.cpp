@@ -34,8 +34,8 @@ std::vector<EditStep> volumeSteps(VolumeRec& v) {
             v.name = padded<11>(text);
             return key;
         },
-        [&v] { return editNumber(6, 4, 9, 0, v.usedBytes); },
-        [&v] { return editNumber(22, 4, 9, 0, v.freeBytes); },
+        [&v] { return editNumber(UsedColumn, 4, SizeDigits, 0, v.usedBytes); },
+        [&v] { return editNumber(FreeColumn, 4, SizeDigits, 0, v.freeBytes); },
         [&v] {
             gotoXY(16, 6);
             int key = 0;
@@ -91,8 +91,11 @@ void modifyVolume(bool select, int position) {
     if (entry != copy)
         takeFrom(*copy, *entry);
     catalog.currentVolume = copy;
+    // The copy's date is the one committed: it is shown from the start, not the entry's.
+    showLastUpdated(*copy);
 
-    if (!editUntilCorrect(volumeSteps(*copy))) {
+    if (!editUntilCorrect(volumeSteps(*copy), {},
+                          [copy] { return typedName(copy->name.view()); })) {
         deleteVolume(copyIndex);
         return;
     }

@@ -79,6 +79,9 @@ int showOnTerminal(std::string_view viewer, const std::string& host) {
     // With no viewer named the path would be run as the program.
     if (argv.size() < 2)
         return ProcessNotFound;
+    // The field upper-cases what is typed; the program is found as typed file names are.
+    if (std::string program = findProgram(argv[0]); !program.empty())
+        argv[0] = program;
     return runProgram(argv);
 }
 

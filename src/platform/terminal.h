@@ -35,6 +35,9 @@ class Terminal {
     // One key code as the program reads it: an extended key gives 0, then its second code.
     virtual int readKey() = 0;
     virtual bool keyWaiting() = 0;
+    // The descriptor keys arrive on, for a wait on something else that is to wake up for a
+    // key too; -1 when there is none to wait on (keyWaiting still tells).
+    virtual int inputDescriptor() { return -1; }
     // Rows and colour depth of the real terminal, for the first-run detection.
     virtual int terminalRows() = 0;
     virtual int terminalColors() = 0;

@@ -23,6 +23,7 @@
 #include "platform/environment.h"
 #include "platform/files/replacement_file.h"
 #include "platform/platform.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 #include "platform/terminal/terminal_restore.h"
 #include "shell/catalog_dialogue.h"
@@ -62,6 +63,8 @@ void outOfMemory() {
 [[noreturn]] void endOnSignal(int sig) {
     if (shell.catalogChanged && catalogHoldsVolumes())
         (void)writeRecoveryFile();
+    if (platform().printer)
+        platform().printer->abandon(); // a print command that waits goes with the program
     if (platform().terminal)
         platform().terminal->end();
     endBySignal(sig);

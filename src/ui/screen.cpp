@@ -56,6 +56,7 @@ void resetScreen(int rows) {
 
 void setScreenRows(int rows) {
     screen.rows = rows;
+    screen.chosenRows = rows;
     screen.cells.assign(static_cast<std::size_t>(rows * ScreenColumns), Cell{' ', 0x07});
     screen.window = ScreenWindow{1, 1, ScreenColumns, rows};
     screen.cursorX = screen.cursorY = 1;
@@ -195,14 +196,37 @@ void shrinkScreenRows(int rows) {
     screen.dirty = true;
 }
 
+void growScreenRows(int rows) {
+    int old = screen.rows;
+    rows = std::min(rows, screen.chosenRows);
+    if (rows <= old)
+        return;
+    std::vector<Cell> cells(static_cast<std::size_t>(rows * ScreenColumns), Cell{' ', 0x07});
+    std::copy_n(screen.cells.begin(), (old - 1) * ScreenColumns, cells.begin());
+    std::copy_n(screen.cells.begin() + (old - 1) * ScreenColumns, ScreenColumns,
+                cells.begin() + (rows - 1) * ScreenColumns);
+    screen.cells = std::move(cells);
+    screen.rows = rows;
+    ScreenWindow& w = screen.window;
+    // A window that reached the last row, or the row above it, reaches it again.
+    auto moved = [&](int row) { return row >= old - 1 ? row + rows - old : row; };
+    w.top = w.top == old ? rows : w.top;
+    w.bottom = moved(w.bottom);
+    screen.dirty = true;
+}
+
 namespace {
 
-// Applies the rows the user chose on a terminal too short for the screen.
+// Applies the rows the terminal reports: those the user chose on a terminal too short for
+// the screen, or those of a terminal that grew again, up to the rows chosen for the screen.
 bool takeAcceptedRows(Terminal& t) {
-    int rows = t.acceptedRows();
-    if (rows <= 0 || rows >= screen.rows)
+    int rows = std::min(t.acceptedRows(), screen.chosenRows);
+    if (rows <= 0 || rows == screen.rows)
         return false;
-    shrinkScreenRows(rows);
+    if (rows < screen.rows)
+        shrinkScreenRows(rows);
+    else
+        growScreenRows(rows);
     options.screenLines = static_cast<std::uint8_t>(rows);
     shell.middleRow = static_cast<std::uint8_t>(rows / 2);
     return true;

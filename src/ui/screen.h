@@ -20,6 +20,9 @@ struct ScreenWindow {
 
 struct ScreenState {
     int rows = 25;
+    // The rows the screen was set to (the options' screen lines): a terminal too short for
+    // them may take fewer for a while, and gives them back when it grows again.
+    int chosenRows = 25;
     std::vector<Cell> cells = std::vector<Cell>(80 * 25);
     ScreenWindow window;
     int cursorX = 1; // relative to the window
@@ -72,10 +75,15 @@ int cursorRow();
 // The window and cursor are kept inside the new screen.
 void shrinkScreenRows(int rows);
 
+// Makes the screen rows high (more than now, at most chosenRows): the rows above the old
+// last row stay, the old last row becomes the new last row and the rows between are blank.
+void growScreenRows(int rows);
+
 // Shows the buffer on the terminal: at once when forced (before a key is read), else at
-// most about 30 times a second. When the terminal reports that the user chose to work with
-// fewer rows (see Terminal::acceptedRows), the screen shrinks to them first and
-// options.screenLines and shell.middleRow follow.
+// most about 30 times a second. When the terminal reports rows to work with (see
+// Terminal::acceptedRows: those the user chose on a terminal too short for the screen, or
+// those of a terminal that grew again after), the screen takes them first, never more
+// than chosenRows, and options.screenLines and shell.middleRow follow.
 void flushScreen(bool force);
 
 } // namespace velkor

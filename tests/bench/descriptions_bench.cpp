@@ -83,7 +83,8 @@ void BM_AddDescriptionsMillionFiles(benchmark::State& state) {
     for (auto _ : state) {
         auto run = std::make_unique<DescriptionRun>();
         if (!run->file.open(folder + "/BENCH.DSC") ||
-            readDescriptionIndex(folder + "/BENCH.NDX", *run) != 1 || !indexMatchesFile(*run)) {
+            readDescriptionIndex(folder + "/BENCH.NDX", *run) != 1 ||
+            checkIndexAgainstFile(*run) != IndexCheck::Matches) {
             state.SkipWithError("the description file or its index could not be used");
             break;
         }

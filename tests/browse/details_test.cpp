@@ -49,7 +49,7 @@ TEST_F(DetailsTest, VolumeDetails) {
     showVolumeDetails();
     EXPECT_EQ(shown(2), "Volume = WORK");
     EXPECT_EQ(windowRow(2).substr(0, 20), "Volume = WORK       ");
-    EXPECT_EQ(shown(4), "Used= 31457280  Free=     1234");
+    EXPECT_EQ(shown(4), "Used=  31457280  Free=      1234");
     EXPECT_EQ(shown(6), "Last updated - " + formatDateTime(volume->lastUpdated));
     EXPECT_EQ(shown(8), "Contains 3 subdirectories");
     EXPECT_EQ(shown(11), "Keywords :");
@@ -108,7 +108,7 @@ TEST_F(DetailsTest, FileDetailsWithAndWithoutMembers) {
     EXPECT_EQ(shown(2), "Volume = WORK");
     EXPECT_EQ(shown(4), "Subdirectory = \\DOS\\");
     EXPECT_EQ(shown(6), "Filename = PACK.ZIP      (This file contains 3 other files.)");
-    EXPECT_EQ(shown(8), "Size =   98765   Last modified - " + formatDateTime(archive->dateTime));
+    EXPECT_EQ(shown(8), "Size =     98765   Last modified - " + formatDateTime(archive->dateTime));
     EXPECT_EQ(shown(13), " ARCHIVE");
     expectOnlyRows({2, 4, 6, 8, 11, 13, 18});
 
@@ -116,7 +116,7 @@ TEST_F(DetailsTest, FileDetailsWithAndWithoutMembers) {
     catalog.currentFile = archive->firstMember;
     showFileDetails();
     EXPECT_EQ(shown(6), "Filename = M1");
-    EXPECT_EQ(shown(8).substr(0, 14), "Size =      10");
+    EXPECT_EQ(shown(8).substr(0, 16), "Size =        10");
 }
 
 TEST_F(DetailsTest, TheLongNamesOfSubdirectoriesAndFilesOnARowOfTheirOwn) {

@@ -1,5 +1,6 @@
 // The print file dialogue: the name offered and kept, ".PRN" for a name without a dot,
 // overwriting, adding to the end, N to both, Esc, and a file that cannot be opened.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -7,6 +8,8 @@
 
 #include "browse/list_print.h"
 #include "list_support.h"
+#include "platform/terminal/terminal_restore.h"
+#include "support/watchdog.h"
 #include "ui/frame.h"
 
 namespace velkor {
@@ -148,10 +151,34 @@ TEST_F(PrintFileTest, AFileThatCannotBeOpenedIsNamedAndTheMenuComesBack) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path("LOCKED")));
 }
 
+// Only a plain file is written: a FIFO (read by someone or not) and a device are refused
+// after the questions, never blocked on, emptied or written.
+TEST_F(PrintFileTest, AFifoOrADeviceIsRefusedWithCouldNotOpen) {
+    ASSERT_EQ(::mkfifo(dir.path("PIPE.PRN").c_str(), 0600), 0);
+    dir.link("/dev/null", "DEV.PRN");
+    Watchdog watchdog(10, "Print to file onto a FIFO");
+    for (const char* name : {"PIPE.PRN", "DEV.PRN"}) {
+        SCOPED_TRACE(name);
+        seen.clear();
+        watch();
+        term().type(std::string("F") + name + "\r");
+        term().type("Y");      // overwrite the existing file
+        term().type("\r\x1b"); // Enter after the warning, then Esc from the menu
+        printToMenu();
+        EXPECT_TRUE(term().keys.empty());
+        EXPECT_TRUE(sawText(std::string("Could not open ") + name)) << seen.rbegin()->second;
+    }
+}
+
 TEST_F(PrintFileTest, AFullDiskIsReportedOnceAndTheMenuComesBack) {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full to stand for a full disk";
-    dir.link("/dev/full", "FULL.PRN");
+    // A file-size limit stands for the full disk: the writes past it fail as on one.
+    ignoreFileSizeSignal();
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 64;
+    std::ofstream(dir.path("FULL.PRN")) << "before";
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     int warnings = 0;
     term().beforeKey = [&](int) {
         if (windowRow(2).find("Could not write FULL.PRN") != std::string::npos)
@@ -160,8 +187,10 @@ TEST_F(PrintFileTest, AFullDiskIsReportedOnceAndTheMenuComesBack) {
     term().type("FFULL\rYN"); // overwrite, together
     term().type("\r\x1b");    // Enter after the warning, Esc from the menu that came back
     printToMenu();
+    ::setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(readWholeFile(dir.path("FULL.PRN")).size(), 64u);
 }
 
 } // namespace

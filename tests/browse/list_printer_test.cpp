@@ -125,17 +125,33 @@ TEST_F(PrinterTest, ACommandThatEndsEarlyIsAWriteErrorAndTheMenuGoesOn) {
     }
 }
 
-TEST(PrintCommandWords, SplitAtBlanksAndTabsElseLpr) {
+TEST(PrintCommand, TheVariableIsAShellCommandLineElseLpr) {
     struct Case {
         const char* text;
-        std::vector<std::string> words;
+        std::vector<std::string> command;
     };
-    for (const Case& c :
-         {Case{"", {"lpr"}}, Case{" \t ", {"lpr"}}, Case{"lp -d office", {"lp", "-d", "office"}},
-          Case{"\tcat  >x ", {"cat", ">x"}}}) {
+    for (const Case& c : {Case{"", {"lpr"}}, Case{" \t ", {"lpr"}},
+                          Case{"lp -d office", {"/bin/sh", "-c", "lp -d office"}},
+                          Case{"cat > ~/printed.txt", {"/bin/sh", "-c", "cat > ~/printed.txt"}}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(printCommandWords(c.text), c.words);
+        EXPECT_EQ(printCommand(c.text), c.command);
     }
+}
+
+// Users set the variable as they set PAGER: a redirection and quoting work as in the shell.
+TEST_F(PrinterTest, TheVariableRunsAsAShellCommandLine) {
+    usePrinter("cat > '" + dir.path("printed by shell.txt") + "'");
+    shell.printFileName = "VELK.PRN";
+    term().type("PN");
+    term().type("F");
+    term().type("LISTN\rN");
+    term().key(27);
+    printToMenu();
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_FALSE(sawText("Could not write to printer"));
+    EXPECT_EQ(readWholeFile(dir.path("printed by shell.txt")),
+              readWholeFile(dir.path("LISTN.PRN")));
+    EXPECT_TRUE(noChildLeft());
 }
 
 } // namespace

@@ -365,6 +365,11 @@ TEST_F(CatalogRecordsTest, DescriptionLinesAreJoinedAtFortyAndCutAt255) {
         {{"short"}, "short"},
         {{"first", "second"}, "first" + std::string(35, ' ') + "second"},
         {std::vector<std::string>(7, std::string(40, 'd')), std::string(255, 'd')},
+        // A last line padded as a reader pads it is written without the padding, so that
+        // a read catalogue saves to the same size; blanks inside it and before it stay.
+        {{"padded" + std::string(34, ' ')}, "padded"},
+        {{"first", "a  b" + std::string(36, ' ')}, "first" + std::string(35, ' ') + "a  b"},
+        {{"first", std::string(40, ' ')}, "first" + std::string(35, ' ') + " "},
     };
     for (const Case& c : cases) {
         emptyCatalog();

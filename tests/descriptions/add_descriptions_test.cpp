@@ -7,6 +7,7 @@
 #include "base/options.h"
 #include "descriptions/add_descriptions.h"
 #include "descriptions/description_test_support.h"
+#include "support/watchdog.h"
 
 namespace velkor {
 
@@ -96,8 +97,8 @@ TEST_F(AddDescriptionsTest, EachUnusableFileOrIndexIsNamedAndNothingIsAdded) {
     std::string bytes = sampleRecords();
     struct Case {
         const char* what;
-        std::string index; // "" for no index file
-        const char* message;
+        std::string index;   // "" for no index file
+        const char* message; // nullptr: the operation ends without a word
     };
     DevezurResult made = (writeFile(path("GOOD.DSC"), bytes), devezur({"GOOD.DSC"}));
     ASSERT_EQ(made.code, 0);
@@ -110,6 +111,10 @@ TEST_F(AddDescriptionsTest, EachUnusableFileOrIndexIsNamedAndNothingIsAdded) {
     std::string pastEnd = good;
     pastEnd[4 * 674] = '\x7F';
     pastEnd[4 * 675] = '\x7F';
+    // Every position past the end of the file: 2 bytes cannot be read at position 1.
+    std::string unreadable;
+    for (int k = 0; k < 676; ++k)
+        unreadable += std::string("\xFF\xFF\xFF\x00", 4);
     Case cases[] = {
         {"no index", "", "Could not open description index file"},
         {"2700 bytes", good.substr(0, 2700), "Error reading index."},
@@ -119,6 +124,7 @@ TEST_F(AddDescriptionsTest, EachUnusableFileOrIndexIsNamedAndNothingIsAdded) {
         {"beyond the end", pastEnd,
          "Description and Index files do not match - use DEVEZUR to "
          "reindex"},
+        {"unreadable at a position", unreadable, nullptr},
     };
     for (const Case& c : cases) {
         resetProgram();
@@ -130,8 +136,14 @@ TEST_F(AddDescriptionsTest, EachUnusableFileOrIndexIsNamedAndNothingIsAdded) {
             writeFile(path("T.NDX"), c.index);
         options.descriptionFileName = "T.DSC";
         watch();
-        run({KeyEnter});
-        EXPECT_TRUE(shown(c.message)) << c.what << "\n" << allSeen();
+        run(c.message ? std::vector<int>{KeyEnter} : std::vector<int>{});
+        if (c.message)
+            EXPECT_TRUE(shown(c.message)) << c.what << "\n" << allSeen();
+        else
+            EXPECT_FALSE(shown("Description and Index files do not match") ||
+                         shown("Error reading index.") || shown("Descriptions were added"))
+                << c.what << "\n"
+                << allSeen();
         EXPECT_EQ(catalog.volumeTable[1]->firstSubdir->firstFile->description, nullptr);
     }
     resetProgram();
@@ -145,6 +157,34 @@ TEST_F(AddDescriptionsTest, EachUnusableFileOrIndexIsNamedAndNothingIsAdded) {
     options.descriptionFileName = "FOLDER";
     run({KeyEnter});
     EXPECT_TRUE(shown("Could not open description file")) << allSeen();
+}
+
+// A FIFO where the description file or the index should be is a file that cannot be
+// opened, not a wait for a writer that never comes.
+TEST_F(AddDescriptionsTest, AFifoAsDescriptionFileOrIndexCannotBeOpened) {
+    struct Case {
+        const char* fifo;
+        const char* message;
+    } cases[] = {
+        {"P.DSC", "Could not open description file"},
+        {"P.NDX", "Could not open description index file"},
+    };
+    Watchdog watchdog(10, "Add descriptions with a FIFO");
+    for (const Case& c : cases) {
+        resetProgram();
+        seen.clear();
+        makeCatalog({"README"});
+        std::remove(path("P.DSC").c_str());
+        std::remove(path("P.NDX").c_str());
+        makeIndexed("P.DSC", sampleRecords());
+        std::remove(path(c.fifo).c_str());
+        ASSERT_EQ(::mkfifo(path(c.fifo).c_str(), 0600), 0);
+        options.descriptionFileName = "P.DSC";
+        watch();
+        run({KeyEnter});
+        EXPECT_TRUE(shown(c.message)) << c.fifo << "\n" << allSeen();
+        EXPECT_EQ(catalog.volumeTable[1]->firstSubdir->firstFile->description, nullptr);
+    }
 }
 
 TEST_F(AddDescriptionsTest, AnEmptyBucketWhosePositionIsTheNextOnePasses) {

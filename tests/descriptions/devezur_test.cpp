@@ -9,6 +9,8 @@
 #include "descriptions/build_index.h"
 #include "descriptions/description_test_support.h"
 #include "descriptions/open_description_files.h"
+#include "platform/drives/drive_short_names.h"
+#include "support/watchdog.h"
 
 namespace velkor {
 
@@ -32,7 +34,8 @@ class DevezurTest : public DescriptionTest {
         if (!run.file.open(path(name)))
             return false;
         std::string indexName = name.substr(0, name.find('.')) + ".NDX";
-        bool ok = readDescriptionIndex(path(indexName), run) == 1 && indexMatchesFile(run);
+        bool ok = readDescriptionIndex(path(indexName), run) == 1 &&
+                  checkIndexAgainstFile(run) == IndexCheck::Matches;
         run.file.close();
         return ok;
     }
@@ -147,11 +150,9 @@ TEST_F(DevezurTest, ImportsAListWithContinuationsAndReportsTheBadLines) {
                        "             with three levels\n"
                        "             | and a map\n"
                        "\n"
-                       "TOO.LONG.NAME  not a DOS name\n"
-                       "   its continuation goes with it\n"
                        "NODESC.TXT\n"
-                       "ABC.C  source\n"
-                       "VERYLONGNAME.TXT a base of 12\n";
+                       "   its continuation goes with it\n"
+                       "ABC.C  source\n";
     writeFile(path("FILES.BBS"), list);
     struct tm when {};
     when.tm_year = 93;
@@ -162,8 +163,7 @@ TEST_F(DevezurTest, ImportsAListWithContinuationsAndReportsTheBadLines) {
     tree.touch("FILES.BBS", t);
     DevezurResult r = devezur({"--import", "FILES.BBS", "MOONS"});
     ASSERT_EQ(r.code, 0) << r.err;
-    for (int line : {6, 8, 10})
-        EXPECT_NE(r.err.find("line " + std::to_string(line) + ":"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 6:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("line 7:"), std::string::npos) << r.err;
     EXPECT_EQ(fileBytes(path("MOONS.DSC")),
               "ABC     C        930214source\r\n"
@@ -172,8 +172,47 @@ TEST_F(DevezurTest, ImportsAListWithContinuationsAndReportsTheBadLines) {
     EXPECT_TRUE(programAccepts("MOONS.DSC"));
 }
 
+// A list written on this machine: UTF-8, long names, and a name given twice. The names are
+// the ones the drive listing gives a folder of these files, so Add descriptions finds them.
+TEST_F(DevezurTest, ImportsUtf8AndLongNamesAsTheDriveListsThem) {
+    std::vector<std::string> names = {"caf\xC3\xA9"
+                                      "76~1.txt",
+                                      "Holiday_photo_2019.jpeg", "TOO.LONG.NAME", "readme.txt"};
+    std::string list;
+    for (const std::string& name : names)
+        list += name + "  about " + name + " \xE2\x80\x94 caf\xC3\xA9\n";
+    list += "README.TXT  given again\n";
+    writeFile(path("LONG.LST"), list);
+    DevezurResult r = devezur({"--import", "LONG.LST", "LONG"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("not a file name"), std::string::npos) << r.err;
+    std::size_t warned = r.err.find("README.TXT is given more than once");
+    EXPECT_NE(warned, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("README.TXT is given more than once", warned + 1), std::string::npos);
+
+    std::vector<std::string_view> views(names.begin(), names.end());
+    std::vector<ShortString<12>> shorts;
+    makeShortNames(views, shorts);
+    ASSERT_EQ(shorts[0].str(), "CAF\x90"
+                               "76~1.TXT");
+    std::string dsc = fileBytes(path("LONG.DSC"));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string shortName = shorts[i].str();
+        std::size_t dot = shortName.find('.');
+        std::string field = fitted(shortName.substr(0, dot), 8) +
+                            fitted(dot == std::string::npos ? "" : shortName.substr(dot + 1), 3);
+        EXPECT_NE(dsc.find(field), std::string::npos) << shortName << "\n" << dsc;
+    }
+    // Descriptions in code page 437; a character it lacks becomes "_".
+    EXPECT_NE(dsc.find("about readme.txt _ caf\x82\r\n"), std::string::npos) << dsc;
+    EXPECT_EQ(dsc.find("given again"), std::string::npos);
+    EXPECT_TRUE(programAccepts("LONG.DSC"));
+}
+
 TEST_F(DevezurTest, NamesTheFileItCannotUseAndTheWrongArguments) {
     tree.dir("FOLDER.DSC");
+    ASSERT_EQ(::mkfifo(path("FIFO.DSC").c_str(), 0600), 0);
+    Watchdog watchdog(10, "devezur on a FIFO");
     writeFile(path("SECRET.DSC"), record("A", "", "x"));
     ASSERT_EQ(::chmod(path("SECRET.DSC").c_str(), 0), 0);
     bool root = ::access(path("SECRET.DSC").c_str(), R_OK) == 0;
@@ -184,6 +223,8 @@ TEST_F(DevezurTest, NamesTheFileItCannotUseAndTheWrongArguments) {
     } cases[] = {
         {{"MISSING"}, 3, "MISSING.DSC: no such file"},
         {{"FOLDER.DSC"}, 3, "FOLDER.DSC: is a folder"},
+        {{"FIFO.DSC"}, 3, "FIFO.DSC: is not a plain file"},
+        {{"--import", "FIFO.DSC", "X"}, 3, "FIFO.DSC: is not a plain file"},
         {{"--import", "NOLIST", "X"}, 3, "NOLIST: no such file"},
         {{}, 2, "Usage"},
         {{"--sort"}, 2, "Usage"},

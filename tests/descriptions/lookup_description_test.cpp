@@ -21,7 +21,7 @@ class LookupTest : public DescriptionTest {
         makeIndexed("LOOK.DSC", records);
         ASSERT_TRUE(run.file.open(path("LOOK.DSC")));
         ASSERT_EQ(readDescriptionIndex(path("LOOK.NDX"), run), 1);
-        ASSERT_TRUE(indexMatchesFile(run));
+        ASSERT_EQ(checkIndexAgainstFile(run), IndexCheck::Matches);
     }
     void TearDown() override {
         run.file.close();

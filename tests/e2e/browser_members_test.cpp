@@ -122,7 +122,7 @@ TEST(BrowserMembersWhileReadingE2E, EveryKindOfMemberUnderItsArchiveAtTheColumnS
     EXPECT_EQ(s.text(3, 1, 15), "Volume = MYDISK");
     EXPECT_EQ(s.text(5, 1, 16), "Subdirectory = \\");
     EXPECT_EQ(s.text(7, 1, 18), "Filename = HELLO.C");
-    EXPECT_EQ(s.text(9, 1, 14), "Size =      91");
+    EXPECT_EQ(s.text(9, 1, 16), "Size =        91");
     s.sendKey("Escape");
     ASSERT_TRUE(s.waitForText(25, "[F9]details")) << s.dump();
     EXPECT_EQ(s.text(24, 57, 64), "      2/") << s.dump();

@@ -47,7 +47,7 @@ std::string catalogueBytes() {
         fileRecord("ARCH.ZIP", 4096, 0x17190001),
         descRecord(std::string(40, 'z')),
         memberRecord(ZipMember, "M1.TXT", 10, 2),
-        descRecord(padded<40>("the first member").str()),
+        descRecord("the first member"), // as saved: a reader pads the last line again
         keywordRecord("MEMBER    ZIPPED    "),
         memberRecord(-1, "M2.TXT", 20, 3),
         subdirRecord(""),

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/cli_support.h"
 #include "support/temp_tree.h"
@@ -32,22 +33,34 @@ TEST(CliInstall, InstallsTheProgramsAndAManPageThatRendersCleanly) {
     ASSERT_EQ(std::system(("'" + velkor + "' --version >'" + dest.path("v.txt") + "'").c_str()), 0);
     EXPECT_EQ(fileBytes(dest.path("v.txt")), "velkor 1.0\n");
 
+    const std::string devezurPage = dest.path("stage/opt/vk/share/man/man1/devezur.1");
+    ASSERT_TRUE(std::filesystem::exists(devezurPage));
+    struct Page {
+        std::string path;
+        std::vector<const char*> parts;
+    } pages[] = {{page,
+                  {"KEYS", "FILES", "ENVIRONMENT", "--update", "--find", "--list", "VELK.DRV",
+                   "VELKOR_PRINTER"}},
+                 {devezurPage, {"--sort", "--import", "UTF-8", "short name", "EXIT STATUS"}}};
     if (std::system("command -v man >/dev/null 2>&1") != 0) {
         ADD_FAILURE() << "man is not installed (.ci/run installs man-db)";
     } else {
-        std::string render = "MANWIDTH=80 man --warnings -E UTF-8 -l '" + page + "' >'" +
-                             dest.path("page.txt") + "' 2>'" + dest.path("warnings.txt") + "'";
-        EXPECT_EQ(std::system(render.c_str()), 0);
-        EXPECT_EQ(fileBytes(dest.path("warnings.txt")), "");
-        std::string text = fileBytes(dest.path("page.txt"));
-        for (const char* part : {"KEYS", "FILES", "ENVIRONMENT", "--update", "--find", "--list",
-                                 "VELK.DRV", "VELKOR_PRINTER"})
-            EXPECT_NE(text.find(part), std::string::npos) << part;
+        for (const Page& p : pages) {
+            SCOPED_TRACE(p.path);
+            std::string render = "MANWIDTH=80 man --warnings -E UTF-8 -l '" + p.path + "' >'" +
+                                 dest.path("page.txt") + "' 2>'" + dest.path("warnings.txt") + "'";
+            EXPECT_EQ(std::system(render.c_str()), 0);
+            EXPECT_EQ(fileBytes(dest.path("warnings.txt")), "");
+            std::string text = fileBytes(dest.path("page.txt"));
+            for (const char* part : p.parts)
+                EXPECT_NE(text.find(part), std::string::npos) << part;
+        }
     }
 
     ASSERT_EQ(make(dest, "uninstall"), 0) << fileBytes(dest.path("make.txt"));
     EXPECT_FALSE(std::filesystem::exists(velkor));
     EXPECT_FALSE(std::filesystem::exists(page));
+    EXPECT_FALSE(std::filesystem::exists(devezurPage));
 }
 
 } // namespace velkor

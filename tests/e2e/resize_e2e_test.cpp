@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/option_file_writer.h"
 #include "support/program_steps.h"
@@ -55,6 +56,37 @@ TEST(ResizeE2E, AnOpenFileListTakesTheRowsChosenAtTheSizeNotice) {
     ASSERT_TRUE(s.waitForText(21, "     49/120  2/3", 57)) << s.dump();
     EXPECT_EQ(s.text(5, 2, 9), "F148.TXT") << s.dump();
     ASSERT_NO_FATAL_FAILURE(leaveUpdateAndQuitWithoutSaving(s));
+}
+
+// Fewer rows taken at the size notice are not kept for the rest of the run: a terminal
+// made taller again gets the screen of the rows the options ask for.
+TEST(ResizeE2E, ATerminalMadeTallerAgainGetsItsRowsBack) {
+    if (!TmuxSession::available())
+        GTEST_SKIP() << "tmux is not installed; the end-to-end tests need it";
+    TmuxSession s(80, 25);
+    ASSERT_TRUE(writeTestOptionFile(s.folder() / "VELK.OPT"));
+    ASSERT_TRUE(s.start());
+    ASSERT_NO_FATAL_FAILURE(enterMainMenu(s));
+    s.resize(80, 14);
+    ASSERT_TRUE(s.waitForScreenText("press [ESC] to use 14 rows")) << s.dump();
+    s.sendKey("Escape");
+    // The bottom border on the last row of the screen.
+    auto borderOn = [](int row) {
+        return [row](const std::vector<std::string>& rows) {
+            return static_cast<int>(rows.size()) >= row &&
+                   rows[static_cast<std::size_t>(row - 1)].substr(1, 1) ==
+                       std::string(1, DoubleHorizontal);
+        };
+    };
+    ASSERT_TRUE(s.waitUntil(borderOn(14))) << s.dump();
+    s.resize(80, 25);
+    // The bottom border goes down to row 25 with the next screen.
+    s.sendKey("Escape");
+    ASSERT_TRUE(s.waitForScreenText("really want to quit")) << s.dump();
+    EXPECT_TRUE(s.waitUntil(borderOn(25))) << s.dump();
+    EXPECT_NE(s.row(13).find("really want to quit"), std::string::npos) << s.dump();
+    s.sendText("Y"); // nothing changed: no save is offered
+    EXPECT_EQ(s.waitForExit(), 0) << s.dump();
 }
 
 } // namespace velkor

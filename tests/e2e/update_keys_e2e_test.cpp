@@ -75,7 +75,9 @@ TEST(UpdateKeysE2E, F9AtTheDriveQuestionAndInsAtUpdateOrReplaceDoNothing) {
     ASSERT_TRUE(s.waitForScreenText("Which drive (A-C, [ESC] to quit)?")) << s.dump();
     ASSERT_NO_FATAL_FAILURE(leaveUpdateAndQuitSaving(s));
     std::string saved = fileText(s.folder() / "VELK.CAT");
-    EXPECT_NE(saved.find(note), std::string::npos) << "the description was lost";
+    // Saved without the blanks that end it, which a reader pads again.
+    EXPECT_NE(saved.find(note.substr(0, note.find_last_not_of(' ') + 1)), std::string::npos)
+        << "the description was lost";
     EXPECT_NE(saved.find("A.TXT"), std::string::npos);
 }
 

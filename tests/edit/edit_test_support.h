@@ -67,6 +67,13 @@ class EditTest : public catfile::CatalogFileTest {
         ::close(fd);
         return catfile::dumpCatalog();
     }
+    // How many error tones sounded so far.
+    int errorTones() const {
+        int n = 0;
+        for (const auto& tone : tp->sound.tones)
+            n += tone.hz == options.errorFrequency ? 1 : 0;
+        return n;
+    }
     // Every screen row, for looking for a text that must (not) appear.
     static std::string wholeScreen() {
         std::string s;

@@ -288,6 +288,35 @@ TEST_F(AddFileTest, ANewFileIsSortedIntoTheChainUnchanged) {
     EXPECT_EQ(reloaded().find("ADD A FILE"), std::string::npos);
 }
 
+TEST_F(AddFileTest, TheUntouchedAddAFileNameIsRefusedWithATone) {
+    int before = errorTones();
+    script(Keys().text("F").enter().extended(KeyDown).enter().enter().enter().esc().text("Y"));
+    script(Keys().text("new.txt").enter().esc().text("Y").esc());
+    modifyMenu();
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_EQ(errorTones() - before, 1);
+    EXPECT_EQ(filesText(w.empty), "NEW.TXT=0");
+}
+
+// A size of 100 MB or more keeps "Last modified - " whole beside it while the date is edited.
+TEST_F(ModifyFileTest, ALargeSizeKeepsTheDateFieldApart) {
+    Work w = buildWork();
+    w.root->firstFile->size = 2147483647;
+    std::vector<std::string> rows;
+    term().beforeKey = [&](int) { rows.push_back(windowRow(8)); };
+    script(Keys().text("F").enter().enter().extended(KeyCtrlHome).enter().enter().enter());
+    script(Keys().esc().text("N").esc());
+    modifyMenu();
+    int shown = 0;
+    for (const std::string& row : rows) {
+        if (row.rfind("Size =", 0) != 0)
+            continue;
+        ++shown;
+        EXPECT_EQ(row.substr(0, 35), "Size =2147483647   Last modified - ") << row;
+    }
+    EXPECT_GE(shown, 3); // in the name, size and date fields
+}
+
 TEST_F(AddFileTest, AMemberIsAddedUnderTheArchiveWithItsKind) {
     script(Keys()
                .text("F")

@@ -118,6 +118,55 @@ TEST_F(ModifyVolumeTest, TheAddVolumeEntryAddsAVolumeWithARootSubdirectory) {
     EXPECT_EQ(catalog.volumeTable[3]->lastUpdated, nowPacked());
 }
 
+// Enter through the fields of the entry for adding leaves its text, which is no name: Y is
+// refused with the error tone until a name is typed.
+TEST_F(ModifyVolumeTest, TheUntouchedAddVolumeNameIsRefusedWithATone) {
+    int before = errorTones();
+    script(Keys().text("V").enter().enter().esc().text("Y"));
+    script(Keys().text("new disk").enter().esc().text("Y").esc());
+    modifyMenu();
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_EQ(errorTones() - before, 1);
+    EXPECT_EQ(volumesText(), threeVolumes.substr(0, threeVolumes.find(" ZULU")) +
+                                 " NEW DISK[\\:] ZULU[\\:Z.TXT=100;\\SUB\\:]");
+}
+
+// The date committed is the copy's, made when Modify began: the view shows it from the
+// first field on, not the volume's old one.
+TEST_F(ModifyVolumeTest, TheDateRowShowsTheDateThatIsCommitted) {
+    std::vector<std::string> dateRows;
+    term().beforeKey = [&](int) { dateRows.push_back(windowRow(6)); };
+    script(Keys().text("V").extended(KeyCtrlHome).enter().esc().text("N").esc());
+    modifyMenu();
+    int shown = 0;
+    for (const std::string& row : dateRows) {
+        if (row.find("Last updated - ") == std::string::npos)
+            continue;
+        ++shown;
+        EXPECT_NE(row.find(formatDateTime(nowPacked())), std::string::npos) << row;
+    }
+    EXPECT_GE(shown, 2); // in the name field and at the question
+}
+
+// The largest sizes keep their blanks: editing a free space over 1 GB does not run into
+// "Free=", nor the used bytes before it.
+TEST_F(ModifyVolumeTest, TheLargestSizesKeepTheirFieldsApart) {
+    catalog.volumeTable[1]->usedBytes = 2147483647;
+    catalog.volumeTable[1]->freeBytes = 2147483647;
+    std::vector<std::string> sizeRows;
+    term().beforeKey = [&](int) { sizeRows.push_back(windowRow(4)); };
+    script(Keys().text("V").extended(KeyCtrlHome).enter().enter().enter().esc().text("N").esc());
+    modifyMenu();
+    int shown = 0;
+    for (const std::string& row : sizeRows) {
+        if (row.rfind("Used=", 0) != 0)
+            continue;
+        ++shown;
+        EXPECT_EQ(row.substr(0, 33), "Used=2147483647  Free=2147483647 ") << row;
+    }
+    EXPECT_GE(shown, 3); // in the name, used and free fields
+}
+
 TEST_F(ModifyVolumeTest, NOrEscInTheListChangesNothing) {
     std::size_t records = liveRecordCount();
     script(Keys()
@@ -251,6 +300,16 @@ TEST_F(ModifySubdirTest, PathsAsTyped) {
         reloaded();
         EXPECT_EQ(volumesText(false), before) << c.what;
     }
+}
+
+TEST_F(ModifySubdirTest, TheUntouchedAddSubdirectoryPathIsRefusedWithATone) {
+    int before = errorTones();
+    script(Keys().text("S").enter().enter().enter().esc().text("Y"));
+    script(Keys().text("\\new\\").enter().esc().text("Y").esc());
+    modifyMenu();
+    EXPECT_TRUE(term().keys.empty());
+    EXPECT_EQ(errorTones() - before, 1);
+    EXPECT_EQ(volumesText(), "WORK[\\:R.TXT=100;\\DOCS\\!1:D.TXT=100;\\GAMES\\:;\\NEW\\:]");
 }
 
 TEST_F(ModifySubdirTest, KeywordsAndDescriptionGoWithTheSubdirectory) {

@@ -146,6 +146,30 @@ TEST_F(ViewFileTest, TheEndOfTheViewerIsReported) {
     }
 }
 
+// The options field upper-cases the viewer: its name is found as typed file names are,
+// on PATH and along a path, whatever the case.
+TEST_F(ViewFileTest, AnUpperCasedViewerIsFoundIgnoringCase) {
+    FileRec* file = catalogued("\\", disk, "a.txt", "a");
+    fs::create_directories(dir + "/bin");
+    fs::rename(viewerScript(0), dir + "/bin/myview");
+    tp->environment.vars["PATH"] = "/nonexistent:" + dir + "/bin";
+    std::string upperDir = dir;
+    for (char& c : upperDir)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& viewer : {std::string("MYVIEW -R"), upperDir + "/BIN/MYVIEW -R"}) {
+        SCOPED_TRACE(viewer);
+        screens.clear();
+        fs::remove(dir + "/args");
+        options.viewerProgram = viewer;
+        script(Keys().text("B").enter());
+        viewFile(*root, *file);
+        EXPECT_FALSE(shown("Couldn't find")) << screens;
+        EXPECT_EQ(viewerArgs(), (std::vector<std::string>{"-R", disk + "/a.txt"}));
+        ASSERT_FALSE(tp->process.runs.empty());
+        EXPECT_EQ(tp->process.runs.back()[0], dir + "/bin/myview");
+    }
+}
+
 TEST_F(ViewFileTest, AViewerThatDoesNotExistCannotBeFound) {
     FileRec* file = catalogued("\\", disk, "a.txt", "a");
     for (const char* viewer : {"/nonexistent/viewer", "no-such-viewer-anywhere -x", "   "}) {

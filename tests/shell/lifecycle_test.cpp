@@ -495,7 +495,7 @@ TEST_F(LifecycleTest, TheRecoveryNoticeStandsOnAFrameOfItsOwn) {
 }
 
 // SIGTERM and SIGHUP are only noted by the signal handler; the main flow then writes the
-// changes to the recovery file and ends by the signal. A second signal ends at once.
+// changes to the recovery file and ends by the signal. A second signal does not skip it.
 TEST_F(LifecycleTest, AnEndingSignalWritesTheRecoveryFileFromTheMainFlow) {
     struct Case {
         int sig;
@@ -531,7 +531,7 @@ TEST_F(LifecycleTest, AnEndingSignalWritesTheRecoveryFileFromTheMainFlow) {
         ASSERT_TRUE(WIFSIGNALED(status)) << c.sig << ": exit " << WEXITSTATUS(status);
         EXPECT_EQ(WTERMSIG(status), c.sig);
         EXPECT_EQ(fileBytes(folder / "VELK.CAT"), "the catalogue file as it was");
-        bool recovered = c.changed && !c.twice;
+        bool recovered = c.changed;
         EXPECT_EQ(std::filesystem::exists(folder / "VELK.SAV"), recovered) << c.sig;
         if (recovered) {
             EXPECT_EQ(fileBytes(folder / "VELK.SAV").substr(0, 6), "V\x04WORK");

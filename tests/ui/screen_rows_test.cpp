@@ -60,4 +60,32 @@ TEST_F(ScreenRowsTest, RowsNoFewerThanTheScreenAreIgnored) {
     EXPECT_EQ(options.screenLines, 25);
 }
 
+// A terminal that grows again after the user took fewer rows gives them back, up to the
+// rows the screen was set to.
+TEST_F(ScreenRowsTest, ATerminalThatGrowsAgainGivesTheRowsBackUpToThoseChosen) {
+    drawScreenFrame();
+    term().acceptRows = 14;
+    flushScreen(true);
+    ASSERT_EQ(screen.rows, 14);
+    showStatus("Press [ENTER] to continue");
+    std::string status = screenRow(14);
+    struct Case {
+        int terminalRows, screenRows;
+    } cases[] = {{20, 20}, {50, 25}, {25, 25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.terminalRows);
+        term().acceptRows = c.terminalRows;
+        flushScreen(false);
+        EXPECT_EQ(screen.rows, c.screenRows);
+        EXPECT_EQ(options.screenLines, c.screenRows);
+        EXPECT_EQ(shell.middleRow, c.screenRows / 2);
+        EXPECT_EQ(term().last.rows, c.screenRows);
+        EXPECT_EQ(screenRow(c.screenRows), status) << "the bottom row moves down";
+        EXPECT_EQ(screen.window.bottom, c.screenRows - 1);
+    }
+    drawScreenFrame();
+    showStatus("Press [ENTER] to continue");
+    EXPECT_EQ(screenText(25, 29, 53), "Press [ENTER] to continue");
+}
+
 } // namespace velkor

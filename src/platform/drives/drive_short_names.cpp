@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -133,7 +134,8 @@ void upperInPlace(std::string& s) {
         c = upperCp437(c);
 }
 
-// The basis of a generated name: base without blanks and dots, and the extension.
+// The basis of a generated name: the first 4 characters of the base without blanks and
+// dots (all that a generated name keeps of it), and the extension.
 void basisOf(const std::string& s, std::string& base, std::string& ext) {
     base.clear();
     ext.clear();
@@ -142,7 +144,7 @@ void basisOf(const std::string& s, std::string& base, std::string& ext) {
         ++start;
     std::size_t dot = s.rfind('.');
     std::size_t end = dot == std::string::npos || dot < start ? s.size() : dot;
-    for (std::size_t i = start; i < end; ++i) {
+    for (std::size_t i = start; i < end && base.size() < 4; ++i) {
         auto c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || c == '.')
             continue;
@@ -165,8 +167,9 @@ std::uint32_t fnv1a(std::string_view s) {
     return h;
 }
 
-// The short names given so far in this directory: open addressing over reused slots.
-class NameSet {
+// Texts of up to 12 characters, each with a number: open addressing over reused slots,
+// doubled when half full.
+class NameTable {
   public:
     void reset(std::size_t names) {
         std::size_t cap = 16;
@@ -174,60 +177,134 @@ class NameSet {
             cap *= 2;
         slots_.assign(cap, Slot{});
         mask_ = cap - 1;
+        used_ = 0;
+    }
+    // The number kept for name; added with 0 (and fresh true) when it was not there.
+    unsigned& at(std::string_view name, bool& fresh) {
+        if (2 * (used_ + 1) > slots_.size())
+            grow();
+        Slot& s = slots_[find(name)];
+        fresh = s.len == 0;
+        if (fresh) {
+            s.len = static_cast<std::uint8_t>(name.size());
+            std::memcpy(s.chars, name.data(), name.size());
+            ++used_;
+        }
+        return s.value;
     }
     // Adds the name; false when it was there already.
     bool insert(std::string_view name) {
-        std::size_t i = fnv1a(name) & mask_;
-        for (;; i = (i + 1) & mask_) {
-            Slot& s = slots_[i];
-            if (s.len == 0) {
-                s.len = static_cast<std::uint8_t>(name.size());
-                std::memcpy(s.chars, name.data(), name.size());
-                return true;
-            }
-            if (std::string_view(s.chars, s.len) == name)
-                return false;
-        }
+        bool fresh = false;
+        at(name, fresh);
+        return fresh;
     }
 
   private:
     struct Slot {
         std::uint8_t len = 0;
         char chars[12] = {};
+        unsigned value = 0;
     };
+    // The high half of a multiply: names that differ only in a number's last digits would
+    // fill neighbouring slots in FNV's low bits and make long runs to probe.
+    std::size_t slotOf(std::string_view name) const {
+        return static_cast<std::size_t>((fnv1a(name) * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+    }
+    std::size_t find(std::string_view name) const {
+        for (std::size_t i = slotOf(name);; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.len == 0 || std::string_view(s.chars, s.len) == name)
+                return i;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : old)
+            if (s.len != 0)
+                slots_[find(std::string_view(s.chars, s.len))] = s;
+    }
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
+    std::size_t used_ = 0;
 };
 
-std::string joined(std::string_view base, std::string_view tail, std::string_view ext) {
-    std::string name(base);
-    name += tail;
-    if (!ext.empty()) {
-        name += '.';
-        name += ext;
-    }
-    return name;
-}
-
 const char hexDigits[] = "0123456789ABCDEF";
+
+unsigned lowestWithDigits(std::size_t digits) {
+    unsigned n = 1;
+    for (std::size_t d = 1; d < digits; ++d)
+        n *= 10;
+    return n;
+}
 
 // Up to 4 characters of the basis, 2 hex digits of a hash of the whole long name, "~1": a
 // name that stays when other names come and go. A collision takes "~2" and so on; a longer
 // number shortens the front so that the base keeps to 8 characters.
+// A short name being put together, without allocating: at most 8 + 1 + 3 characters.
+class ShortText {
+  public:
+    ShortText& add(std::string_view s) {
+        std::memcpy(chars_ + length_, s.data(), s.size());
+        length_ += s.size();
+        return *this;
+    }
+    ShortText& add(char c, std::size_t count = 1) {
+        std::memset(chars_ + length_, c, count);
+        length_ += count;
+        return *this;
+    }
+    ShortText& addNumber(unsigned n) {
+        length_ = static_cast<std::size_t>(
+            std::to_chars(chars_ + length_, chars_ + sizeof chars_, n).ptr - chars_);
+        return *this;
+    }
+    ShortText& addExtension(std::string_view ext) {
+        return ext.empty() ? *this : add('.').add(ext);
+    }
+    std::string_view view() const { return {chars_, length_}; }
+
+  private:
+    char chars_[24];
+    std::size_t length_ = 0;
+};
+
 std::string generatedName(std::string_view longName, const std::string& base,
-                          const std::string& ext, NameSet& taken) {
+                          const std::string& ext, NameTable& taken, NameTable& numbers) {
     std::uint32_t h = fnv1a(longName);
     auto h8 = static_cast<std::uint8_t>(h ^ (h >> 8) ^ (h >> 16) ^ (h >> 24));
-    std::string front = base.substr(0, 4);
-    front += hexDigits[h8 >> 4];
-    front += hexDigits[h8 & 15];
-    for (unsigned n = 1;; ++n) {
-        std::string tail(1, '~');
-        tail += std::to_string(n);
-        std::string name = joined(std::string_view(front).substr(0, 8 - tail.size()), tail, ext);
-        if (taken.insert(name))
-            return name;
+    ShortText front;
+    front.add(std::string_view(base).substr(0, 4)).add(hexDigits[h8 >> 4]).add(hexDigits[h8 & 15]);
+    // The numbers of a front are tried once, not again for every name that shares it: a
+    // directory's names are only ever added, so a number found taken stays taken. The
+    // lowest number not yet tried is kept under the name with "#" for each digit
+    // ("FILE~###.DAT"); a front's own key ("FILE3A~.DAT") holds the width its names have
+    // come to. Seven digits leave no room for the front: ten million names of one extension
+    // in one folder share the last one.
+    bool fresh = false;
+    ShortText frontKey = front;
+    frontKey.add('~').addExtension(ext);
+    const std::size_t start = std::max(1u, numbers.at(frontKey.view(), fresh));
+    ShortText name;
+    for (std::size_t digits = start; digits <= 7; ++digits) {
+        std::string_view cut = front.view().substr(0, 7 - digits);
+        ShortText key;
+        key.add(cut).add('~').add('#', digits).addExtension(ext);
+        // No other key is added while the reference is in use.
+        unsigned& next = numbers.at(key.view(), fresh);
+        next = std::max(next, lowestWithDigits(digits));
+        while (next < lowestWithDigits(digits + 1)) {
+            name = ShortText();
+            name.add(cut).add('~').addNumber(next++).addExtension(ext);
+            if (taken.insert(name.view())) {
+                if (digits != start)
+                    numbers.at(frontKey.view(), fresh) = static_cast<unsigned>(digits);
+                return std::string(name.view());
+            }
+        }
     }
+    return std::string(name.view());
 }
 
 } // namespace
@@ -254,35 +331,45 @@ namespace {
 bool giveShortNames(const std::vector<std::string_view>& longNames,
                     const std::vector<std::uint32_t>& order, bool stopAtCollision,
                     std::vector<ShortString<12>>& shortNames) {
+    // The basis of each name that needs one, taken while its text is at hand: the names
+    // are converted once a pass.
+    struct Basis {
+        ShortString<4> base;
+        ShortString<3> ext;
+    };
     static std::vector<std::uint8_t> needsBasis;
-    static NameSet taken;
+    static std::vector<Basis> bases;
+    static NameTable taken;
+    static NameTable numbers;
     static std::string text, base, ext;
 
     const std::size_t n = longNames.size();
     shortNames.assign(n, ShortString<12>());
     needsBasis.assign(n, 0);
+    bases.resize(n);
     taken.reset(n);
+    numbers.reset(0); // a few keys per front: kept small, and so in the cache
     for (std::uint32_t i : order) {
         bool lossy = convert(longNames[i], text);
-        if (lossy || !isValid83(text)) {
-            needsBasis[i] = 1;
+        bool valid = !lossy && isValid83(text);
+        upperInPlace(text);
+        if (valid && taken.insert(text)) {
+            shortNames[i] = text;
             continue;
         }
-        upperInPlace(text);
-        if (taken.insert(text))
-            shortNames[i] = text;
-        else if (stopAtCollision)
+        if (valid && stopAtCollision)
             return false;
-        else
-            needsBasis[i] = 1; // a name that differs from another only in case
+        // Not an 8.3 name, or one that differs from another only in case.
+        needsBasis[i] = 1;
+        basisOf(text, base, ext);
+        bases[i] = {base, ext};
     }
     for (std::uint32_t i : order) {
         if (!needsBasis[i])
             continue;
-        convert(longNames[i], text);
-        upperInPlace(text);
-        basisOf(text, base, ext);
-        std::string name = generatedName(longNames[i], base, ext, taken);
+        base = bases[i].base.str();
+        ext = bases[i].ext.str();
+        std::string name = generatedName(longNames[i], base, ext, taken, numbers);
         const std::size_t baseEnd = ext.empty() ? name.size() : name.size() - ext.size() - 1;
         if (stopAtCollision && name.compare(baseEnd - 2, 2, "~1") != 0)
             return false;

@@ -5,9 +5,12 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/environment.h"
+#include "platform/platform.h"
 
 namespace velkor {
 
@@ -54,6 +57,11 @@ std::string matchIn(const fs::path& dir, const std::string& component) {
     return *std::min_element(matches.begin(), matches.end());
 }
 
+bool isProgram(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
+
 } // namespace
 
 std::string resolveHostPath(std::string_view name) {
@@ -88,6 +96,32 @@ std::string resolveHostPath(std::string_view name) {
         resolved /= component;
     }
     return resolved.string();
+}
+
+std::string findProgram(std::string_view name) {
+    if (name.empty())
+        return {};
+    bool hasPath =
+        name.find_first_of("/\\") != std::string_view::npos || (name.size() >= 2 && name[1] == ':');
+    if (hasPath) {
+        std::string resolved = resolveHostPath(name);
+        return isProgram(resolved) ? resolved : std::string();
+    }
+    std::string path;
+    if (Environment* env = platform().environment)
+        path = env->variable("PATH");
+    if (path.empty())
+        path = "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = std::min(path.find(':', start), path.size());
+        fs::path dir = end == start ? fs::path(".") : fs::path(path.substr(start, end - start));
+        start = end + 1;
+        std::string found = matchIn(dir, std::string(name));
+        if (!found.empty() && isProgram((dir / found).string()))
+            return (dir / found).string();
+    }
+    return {};
 }
 
 } // namespace velkor

@@ -12,4 +12,10 @@ namespace velkor {
 // letter that is not mapped, so that nothing is opened or created for it.
 std::string resolveHostPath(std::string_view name);
 
+// The program a typed command name stands for, found the way typed file names are: a name
+// with a path (or a drive) through resolveHostPath, a bare name in the folders of PATH in
+// order, each matched exactly, else ignoring case (the upper-cased LESS finds less). Only
+// an executable file counts; empty when there is none.
+std::string findProgram(std::string_view name);
+
 } // namespace velkor

@@ -2,8 +2,12 @@
 #include "platform/files/host_file_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/whole_file.h"
 
 namespace velkor {
 
@@ -14,26 +18,24 @@ constexpr std::size_t ReadAfterJump = 64;
 } // namespace
 
 HostFileSource::~HostFileSource() {
-    if (file_)
-        std::fclose(file_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool HostFileSource::open(const std::string& path) {
-    std::error_code failed;
-    if (file_ || path.empty() || !std::filesystem::is_regular_file(path, failed))
+    if (fd_ >= 0 || path.empty())
         return false;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_)
+    // The type is asked of the open file: a plain file at listing time may be a FIFO now.
+    fd_ = openFileForReading(path);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return false;
-    // Unbuffered: the read-ahead window decides how much is read.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    if (std::fseek(file_, 0, SEEK_END) == 0)
-        size_ = std::max<long>(0, std::ftell(file_));
+    size_ = std::max<std::int64_t>(0, st.st_size);
     return true;
 }
 
 std::size_t HostFileSource::readAt(std::int64_t position, void* buffer, std::size_t n) {
-    if (!file_ || position < 0 || position >= size_ || n == 0)
+    if (fd_ < 0 || position < 0 || position >= size_ || n == 0)
         return 0;
     n = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(n), size_ - position));
@@ -47,9 +49,17 @@ std::int64_t HostFileSource::size() const {
 }
 
 std::size_t HostFileSource::readFromFile(std::int64_t position, void* buffer, std::size_t n) {
-    if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0)
-        return 0;
-    return std::fread(buffer, 1, n, file_);
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, n - done,
+                              static_cast<off_t>(position) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
 }
 
 std::size_t HostFileSource::readThroughWindow(std::int64_t position, void* buffer, std::size_t n) {

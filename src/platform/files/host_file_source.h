@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/files/byte_source.h"
@@ -37,7 +36,7 @@ class HostFileSource final : public ByteSource {
         std::int64_t lastEnd = -1; // where the last read ended
     };
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::int64_t size_ = 0;
     ReadAhead ahead_;
 };

@@ -15,8 +15,28 @@ int openFileForReading(const std::string& hostPath) {
     int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat st;
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int openFileForWriting(const std::string& hostPath, WriteMode mode) {
+    // Emptied only once it is known to be a plain file: O_TRUNC would act on a device.
+    int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+    if (mode == WriteMode::Append)
+        flags |= O_APPEND;
+    int fd = hostPath.empty() ? -1 : ::open(hostPath.c_str(), flags, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (mode == WriteMode::Replace && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return -1;
     }

@@ -8,9 +8,20 @@
 
 namespace velkor {
 
-// Opens the host file for reading; -1 when it cannot be opened or is no plain file (a
-// pipe is not waited on, and a device such as /dev/zero, which never ends, is refused).
+// The one way a host file is opened for reading: without waiting (a FIFO put in a file's
+// place never blocks the open), then checked on the open descriptor, so that nothing swapped
+// in between a listing and the open is read. -1 when it cannot be opened or is no plain
+// file (a device such as /dev/zero, which never ends, is refused too), with errno saying
+// why: EISDIR for a folder, EINVAL for anything else that is not a plain file. The
+// descriptor reads blocking, as plain files do, and is closed on exec.
 int openFileForReading(const std::string& hostPath);
+
+enum class WriteMode { Replace, Append };
+
+// Opens the plain file hostPath for writing text into it, made when it is not there:
+// emptied first (Replace) or written at its end (Append). -1 when it cannot be opened or is
+// no plain file: a FIFO or a device in its place is refused, never waited on or written.
+int openFileForWriting(const std::string& hostPath, WriteMode mode);
 
 // Reads up to size bytes from fd into buffer, again when a signal interrupted the read.
 // The number of bytes read, 0 at the end of the file, -1 when the read failed.

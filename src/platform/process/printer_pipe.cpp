@@ -1,9 +1,10 @@
-// The printer as a pipe into a print command started without a shell.
+// The printer as a pipe into the print command, never waited on without the keys.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -13,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
+#include "platform/terminal.h"
 
 extern char** environ;
 
@@ -55,9 +57,15 @@ void sleepMilliseconds(long ms) {
     nanosleep(&t, nullptr);
 }
 
+// How long a stopped print command is given to end on SIGTERM before SIGKILL, and how
+// long a wait for it sleeps before it looks at the keys again.
+constexpr long GraceMs = 200;
+constexpr int PollMs = 50;
+
 // The command's own copy of the pipe's read end on its input, its output and errors
-// discarded so that they cannot write over the screen, and the signal state of a freshly
-// started program whatever the state here.
+// discarded so that they cannot write over the screen, the signal state of a freshly
+// started program whatever the state here, and a process group of its own, so that
+// stopping it also stops what its shell started.
 pid_t startCommand(const std::vector<std::string>& words, int readEnd) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -72,7 +80,9 @@ pid_t startCommand(const std::vector<std::string>& words, int readEnd) {
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                              POSIX_SPAWN_SETPGROUP);
 
     std::vector<char*> argv;
     for (const std::string& word : words)
@@ -85,23 +95,54 @@ pid_t startCommand(const std::vector<std::string>& words, int readEnd) {
     return rc == 0 ? pid : -1;
 }
 
+// Whether the command line's command can be run, so that a command that is not there is
+// a printer that cannot be reached, before anything is printed. The shell is asked about
+// the first word (it knows its builtins as well as PATH); the word is its argument, never
+// part of a command line. A first word with shell syntax in it is left to the shell.
+bool commandFound(const std::vector<std::string>& command) {
+    if (command.size() < 3)
+        return true; // lpr is started directly: its start tells
+    const std::string& line = command[2];
+    std::size_t start = line.find_first_not_of(" \t");
+    std::string word = line.substr(start, line.find_first_of(" \t", start) - start);
+    if (word.find_first_of("$`'\"\\(){}<>|&;*?[]~=#!") != std::string::npos)
+        return true;
+    int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (devNull < 0)
+        return true;
+    pid_t pid =
+        startCommand({"/bin/sh", "-c", "command -v \"$1\" >/dev/null 2>&1", "sh", word}, devNull);
+    ::close(devNull);
+    int status = 0;
+    if (pid < 0)
+        return false;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return true;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class PipePrinter : public Printer {
   public:
-    bool open() override {
+    bool open(StopPrintingQuestion askStop) override {
         close();
         std::string text;
         if (Environment* env = platform().environment)
             text = env->variable("VELKOR_PRINTER");
+        std::vector<std::string> command = printCommand(text);
         int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0)
+        if (!commandFound(command) || pipe2(ends, O_CLOEXEC) != 0)
             return false;
-        pid_ = startCommand(printCommandWords(text), ends[0]);
+        pid_ = startCommand(command, ends[0]);
         ::close(ends[0]);
         if (pid_ < 0) {
             ::close(ends[1]);
             return false;
         }
+        // Never blocked in a write: a full pipe is waited on with the keys (waitForRoom).
+        ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
         fd_ = ends[1];
+        askStop_ = askStop;
         failed_ = false;
         exited_ = false;
         return true;
@@ -113,13 +154,16 @@ class PipePrinter : public Printer {
         SigpipeGuard guard;
         while (!bytes.empty()) {
             ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(n));
+                continue;
+            }
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                failed_ = true;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(n));
+            if (n < 0 && errno == EAGAIN && waitForRoom())
+                continue;
+            failed_ = true;
+            return false;
         }
         return true;
     }
@@ -131,11 +175,20 @@ class PipePrinter : public Printer {
         ::close(fd_);
         fd_ = -1;
         if (!exited_ && delivered)
-            reaped(0);
+            delivered = waitForExit();
         else if (!exited_)
             waitBriefly();
         pid_ = -1;
         return delivered && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+    }
+
+    void abandon() override {
+        if (pid_ < 0)
+            return;
+        ::close(fd_);
+        fd_ = -1;
+        stopCommand();
+        pid_ = -1;
     }
 
   private:
@@ -158,18 +211,49 @@ class PipePrinter : public Printer {
         }
     }
 
-    // Waits until the command has read every byte in the pipe; false when it ends first.
-    // Text still in the pipe when the command is gone never reached the printer, and a
-    // write into a pipe buffer with room says nothing about that.
+    // One wait of at most ms for the pipe to take bytes (when forWrite) and for a key.
+    // False when the user stopped printing: the command is ended then. A noted ending
+    // signal ends the program inside keyWaiting, where the terminal acts on it.
+    bool waitOnce(bool forWrite, int ms = PollMs) {
+        Terminal* terminal = platform().terminal;
+        int keys = terminal && askStop_ ? terminal->inputDescriptor() : -1;
+        if (keys >= 0 && terminal->keyWaiting() && askStop_()) {
+            stopCommand();
+            return false;
+        }
+        struct pollfd waits[2] = {{forWrite ? fd_ : -1, POLLOUT, 0}, {keys, POLLIN, 0}};
+        ::poll(waits, 2, ms);
+        return true;
+    }
+
+    // Waits until the full pipe has room again; false when printing was stopped.
+    bool waitForRoom() {
+        if (reaped(WNOHANG))
+            return false; // the write that follows would only meet a closed pipe
+        return waitOnce(true);
+    }
+
+    // Waits until the command has read every byte in the pipe; false when it ends first or
+    // printing is stopped. Text still in the pipe when the command is gone never reached
+    // the printer, and a write into a pipe buffer with room says nothing about that.
     bool drained() {
-        for (long wait = 1;; wait = std::min(wait * 2, 20L)) {
+        // Short waits first: a command that reads at once is not kept waiting for.
+        for (int ms = 1;; ms = std::min(ms * 2, PollMs)) {
             int waiting = 0;
             if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting == 0)
                 return true;
-            if (reaped(WNOHANG))
+            if (reaped(WNOHANG) || !waitOnce(false, ms))
                 return false;
-            sleepMilliseconds(wait);
         }
+    }
+
+    // Waits for the command to end after its input was closed; false when printing was
+    // stopped first.
+    bool waitForExit() {
+        for (int ms = 1; !reaped(WNOHANG); ms = std::min(ms * 2, PollMs))
+            if (!waitOnce(false, ms))
+                return false;
+        return true;
     }
 
     // After a write error the command no longer reads; one that goes on regardless is
@@ -180,7 +264,21 @@ class PipePrinter : public Printer {
                 return;
             sleepMilliseconds(20);
         }
-        kill(pid_, SIGKILL);
+        stopCommand();
+    }
+
+    // Ends the command and everything it started: SIGTERM, then SIGKILL after a grace.
+    void stopCommand() {
+        failed_ = true;
+        if (exited_)
+            return;
+        kill(-pid_, SIGTERM);
+        for (long waited = 0; waited < GraceMs; waited += 10) {
+            if (reaped(WNOHANG))
+                return;
+            sleepMilliseconds(10);
+        }
+        kill(-pid_, SIGKILL);
         reaped(0);
     }
 
@@ -189,6 +287,7 @@ class PipePrinter : public Printer {
     int status_ = 0;
     bool failed_ = false;
     bool exited_ = false;
+    StopPrintingQuestion askStop_ = nullptr;
 };
 
 } // namespace
@@ -198,22 +297,10 @@ Printer& pipePrinter() {
     return printer;
 }
 
-std::vector<std::string> printCommandWords(std::string_view text) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t start = text.find_first_not_of(" \t", at);
-        if (start == std::string_view::npos)
-            break;
-        std::size_t end = text.find_first_of(" \t", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        words.emplace_back(text.substr(start, end - start));
-        at = end;
-    }
-    if (words.empty())
-        words.emplace_back("lpr");
-    return words;
+std::vector<std::string> printCommand(std::string_view text) {
+    if (text.find_first_not_of(" \t") == std::string_view::npos)
+        return {"lpr"};
+    return {"/bin/sh", "-c", std::string(text)};
 }
 
 } // namespace velkor

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/files/whole_file.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -75,7 +76,8 @@ class PosixProcess : public Process {
     void typeFile(const std::string& hostPath) override {
         // Ctrl+C while a long file scrolls by must not end the program and its catalogue.
         InterruptsIgnored quiet;
-        int fd = hostPath.empty() ? -1 : ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+        // A catalogued file that is a FIFO now is refused rather than waited on.
+        int fd = hostPath.empty() ? -1 : openFileForReading(hostPath);
         if (fd < 0) {
             writeAll(STDOUT_FILENO, "File not found\n");
             return;

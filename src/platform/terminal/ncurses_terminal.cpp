@@ -193,6 +193,10 @@ bool NcursesTerminal::handleResize() {
     std::FILE* out = setup_.output ? setup_.output : stdout;
     if (ioctl(fileno(out), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resize_term(ws.ws_row, ws.ws_col);
+    // The user took fewer rows on a terminal that was too short: one that grew again gives
+    // the screen its rows back (the screen takes no more than it was set to).
+    if (acceptedTerminalRows_ > 0 && haveImage_ && COLS >= 80 && LINES > imageRows_)
+        rowsToApply_ = LINES;
     repaintAll_ = true;
     showingNotice_ = false;
     clearok(curscr, TRUE);
@@ -460,6 +464,10 @@ int NcursesTerminal::readKey() {
         fetchKeys(-1);
     }
     return pending_[pendingRead_++];
+}
+
+int NcursesTerminal::inputDescriptor() {
+    return active_ ? fileno(setup_.input ? setup_.input : stdin) : -1;
 }
 
 bool NcursesTerminal::keyWaiting() {

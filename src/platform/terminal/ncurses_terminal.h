@@ -35,6 +35,7 @@ class NcursesTerminal : public Terminal {
     void present(const ScreenImage& image) override;
     int readKey() override;
     bool keyWaiting() override;
+    int inputDescriptor() override;
     int terminalRows() override;
     int terminalColors() override { return colors_; }
     void suspend() override;

@@ -51,16 +51,17 @@ void endNow(int sig) {
 }
 
 // A hang-up or a request to end, while the program can still do something about it:
-// noted for the main flow to act on at its next key. A second one ends at once, so that a
-// program that does not come to read a key can still be stopped; but a closed terminal
-// hangs up more than once (its owner and the kernel both send it), and that is one hang-up.
+// noted for the main flow to act on at its next key or wait. Another one is the same
+// request: ending at once would lose the changes the recovery file is there to keep, and
+// every wait of the program looks for a noted signal (a closed terminal also hangs up more
+// than once, its owner and the kernel both send it).
 void endingSignal(int sig) {
-    if (endingSignalHandler &&
-        (!endingSignalNoted || (sig == SIGHUP && endingSignalNoted == SIGHUP))) {
-        endingSignalNoted = sig;
+    if (!endingSignalHandler) {
+        endNow(sig);
         return;
     }
-    endNow(sig);
+    if (!endingSignalNoted)
+        endingSignalNoted = sig;
 }
 
 void resizeSignal(int) {

@@ -20,7 +20,7 @@ void restoreTerminalNow();
 void setSoundingSpeaker(int fd);
 
 // SIGTERM and SIGHUP give the terminal back and end the process, unless an ending-signal
-// handler is set (below): then the first of them is only noted, and a second ends at once.
+// handler is set (below): then they are only noted, the first one and any after it.
 // SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL give it back and then take their default
 // course (a core dump where enabled). SIGWINCH only notes the resize. SIGXFSZ is ignored
 // (ignoreFileSizeSignal). SIGINT and SIGQUIT are left to raw mode, which does not raise

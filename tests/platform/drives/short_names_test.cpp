@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <string>
@@ -164,6 +165,33 @@ TEST(ShortNames, UniqueAndIndependentOfListingOrder) {
     auto again = shortNamesOf(shuffled);
     for (std::size_t k = 0; k < order.size(); ++k)
         EXPECT_EQ(again[k], shorts[order[k]]) << shuffled[k];
+}
+
+// Thousands of names that share their start run through every width of number; each
+// takes the lowest number free for its front, whatever 8.3 names took some of them first.
+TEST(ShortNames, ManyNamesWithACommonStartTakeTheLowestFreeNumbers) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 6000; ++i)
+        names.push_back("file" + std::to_string(100000 + i) + ".dat");
+    for (const char* taken : {"FILE~100.DAT", "FILE~101.DAT", "FIL~1000.DAT", "FILE~1.DAT"})
+        names.push_back(taken);
+    auto shorts = shortNamesOf(names);
+    std::set<std::string> distinct(shorts.begin(), shorts.end());
+    ASSERT_EQ(distinct.size(), names.size());
+    for (const std::string& s : shorts) {
+        ASSERT_LE(s.size(), 12u) << s;
+        std::size_t tilde = s.find('~');
+        if (tilde == std::string::npos || s == "FILE~1.DAT")
+            continue;
+        std::string digits = s.substr(tilde + 1, s.find('.') - tilde - 1);
+        int number = std::stoi(digits);
+        int lowest = static_cast<int>(std::pow(10, digits.size() - 1));
+        for (int k = lowest; k < number; ++k)
+            EXPECT_EQ(distinct.count(s.substr(0, tilde + 1) + std::to_string(k) + ".DAT"), 1u)
+                << s << " leaves ~" << k << " free";
+    }
+    EXPECT_EQ(distinct.count("FILE~102.DAT"), 1u);
+    EXPECT_EQ(distinct.count("FIL~1001.DAT"), 1u);
 }
 
 } // namespace velkor

@@ -57,14 +57,16 @@ std::pair<std::string, int> endChild(int first, int second, int during) {
 } // namespace
 
 // A closed terminal sends its hang-up more than once (the terminal's owner and the kernel
-// both do), and either may come while the changes are being written.
+// both do), a user repeats a kill that seems to do nothing, and either may come while the
+// changes are being written: none of them skips the work.
 TEST(EndingSignalTest, ARepeatedHangUpOrASignalDuringTheWorkDoesNotCutItShort) {
     struct Case {
         int first, second, during;
         bool done;
     } cases[] = {{SIGHUP, 0, 0, true},       {SIGHUP, SIGHUP, 0, true},
                  {SIGHUP, 0, SIGHUP, true},  {SIGTERM, 0, SIGTERM, true},
-                 {SIGTERM, 0, SIGHUP, true}, {SIGTERM, SIGTERM, 0, false}};
+                 {SIGTERM, 0, SIGHUP, true}, {SIGTERM, SIGTERM, 0, true},
+                 {SIGTERM, SIGHUP, 0, true}, {SIGHUP, SIGTERM, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " " << c.second << " " << c.during);
         auto [got, ended] = endChild(c.first, c.second, c.during);

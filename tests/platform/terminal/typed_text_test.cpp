@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/temp_tree.h"
+#include "support/watchdog.h"
 
 #include "platform/process.h"
 
@@ -33,34 +34,58 @@ TEST(TypedText, ControlCharactersAreDrawnNeverObeyed) {
     EXPECT_EQ(typedText(std::string(1, '\0')).find('\0'), std::string::npos);
 }
 
-// Ctrl+C while TYPE writes a long file ends neither the program nor its catalogue.
+// Ctrl+C while TYPE writes a long file ends neither the program nor its catalogue: the
+// terminal (a pipe not read yet) holds TYPE in its write when the interrupt comes.
 TEST(TypedText, AnInterruptWhileTypingDoesNotEndTheProgram) {
     TempTree tree;
-    std::string fifo = tree.path("slow.txt");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string text(4 << 20, 'x');
+    tree.write("long.txt", text);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        posixProcess().typeFile(fifo); // waits on the pipe until the parent writes
+        close(ends[0]);
+        dup2(ends[1], STDOUT_FILENO);
+        posixProcess().typeFile(tree.path("long.txt"));
         _exit(0);
     }
-    // A child ended by the interrupt leaves the pipe without a reader: a failed write, not
-    // the end of the test.
-    auto previous = std::signal(SIGPIPE, SIG_IGN);
-    int writer = open(fifo.c_str(), O_WRONLY);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(write(writer, "first part\n", 11), 11);
-    usleep(50000);
+    close(ends[1]);
+    Watchdog watchdog(20, "TYPE of a long file");
+    usleep(100000);
     kill(child, SIGINT);
-    usleep(50000);
-    EXPECT_EQ(write(writer, "the rest\n", 9), 9);
-    close(writer);
-    std::signal(SIGPIPE, previous);
+    std::string typed;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(ends[0], buffer, sizeof buffer)) > 0)
+        typed.append(buffer, static_cast<std::size_t>(n));
+    close(ends[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by signal " << status;
+    EXPECT_EQ(typed.size(), text.size());
+}
+
+// A catalogued file that is a FIFO now is named as not found, not waited on for ever.
+TEST(TypedText, AFifoInTheFilesPlaceIsNotWaitedOn) {
+    TempTree tree;
+    std::string fifo = tree.path("NOW.TXT");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    int saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    {
+        Watchdog watchdog(5, "TYPE of a FIFO");
+        posixProcess().typeFile(fifo);
+    }
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(ends[1]);
+    char buffer[256];
+    ssize_t n = read(ends[0], buffer, sizeof buffer);
+    close(ends[0]);
+    EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "File not found\n");
 }
 
 } // namespace velkor
