@@ -86,14 +86,15 @@ TEST_F(DetailsTest, SpaceAndSizesPast2GBKeepTheirFieldsApart) {
     setVolumeSpace(*volume, 3LL << 40, 999999999);
     catalog.currentVolume = volume;
     showVolumeDetails();
-    EXPECT_EQ(shown(4), "Used= 3145728M  Free=999999999");
+    // Ten characters a field: 3 TB in M, 5 GB in full.
+    EXPECT_EQ(shown(4), "Used=  3145728M  Free= 999999999");
 
     drawScreenFrame();
     FileRec* video = addFile(volume->firstSubdir, "VIDEO.MKV", 0);
     setFileSize(*video, 5LL << 30);
     catalog.currentFile = video;
     showFileDetails();
-    EXPECT_EQ(shown(8), "Size =5242880K   Last modified - " + formatDateTime(video->dateTime));
+    EXPECT_EQ(shown(8), "Size =5368709120   Last modified - " + formatDateTime(video->dateTime));
 }
 
 TEST_F(DetailsTest, FileDetailsWithAndWithoutMembers) {

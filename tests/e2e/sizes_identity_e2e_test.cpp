@@ -68,7 +68,7 @@ TEST_F(SizesIdentityE2E, FindBySizeBetween4And6GBFindsA5GBFile) {
     EXPECT_EQ(s.screen()[6 - 1].substr(1, 23), std::string(23, ' ')) << s.dump();
     s.sendKey("F9");
     ASSERT_TRUE(s.waitForScreenText("Filename = VIDEO.MKV")) << s.dump();
-    EXPECT_NE(s.row(9).find("Size =5242880K   Last modified - "), std::string::npos) << s.dump();
+    EXPECT_NE(s.row(9).find("Size =5368709120   Last modified - "), std::string::npos) << s.dump();
     s.sendKey("Escape");
     s.sendKey("Escape");
     ASSERT_TRUE(s.waitForScreenText("Smallest size to match")) << s.dump();
