@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
+#include "catalog/catalog_file_volumes.h"
 #include "fuzz_support.h"
 
 using namespace velkor;
@@ -25,10 +27,28 @@ std::string saved() {
     return bytes;
 }
 
+// The labels read without records are those the reader gives, with its verdict on the file.
+void checkVolumeNames(const std::uint8_t* data, std::size_t size) {
+    int fd = fuzzMemoryFile(data, size);
+    std::vector<std::string> names;
+    CatalogFileRead scanned = readCatalogVolumeNames(fd, names);
+    close(fd);
+    fd = fuzzMemoryFile(data, size);
+    CatalogFileRead read = readCatalogFile(fd, {}, [] {});
+    close(fd);
+    if (scanned != read || names.size() != static_cast<std::size_t>(catalog.volumeTable.count()))
+        std::abort();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] != catalog.volumeTable[static_cast<int>(i) + 1]->name.str())
+            std::abort();
+    removeEveryVolume();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzSetUp();
+    checkVolumeNames(data, size);
     int fd = fuzzMemoryFile(data, size);
     readCatalogRecords(fd);
     close(fd);

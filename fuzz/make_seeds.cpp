@@ -43,7 +43,11 @@ std::string sampleCatalog() {
     s += 'F' + text("TOOLS.ZIP") + int32(when) + int32(5000);
     s += 'A' + std::string(1, '\2') + text("A.EXE") + int32(when) + int32(300);
     s += 'A' + text("B.DOC") + int32(when) + int32(400);
+    // Long names in extension records: x, a kind, hex pairs, a dot; and one of a later kind.
+    s += "xn4c6f6e67206e616d652e646f63."; // "Long name.doc", for the member B.DOC
+    s += "xq00ff.";
     s += 'S' + text("\\SRC\\LIB\\");
+    s += "xn536f7572636573."; // "Sources", for LIB
     s += 'F' + text("MAIN.C") + int32(when) + int32(2345);
     s += 'T' + text("SOURCE");
     s += 'V' + text("ARCHIVE") + int32(0) + int32(0) + int32(when);

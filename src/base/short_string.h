@@ -51,8 +51,8 @@ template <std::size_t N> class ShortString {
     // Changing the length keeps the characters already there; new ones are blanks.
     void resize(std::size_t n) {
         n = std::min(n, N);
-        for (std::size_t i = len_; i < n; ++i)
-            chars_[i] = ' ';
+        if (n > len_)
+            std::memset(chars_ + len_, ' ', n - len_);
         len_ = static_cast<std::uint8_t>(n);
     }
     void append(std::string_view text) {

@@ -54,4 +54,18 @@ inline void trimRight(std::string& text) {
     text.resize(trimmedRight(text).size());
 }
 
+// The text with each control character replaced by "?", so that a name cannot move the
+// cursor, retitle or reprogram the terminal it is written to: C0 (tab and line feed
+// included: in a name they are not field and line ends), DEL, and C1, both as UTF-8
+// (U+0080 to U+009F) and as a lone byte 0x80 to 0x9F outside a UTF-8 sequence, which some
+// terminals take for the 8-bit form. Other bytes stay as they are (code page 437 letters
+// among them). The control characters of keep stay, for a text whose line ends and page
+// breaks are its own. With codePage the text is in an 8-bit code page (CP437 written to a
+// terminal that is not UTF-8), whose bytes from 0x80 are all its letters and stay.
+std::string withoutControls(std::string_view text, std::string_view keep = {},
+                            bool codePage = false);
+// The same, appended to out.
+void appendWithoutControls(std::string& out, std::string_view text, std::string_view keep = {},
+                           bool codePage = false);
+
 } // namespace velkor

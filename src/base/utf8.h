@@ -23,6 +23,10 @@ inline char32_t strayByteCode(unsigned char b) {
 // The text as code points, each byte that is no UTF-8 as its strayByteCode.
 std::u32string codePointsOf(std::string_view utf8);
 
+// The columns a terminal gives the code point: 2 for the wide East Asian characters and the
+// emoji, 0 for combining marks and other characters of no width, else 1.
+int columnsOf(char32_t cp);
+
 // The code point as a case-blind comparison takes it: the small letter of the capitals of
 // Latin (with Latin-1 and Latin Extended-A), Greek and Cyrillic, everything else itself.
 char32_t foldedCase(char32_t cp);

@@ -8,7 +8,6 @@
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "catalog/long_name_store.h"
-#include "platform/cp437.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 
@@ -59,12 +58,12 @@ void writeDescription(const DescLine* line) {
     }
 }
 
-// The long name on a row of its own, through the code page, cut at the right edge.
+// The long name on a row of its own, cut at the right edge.
 void writeLongName(int row, std::string_view longName) {
     if (longName.empty())
         return;
-    std::string text = "Long name = " + utf8ToCp437Shown(longName);
-    writeAt(row, std::string_view(text).substr(0, ScreenColumns));
+    writeAt(row, "Long name = ");
+    writeLongNameText(longName, ScreenColumns - 12);
 }
 
 std::string volumeName(const VolumeRec* volume) {
@@ -93,7 +92,7 @@ void showVolumeDetails() {
     if (!volume)
         return;
     writeAt(2, "Volume = " + volume->name.str());
-    // Ten characters each: the largest size keeps its blanks before "Free=".
+    // Ten places each: 2,147,483,647 keeps its blanks before "Free=", larger ones a unit.
     writeAt(4, "Used=" + sizeInWidth(usedSpace(*volume), SizeDigits) +
                    "  Free=" + sizeInWidth(freeSpace(*volume), SizeDigits));
     showLastUpdated(*volume);

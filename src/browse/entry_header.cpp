@@ -1,9 +1,6 @@
 // The header rows of the browser: title, keywords and the start of the description.
 #include "browse/entry_header.h"
 
-#include <string>
-
-#include "platform/cp437.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
 
@@ -11,13 +8,11 @@ namespace velkor {
 
 void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
                      std::string_view title, std::string_view longName) {
-    const std::string shownName = longName.empty() ? std::string() : utf8ToCp437Shown(longName);
-    std::string titled;
-    if (!shownName.empty() && keywords && description &&
-        title.size() + 2 + shownName.size() <= 80) {
-        titled = std::string(title) + (title.empty() ? "" : "  ") + shownName;
-        title = titled;
-    }
+    const bool named = !longName.empty();
+    const std::string_view gap = title.empty() ? "" : "  ";
+    const int nameColumns = named ? longNameColumns(longName) : 0;
+    const bool nameInTitle = named && keywords && description &&
+                             static_cast<int>(title.size() + gap.size()) + nameColumns <= 80;
     ScreenWindow kept = screen.window;
     int x = whereX();
     int y = whereY();
@@ -25,17 +20,22 @@ void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
 
     gotoXY(1, 2);
     clearToEndOfRow();
-    int length = static_cast<int>(title.size());
+    int length = static_cast<int>(title.size()) +
+                 (nameInTitle ? static_cast<int>(gap.size()) + nameColumns : 0);
     gotoXY(length < 80 ? 40 - length / 2 : 1, 2);
     writeText(title.substr(0, 80));
+    if (nameInTitle) {
+        writeText(gap);
+        writeLongNameText(longName, nameColumns);
+    }
 
     setAttribute(color(NormalText));
     gotoXY(1, 3);
-    if (!keywords && !shownName.empty()) {
+    if (!keywords && named) {
         writeChar(' ');
-        writeText(std::string_view(shownName).substr(0, 78));
+        writeLongNameText(longName, 78);
     }
-    const bool nameOnDescriptionRow = keywords && !description && !shownName.empty();
+    const bool nameOnDescriptionRow = keywords && !description && named;
     for (int n = 0; keywords && n < 7; keywords = keywords->next, ++n) {
         writeChar(' ');
         writeText(keywords->text.view());
@@ -45,7 +45,7 @@ void drawEntryHeader(const KeywordRec* keywords, const DescLine* description,
 
     gotoXY(1, 4);
     if (nameOnDescriptionRow)
-        writeText(std::string_view(shownName).substr(0, 79));
+        writeLongNameText(longName, 79);
     if (description) {
         writeText(description->text.view());
         if (description->next)

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "browse/browsed_entries.h"
 #include "browse/entry_header.h"
 #include "catalog/catalog.h"
 #include "catalog/long_name_store.h"
+#include "platform/cp437.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 
@@ -78,6 +81,41 @@ void drawVolumeLine(int position, ColorRole role) {
     writeText(freeThousands(freeSpace(*volume)) + " " + volumeName(volume));
 }
 
+// The subdirectory's path with each component that has a long name in its place, shown
+// through the code page; the DOS path when none has one. One pass over the volume's chain:
+// the subdirectories above it are those whose paths begin its own.
+std::string longPathOf(const VolumeRec* volume, const SubdirRec& subdir) {
+    std::string path = fullPath(subdir);
+    if (!volume || longNameCount() == 0)
+        return path;
+    std::vector<std::pair<std::size_t, std::string_view>> named; // path length, long name
+    for (const SubdirRec* s = volume->firstSubdir; s; s = s->next) {
+        std::string_view name = longName(*s);
+        if (name.empty() || path.compare(0, s->pathHead.size(), s->pathHead.view()) != 0)
+            continue;
+        const std::string above = fullPath(*s);
+        if (above.size() <= path.size() && path.compare(0, above.size(), above) == 0)
+            named.emplace_back(above.size(), name);
+    }
+    if (named.empty())
+        return path;
+    std::string shown = "\\";
+    for (std::size_t from = 1; from < path.size();) {
+        std::size_t end = path.find('\\', from);
+        if (end == std::string::npos)
+            end = path.size() - 1;
+        std::string_view component = std::string_view(path).substr(from, end - from);
+        for (const auto& [length, name] : named)
+            if (length == end + 1)
+                component = name;
+        shown += component.data() == path.data() + from ? std::string(component)
+                                                        : utf8ToCp437Shown(component);
+        shown += '\\';
+        from = end + 1;
+    }
+    return shown;
+}
+
 void drawSubdirLine(int position, ColorRole role) {
     SubdirRec* subdir = subdirAt(position);
     if (!subdir)
@@ -93,7 +131,9 @@ void drawSubdirLine(int position, ColorRole role) {
     } else {
         setAttribute(color(stateColor(subdir->state)));
     }
-    writeText(fitted(fullPath(*subdir), 39));
+    // The long path where it fits the column, else the catalogue's.
+    std::string path = longPathOf(volume, *subdir);
+    writeText(fitted(path.size() <= 39 ? path : fullPath(*subdir), 39));
 }
 
 void drawFileLine(int position, ColorRole role) {

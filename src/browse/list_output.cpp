@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "base/text.h"
 #include "platform/files/whole_file.h"
 #include "platform/printer.h"
 #include "ui/screen.h"
@@ -15,6 +16,8 @@ void flushListOutput(ListOutput& out) {
     if (out.printer)
         flushScreen(true);
     if (!out.failed && !out.buffer.empty()) {
+        if (out.withoutControls)
+            out.buffer = velkor::withoutControls(out.buffer, "\t\r\n\f", !out.utf8);
         bool written = out.printer ? out.printer->write(out.buffer) : writeAll(out.fd, out.buffer);
         out.failed = !written;
     }

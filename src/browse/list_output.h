@@ -25,6 +25,7 @@ struct ListOutput {
     // The text goes out as UTF-8 (the command line in a UTF-8 locale): the catalogue's CP437
     // text converted, long names as they are. Otherwise CP437, long names shown in it.
     bool utf8 = false;
+    bool withoutControls = false; // control characters in the text become "?" (a terminal)
 };
 
 // True while the output is the open print file or printer.

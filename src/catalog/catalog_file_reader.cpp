@@ -267,12 +267,15 @@ CatalogInput& inputFrom(int fd) {
     return in;
 }
 
-// The records after the first volume's group, to the end of the file.
-void readRemainingRecords(CatalogInput& in, ReadPosition& at) {
+// The records after the first volume's group, to the end of the file. False when the file
+// ended (or a read failed) inside a record.
+bool readRemainingRecords(CatalogInput& in, ReadPosition& at) {
     std::uint8_t tag;
-    while (in.getByte(tag) && readRecord(in, at, tag)) {
+    bool whole = true;
+    while (in.getByte(tag) && (whole = readRecord(in, at, tag))) {
     }
     finishVolume(at);
+    return whole;
 }
 
 void freeUnattachedVolume(VolumeRec* volume) {
@@ -299,7 +302,7 @@ CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
         if (in.readFailed)
             return CatalogFileRead::Unreadable; // nothing known of the file: nothing replaced
         replace();                              // an empty file is an empty catalogue
-        return CatalogFileRead::Read;
+        return CatalogFileRead::Empty;
     }
     if (tag != 'V')
         return CatalogFileRead::NotCatalog;
@@ -311,7 +314,7 @@ CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
         if (in.readFailed)
             return CatalogFileRead::Unreadable;
         replace(); // cut short inside its first record: a catalogue that holds nothing
-        return CatalogFileRead::Read;
+        return CatalogFileRead::Truncated;
     }
     at.describes(*first);
     bool more = false;
@@ -339,10 +342,13 @@ CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
     }
     replace();
     attachVolume(at, first);
-    if (more && !partial && readRecord(in, at, tag))
-        readRemainingRecords(in, at);
+    bool whole = !partial;
+    if (more && whole)
+        whole = readRecord(in, at, tag) && readRemainingRecords(in, at);
     finishVolume(at);
-    return in.readFailed ? CatalogFileRead::ReadInPart : CatalogFileRead::Read;
+    if (in.readFailed)
+        return CatalogFileRead::ReadInPart;
+    return whole ? CatalogFileRead::Read : CatalogFileRead::Truncated;
 }
 
 void removeEveryVolume() {

@@ -39,16 +39,18 @@ enum class CatalogFileRead {
     ReadInPart, // replaced, but reading failed before the end: what was read stays
     Unreadable, // reading failed before the file showed what it is: nothing replaced
     NotCatalog, // not a catalogue file: nothing replaced
+    Truncated,  // replaced, but the file ends inside a record: what was read before it stays
+    Empty,      // an empty file: replaced by a catalogue that holds nothing
 };
 
 // Reads the catalogue file fd in place of the catalogue, as readCatalogRecords reads it,
 // but only once the file shows that it is one: its first byte is "V", and after the first
 // volume record and its own "D" and "T" records comes an "S" record (or the end of the
-// file: a catalogue cut short still gives what it holds; an empty file is an empty
-// catalogue). At that point, and only then, replace is called to empty the catalogue
-// (removeEveryVolume); the first volume is held aside until then, so the old catalogue and
-// the new one are never in memory together. Any other file gives NotCatalog with the
-// catalogue and its cursors untouched and nothing left allocated.
+// file: a catalogue cut short still gives what it holds, as Truncated; an empty file is
+// an empty catalogue, as Empty). At that point, and only then, replace is called to empty the
+// catalogue (removeEveryVolume); the first volume is held aside until then, so the old catalogue
+// and the new one are never in memory together. Any other file gives NotCatalog with the catalogue
+// and its cursors untouched and nothing left allocated.
 CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
                                 const std::function<void()>& replace);
 

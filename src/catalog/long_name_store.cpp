@@ -18,7 +18,7 @@ namespace velkor {
 namespace {
 
 // A name never spans two blocks, so that blocks never move and a name is one view.
-constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+constexpr std::size_t BlockBytes = std::size_t{1} << 16; // below malloc's mmap threshold
 
 struct Store {
     // Where each record's name starts, plus one (0: no long name), by the record's place.
@@ -84,7 +84,7 @@ void releaseAll() {
 // live names are copied into fresh blocks.
 void compactWhenWasteful() {
     const std::size_t filled = store.filledBytes + store.used;
-    if (filled < 4 * BlockBytes || store.liveBytes * 2 > filled)
+    if (filled < 64 * BlockBytes || store.liveBytes * 2 > filled)
         return;
     std::vector<std::unique_ptr<char[]>> old;
     old.swap(store.blocks);

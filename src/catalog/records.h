@@ -140,7 +140,7 @@ inline void copyFileSize(FileRec& to, const FileRec& from) {
 }
 // Forgets the full size kept for a record that goes away (the record pool calls it).
 void forgetFileSize(const FileRec* file);
-// The number of full sizes kept beside the records, for the tests.
+// The number of full sizes kept beside the records: none means no record needs one.
 std::size_t wideFileSizeCount();
 
 // Used and free space of a volume in full (the 32-bit field where it is below LargestSize,

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/text.h"
+
 namespace velkor {
 
 void EntryText::append(std::string_view text) {
@@ -39,7 +41,14 @@ std::string_view pathText(const SubdirRec& subdir, EntryText& text) {
     return text.view();
 }
 
-std::string_view descriptionText(const DescLine* first, EntryText& text) {
+std::string_view descriptionText(const DescLine* first, EntryText& text, bool upperCased) {
+    if (!upperCased) {
+        text.clear();
+        for (const DescLine* line = first; line; line = line->next)
+            text.append(line->text.view());
+        text.setSize(trimmedRight(text.view()).size());
+        return text.view();
+    }
     // One pass: each character upper-cased as it is copied, the end of the last one that is
     // not a blank remembered.
     const std::array<char, 256>& upper = upperCase();

@@ -86,7 +86,8 @@ inline std::string_view fileNameText(const FileRec& file, EntryText& text) {
 }
 
 // The description lines joined in chain order without separators (at most 255 characters),
-// without trailing blanks, upper-cased.
-std::string_view descriptionText(const DescLine* first, EntryText& text);
+// without trailing blanks, upper-cased (left as it is without upperCase, for a pattern that
+// upper-casing could not change the outcome of).
+std::string_view descriptionText(const DescLine* first, EntryText& text, bool upperCase = true);
 
 } // namespace velkor

@@ -4,6 +4,7 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "find/collect_matches.h"
+#include "find/criteria_tests.h"
 #include "find/find_criteria.h"
 #include "find/show_results.h"
 #include "ui/dates.h"
@@ -13,20 +14,6 @@
 namespace velkor {
 
 namespace {
-
-// Both bounds included. The packed values are compared as unsigned numbers: date in the high
-// half and time in the low half, that order is the order of time for every year the packing
-// holds, where a signed comparison would put the years from 2044 on before 1980.
-struct DateTests {
-    PackedDateTime earliest;
-    PackedDateTime latest;
-    bool within(PackedDateTime d) const {
-        return d.value >= earliest.value && d.value <= latest.value;
-    }
-    bool volume(const VolumeRec& v) { return within(v.lastUpdated); }
-    bool subdir(const SubdirRec&) { return false; }
-    bool file(const FileRec& f) { return within(f.dateTime); }
-};
 
 // Shows the value at the cursor and edits it there; false for [ESC].
 bool editBound(PackedDateTime& value) {

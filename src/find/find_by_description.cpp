@@ -5,41 +5,14 @@
 #include "base/options.h"
 #include "base/text.h"
 #include "find/collect_matches.h"
-#include "find/entry_texts.h"
+#include "find/criteria_tests.h"
 #include "find/find_criteria.h"
 #include "find/find_state.h"
 #include "find/show_results.h"
-#include "find/wildcard_match.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 
 namespace velkor {
-
-namespace {
-
-// Always the wildcard matcher: a pattern without wildcards must equal the whole description.
-struct DescriptionTests {
-    PreparedPattern pattern = preparedFindPattern();
-    // Every entry without a description gives the same answer.
-    bool matchesNone = pattern.matches("");
-    EntryText text;
-    bool matches(const DescLine* description) {
-        if (!description)
-            return matchesNone;
-        return pattern.matches(descriptionText(description, text));
-    }
-    bool volume(const VolumeRec& v) { return matches(v.description); }
-    bool subdir(const SubdirRec& s) { return matches(s.description); }
-    bool file(const FileRec& f) { return matches(f.description); }
-};
-
-struct WithoutDescriptions {
-    bool volume(const VolumeRec& v) { return !v.description; }
-    bool subdir(const SubdirRec& s) { return !s.description; }
-    bool file(const FileRec& f) { return !f.description; }
-};
-
-} // namespace
 
 void findByDescription() {
     findPattern = "*";
@@ -57,7 +30,7 @@ void findByDescription() {
             continue;
         }
         startSearch("that have description - " + field);
-        DescriptionTests tests;
+        DescriptionTests tests(field);
         if (collectMatches(tests))
             return;
         showResults(AllResults);

@@ -4,40 +4,15 @@
 #include "base/keys.h"
 #include "base/text.h"
 #include "find/collect_matches.h"
+#include "find/criteria_tests.h"
 #include "find/find_criteria.h"
 #include "find/find_state.h"
 #include "find/show_results.h"
-#include "find/wildcard_match.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/screen.h"
 
 namespace velkor {
-
-namespace {
-
-// Keywords are matched as stored, blank-padded to 10: with wildcards a pattern must end in
-// "*" to match a shorter keyword.
-bool anyKeywordMatches(const KeywordRec* keyword) {
-    for (; keyword; keyword = keyword->next)
-        if (wildcardMatch(exactMatch, keyword->text.view()))
-            return true;
-    return false;
-}
-
-struct KeywordTests {
-    bool volume(const VolumeRec& v) { return anyKeywordMatches(v.keywords); }
-    bool subdir(const SubdirRec& s) { return anyKeywordMatches(s.keywords); }
-    bool file(const FileRec& f) { return anyKeywordMatches(f.keywords); }
-};
-
-struct WithoutKeywords {
-    bool volume(const VolumeRec& v) { return !v.keywords; }
-    bool subdir(const SubdirRec& s) { return !s.keywords; }
-    bool file(const FileRec& f) { return !f.keywords; }
-};
-
-} // namespace
 
 void findByKeyword() {
     findPattern = "*";
@@ -59,7 +34,7 @@ void findByKeyword() {
             findPattern = trimmedRight(field);
             patternLength = static_cast<int>(findPattern.size());
         }
-        KeywordTests tests;
+        KeywordTests tests(field);
         if (collectMatches(tests))
             return;
         showResults(AllResults);

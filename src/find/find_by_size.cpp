@@ -9,6 +9,7 @@
 #include "base/options.h"
 #include "base/text.h"
 #include "find/collect_matches.h"
+#include "find/criteria_tests.h"
 #include "find/find_criteria.h"
 #include "find/show_results.h"
 #include "ui/frame.h"
@@ -18,16 +19,6 @@
 namespace velkor {
 
 namespace {
-
-// Both bounds included, compared on the full sizes and spaces, past 2 GB too.
-struct SizeTests {
-    std::int64_t smallest;
-    std::int64_t largest;
-    bool within(std::int64_t n) const { return n >= smallest && n <= largest; }
-    bool volume(const VolumeRec& v) { return within(usedSpace(v)) || within(freeSpace(v)); }
-    bool subdir(const SubdirRec&) { return false; }
-    bool file(const FileRec& f) { return within(fileSize(f)); }
-};
 
 // The number the editor accepted (it may carry a fraction or an exponent), cut to a whole
 // number; beyond the 64-bit range it is held at the nearest end rather than wrapped round.
@@ -56,18 +47,19 @@ bool editBound(std::int64_t& value) {
 } // namespace
 
 void findBySize() {
-    SizeTests tests{0, 999999999};
+    std::int64_t smallest = 0;
+    std::int64_t largest = 999999999;
     for (;;) {
         showScreenMessage("Smallest size to match - [ESC] to quit)   ");
-        if (!editBound(tests.smallest))
+        if (!editBound(smallest))
             return;
         showAtMiddle(2, "Largest size to match - [ESC] to quit) ");
-        if (!editBound(tests.largest))
+        if (!editBound(largest))
             return;
         startSearch("with sizes between: ");
         gotoXY(30, shell.middleRow + 2);
-        writeText(std::to_string(tests.smallest) + " and " + std::to_string(tests.largest) +
-                  " bytes");
+        writeText(std::to_string(smallest) + " and " + std::to_string(largest) + " bytes");
+        SizeTests tests{smallest, largest};
         if (collectMatches(tests))
             return;
         showResults(ResultVolumes | ResultFiles);

@@ -19,6 +19,10 @@ void findBySize();
 void findByDate();
 // Volumes of equal names, subdirectories of equal paths, files and members of equal names.
 void findMultipleCopies();
+// The search of findMultipleCopies without its display: the result lists and the FileTable
+// hold the copies, each member after an entry for its archive. True when a full table
+// stopped it.
+bool collectMultipleCopies();
 // Every entry without keywords, or without a description; the caller's prompt follows.
 void findWithoutKeywords();
 void findWithoutDescriptions();

@@ -204,15 +204,20 @@ void keepCopies(const std::vector<FileRec*>& collected) {
 
 } // namespace
 
-void findMultipleCopies() {
+bool collectMultipleCopies() {
     startSearch("that have multiple copies in:");
     if (collectEverything())
-        return;
+        return true;
     showScreenMessage("Still searching");
     std::vector<FileRec*> collected(catalog.fileTable.begin(), catalog.fileTable.end());
     sortTable(catalog.fileTable, 1, catalog.fileTable.count());
     keepCopies(collected);
-    showResults(AllResults);
+    return false;
+}
+
+void findMultipleCopies() {
+    if (!collectMultipleCopies())
+        showResults(AllResults);
 }
 
 } // namespace velkor

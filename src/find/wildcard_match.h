@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace velkor {
 
@@ -18,7 +19,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view text);
 bool wildcardMatch(bool exact, std::string_view text);
 
 // A pattern looked at once before a search, so that its common forms (only "*", no
-// wildcard, "A*", "*.TXT", "*WORD*") are decided without the steps of the general matcher,
+// wildcard, "A*", "*.TXT", "*WORD*", "*A*B") are decided without the steps of the general matcher,
 // with the same result. The pattern's characters must outlive it.
 class PreparedPattern {
   public:
@@ -37,6 +38,8 @@ class PreparedPattern {
                    sameChars(text.data() + text.size() - literal_.size(), literal_.size());
         case Contains:
             return contains(text);
+        case Pieces:
+            return piecesMatch(text);
         default:
             return wildcardMatch(pattern_, text);
         }
@@ -51,11 +54,18 @@ class PreparedPattern {
         return true;
     }
     bool contains(std::string_view text) const;
+    bool piecesMatch(std::string_view text) const;
 
-    enum Form { General, Everything, Literal, Prefix, Suffix, Contains };
+    // Pieces: literals between "*" and no "?", such as "*42*.DAT".
+    enum Form { General, Everything, Literal, Prefix, Suffix, Contains, Pieces };
     Form form_ = General;
     std::string_view pattern_;
     std::string_view literal_; // the pattern without its "*" at either end
+    // Pieces: the literals between the "*", and whether the first and the last are held to
+    // the text's start and end.
+    std::vector<std::string_view> pieces_;
+    bool heldToStart_ = false;
+    bool heldToEnd_ = false;
 };
 
 // A PreparedPattern of the first patternLength characters of findPattern.

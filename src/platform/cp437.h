@@ -15,7 +15,9 @@ int unicodeToCp437(char32_t u);
 // Unicode: lines as - = | and +, blocks and shades as #, other characters as ?.
 char cp437ToAscii(std::uint8_t c);
 
-// CP437 text (the catalogue's names, paths and descriptions) as UTF-8.
+// CP437 text (the catalogue's names, paths and descriptions) as UTF-8. The control codes
+// stay control codes (not the glyphs the screen draws for them), so that whoever writes the
+// text escapes or replaces them as what they are.
 std::string cp437ToUtf8(std::string_view text);
 // The same, appended to out.
 void appendCp437AsUtf8(std::string& out, std::string_view text);

@@ -6,11 +6,19 @@
 
 namespace velkor {
 
-// One character cell: a code page 437 character and a PC text attribute.
+// The unicode of a cell that is the right half of a wide character in the cell before it.
+inline constexpr char32_t WideRest = 0xFFFFFFFF;
+
+// One character cell: a code page 437 character and a PC text attribute. A long name's
+// character that CP437 lacks keeps a stand-in in ch and itself in unicode, for a terminal
+// that shows Unicode; a wide one takes a second cell, marked WideRest.
 struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t attr = 0x07;
-    friend bool operator==(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
+    char32_t unicode = 0;
+    friend bool operator==(Cell a, Cell b) {
+        return a.ch == b.ch && a.attr == b.attr && a.unicode == b.unicode;
+    }
 };
 
 // What the backend needs to show one frame: the whole screen and the cursor.

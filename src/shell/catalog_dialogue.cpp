@@ -11,8 +11,11 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "platform/drives/host_files.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/replacement_file.h"
 #include "platform/files/whole_file.h"
+#include "shell/recovery_file.h"
+#include "shell/replace_check.h"
 #include "ui/frame.h"
 #include "ui/line_editor.h"
 #include "ui/questions.h"
@@ -97,47 +100,48 @@ bool askCatalogFile(std::string_view verb, std::string_view defaultName) {
     }
 }
 
-bool saveCatalog(std::string_view defaultName) {
-    if (!catalogHoldsVolumes()) {
-        reportError("Nothing to save");
-        return false;
-    }
-    if (!askCatalogFile("saving", defaultName))
-        return false;
-    std::string name = openName;
+namespace {
+
+// Writes the catalogue into the replacement file askCatalogFile opened, while the writers'
+// lock is held, and puts it in the old one's place.
+bool writeOpenCatalog(WriterLock& lock) {
+    const std::string name = openName;
     showScreenMessage("Writing " + name);
-    bool written = writeCatalogRecords(saving.fd, progressRows()) && commitReplacement(saving);
+    bool written = writeCatalogRecords(saving.fd, progressRows());
+    const FileIdentity identity = fileIdentity(saving.tempPath); // the rename keeps it
+    const std::string target = saving.targetPath;
+    written = written && commitReplacement(saving);
+    unlockWriter(lock);
     if (!written) {
         abandonReplacement(saving);
         reportError("Could not write " + name);
         return false;
     }
+    rememberCatalogFile(target, &identity);
+    catalogueSaved(target);
     shell.catalogChanged = false;
     return true;
 }
 
-std::string recoveryHostPath() {
-    std::string path = resolveHostPath(recoveryNameFor(options.catalogFileName.view()));
-    // A catalogue named on a drive that is gone: the current folder still takes it.
-    return path.empty() ? recoveryNameFor("VELK.CAT") : path;
-}
+} // namespace
 
-bool writeRecoveryFile() {
-    ReplacementFile recovery;
-    if (!beginReplacement(recoveryHostPath(), recovery))
+bool saveCatalog(std::string_view defaultName) {
+    if (!catalogHoldsVolumes()) {
+        reportError("Nothing to save");
         return false;
-    if (writeCatalogRecords(recovery.fd) && commitReplacement(recovery))
-        return true;
-    abandonReplacement(recovery);
-    return false;
-}
-
-std::string recoveryFileNotice() {
-    std::string catalogPath = resolveHostPath(options.catalogFileName.view());
-    if (!isNewerFile(recoveryHostPath(), catalogPath))
-        return {};
-    return "Unsaved changes were kept in " + recoveryNameFor(options.catalogFileName.view()) +
-           " - read it with Read a catalog";
+    }
+    for (;;) {
+        if (!askCatalogFile("saving", defaultName))
+            return false;
+        defaultName = {}; // a second round starts from the name typed
+        WriterLock lock;
+        ReplaceAnswer answer = lookBeforeReplacing(openName, saving.targetPath, lock);
+        if (answer == ReplaceAnswer::Replace)
+            return writeOpenCatalog(lock);
+        abandonReplacement(saving);
+        if (answer == ReplaceAnswer::Busy)
+            reportError(openName + " is being written by another program");
+    }
 }
 
 void removeAbandonedCatalogFiles() {
@@ -160,9 +164,19 @@ void loadCatalog() {
         showScreenMessage("Reading " + name);
     };
     CatalogFileRead read = readCatalogFile(readingFd, progressRows(), replace);
+    // A file read only in part is not known: saving over it would lose the rest unasked.
+    if (read == CatalogFileRead::Read || read == CatalogFileRead::Empty ||
+        read == CatalogFileRead::Truncated) {
+        rememberCatalogFileRead(resolveHostPath(name), readingFd);
+        recoveryFileRead(resolveHostPath(name), previousName);
+    }
     closeReading();
     switch (read) {
     case CatalogFileRead::Read:
+    case CatalogFileRead::Empty:
+        break;
+    case CatalogFileRead::Truncated:
+        reportError(name + " ends in the middle of a record; what was read before it is kept");
         break;
     case CatalogFileRead::ReadInPart:
         reportError("Could not read all of " + name);
@@ -181,6 +195,8 @@ void loadCatalog() {
 }
 
 void resetCatalogFile() {
+    forgetCatalogFile();
+    resetRecoveryFile();
     abandonReplacement(saving);
     closeReading();
     openName.clear();

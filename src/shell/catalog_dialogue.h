@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/recovery_file.h"
+
 namespace velkor {
 
 // "Save this catalog": reports "Nothing to save" for a catalogue without volumes; else asks
@@ -33,15 +35,6 @@ bool askCatalogFile(std::string_view verb, std::string_view defaultName = {});
 // place of its own (".SAV" added to a name that has none, or whose extension is SAV
 // already, so that it never names the catalogue file itself).
 std::string recoveryNameFor(std::string_view catalogName);
-
-// Writes the whole catalogue to the recovery file of catalogFileName through a
-// replacement file, showing nothing and asking nothing: for an end that cannot ask. False
-// when it could not be written (the old recovery file, if any, is then kept).
-bool writeRecoveryFile();
-
-// The notice for a recovery file of catalogFileName that is newer than the catalogue file
-// (or whose catalogue file is missing); empty when there is none.
-std::string recoveryFileNotice();
 
 // Removes the temporary files that saves killed part way left beside the catalogue file
 // and its recovery file.

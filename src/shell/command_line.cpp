@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "base/options.h"
+#include "base/text.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "shell/command_line_list.h"
 #include "shell/command_line_update.h"
+#include "shell/find_ranges.h"
 
 namespace velkor {
 
@@ -18,16 +22,31 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: velkor [OPTIONFILE]        the full-screen disk catalogue\n"
     "       velkor -- OPTIONFILE       an option file whose name starts with \"--\"\n"
-    "       velkor --update X: [--label LABEL] [--replace] [--catalog FILE]\n"
+    "       velkor --update X: [--label LABEL] [--replace] [--repair] [--catalog FILE]\n"
     "                      [--options OPTIONFILE]\n"
-    "                                  read drive X into the catalogue file, nothing asked\n"
-    "       velkor --find PATTERN [--catalog FILE] [--options OPTIONFILE]\n"
-    "                                  the catalogued names matching PATTERN (* and ?)\n"
-    "       velkor --list [--catalog FILE] [--options OPTIONFILE]\n"
-    "                                  the listing through the line formats\n"
-    "       velkor --drives [OPTIONFILE]\n"
+    "                                  read drive X into the catalogue file, nothing asked;\n"
+    "                                  --repair writes over a catalogue file cut short\n"
+    "       velkor --find [PATTERN] [CRITERIA] [--format F] [--raw] [--catalog FILE]\n"
+    "                 [--options OPTIONFILE]\n"
+    "                                  the catalogued entries that every criterion finds\n"
+    "       velkor --list [--format lines|tsv|jsonl|csv] [--raw] [--catalog FILE]\n"
+    "                 [--options OPTIONFILE]\n"
+    "                                  the listing through the line formats, or every entry\n"
+    "       velkor --drives [--raw] [OPTIONFILE]\n"
     "                                  the drive map in effect: letter, folder, label, ready\n"
     "       velkor --help | --version\n"
+    "Criteria of --find (all given must hold), as the Find menu matches them:\n"
+    "  PATTERN, --name PATTERN    names and paths, * and ?       --name '*.TXT'\n"
+    "  --keyword WORD             a keyword; '' none             --keyword 'GAME*'\n"
+    "  --description PATTERN      the description; '' none       --description '*birthday*'\n"
+    "  --size MIN..MAX            bytes, K M G, a side may go    --size 4G..\n"
+    "  --date FROM..TO            YYYY-MM-DD, a side may go      --date 2024-05-01..\n"
+    "  --volume PATTERN           only on volumes of that name   --volume 'BACKUP*'\n"
+    "  --copies                   multiple copies                --copies --name '*.JPG'\n"
+    "Formats: tsv (the default of --find), jsonl, csv; lines (the default of --list).\n"
+    "  --format jsonl             one JSON object a line         --find '*' --format jsonl\n"
+    "  --format csv               RFC 4180 with a header row     --list --format csv\n"
+    "  --raw                      control characters in names as they are, not as ?\n"
     "Exit codes: 0 done, 1 failed or nothing found, 2 a bad option or argument.\n";
 
 void print(std::FILE* to, std::string_view text) {
@@ -39,7 +58,18 @@ int badArgument(std::string_view what) {
     return 2;
 }
 
-int printDrives() {
+// One drive a line whatever its folder and label hold: the label as UTF-8, control
+// characters and bytes that are no UTF-8 as "?" (only tabs and line ends with --raw).
+std::string shownOnOneLine(std::string_view text, bool raw) {
+    if (!raw)
+        return withoutControls(text);
+    std::string shown(text);
+    for (char& c : shown)
+        c = c == '\t' || c == '\n' || c == '\r' ? '?' : c;
+    return shown;
+}
+
+int printDrives(bool raw) {
     for (int i = 0; i < driveCount(); ++i) {
         char letter = static_cast<char>('A' + i);
         std::string root = driveRoot(letter);
@@ -48,8 +78,10 @@ int printDrives() {
         std::string label;
         int found = findVolumeLabel(letter, label);
         std::string line(1, letter);
-        line += ":  " + root + "\t" + (label.empty() ? std::string("(no label)") : label) + "\t" +
-                (found == DriveNotReady ? "not ready" : "ready") + "\n";
+        line +=
+            ":  " + shownOnOneLine(root, raw) + "\t" +
+            (label.empty() ? std::string("(no label)") : shownOnOneLine(cp437ToUtf8(label), raw)) +
+            "\t" + (found == DriveNotReady ? "not ready" : "ready") + "\n";
         print(stdout, line);
     }
     for (const std::string& warning : driveMapWarnings())
@@ -57,23 +89,41 @@ int printDrives() {
     return 0;
 }
 
-// The words after the option: its positional arguments and the named ones it accepts.
+// The words after the option: its positional arguments, the named ones it accepts and the
+// flags given.
 struct OptionWords {
     std::vector<std::string> positional;
     std::map<std::string, std::string> named;
+    std::vector<std::string> flags;
+    bool has(const std::string& flag) const {
+        return std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
 };
 
-// Splits the words after the option; empty problem when they are what it takes.
+bool among(const std::vector<std::string>& names, const std::string& word) {
+    return std::find(names.begin(), names.end(), word) != names.end();
+}
+
+// Splits the words after the option: at most positionals positional ones (and at least
+// required), the named ones with their values, the flags alone. Empty problem when they are
+// what it takes.
 std::string splitWords(const std::vector<std::string>& arguments, std::size_t positionals,
-                       const std::vector<std::string>& names, OptionWords& out) {
+                       const std::vector<std::string>& names, OptionWords& out,
+                       const std::vector<std::string>& flags = {},
+                       std::size_t required = std::string::npos) {
+    if (required == std::string::npos)
+        required = positionals;
     const std::string& option = arguments[0];
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
         if (word.starts_with("--")) {
-            bool known = false;
-            for (const std::string& name : names)
-                known = known || name == word;
-            if (!known)
+            if (among(flags, word)) {
+                if (out.has(word))
+                    return word + " given twice";
+                out.flags.push_back(word);
+                continue;
+            }
+            if (!among(names, word))
                 return "unknown option " + word + " for " + option;
             if (i + 1 >= arguments.size())
                 return word + " needs a value";
@@ -86,7 +136,7 @@ std::string splitWords(const std::vector<std::string>& arguments, std::size_t po
             return "too many arguments for " + option + ": " + word;
         out.positional.push_back(word);
     }
-    if (out.positional.size() < positionals)
+    if (out.positional.size() < required)
         return option + " needs an argument";
     return {};
 }
@@ -113,7 +163,8 @@ int runUpdateOption(std::vector<std::string> arguments) {
     if (replacing)
         arguments.erase(replace);
     OptionWords words;
-    std::string problem = splitWords(arguments, 1, {"--label", "--catalog", "--options"}, words);
+    std::string problem =
+        splitWords(arguments, 1, {"--label", "--catalog", "--options"}, words, {"--repair"});
     if (!problem.empty())
         return badArgument(problem);
     UpdateRequest request;
@@ -126,17 +177,77 @@ int runUpdateOption(std::vector<std::string> arguments) {
     request.catalogName = named(words, "--catalog");
     request.optionFile = named(words, "--options");
     request.replace = replacing;
+    request.repair = words.has("--repair");
     return runUpdate(request);
+}
+
+std::optional<std::string> given(const OptionWords& words, const std::string& name) {
+    auto found = words.named.find(name);
+    if (found == words.named.end())
+        return std::nullopt;
+    return found->second;
+}
+
+// The criteria of --find; empty problem when they are sound.
+std::string findCriteria(const OptionWords& words, FindCriteria& c) {
+    c.name = given(words, "--name");
+    if (!words.positional.empty()) {
+        if (c.name)
+            return "--find takes a pattern or --name, not both";
+        c.name = words.positional[0];
+    }
+    c.keyword = given(words, "--keyword");
+    c.description = given(words, "--description");
+    c.volume = given(words, "--volume");
+    c.copies = words.has("--copies");
+    if (auto size = given(words, "--size")) {
+        c.sized = true;
+        if (std::string problem = parseSizeRange(*size, c.smallest, c.largest); !problem.empty())
+            return problem;
+    }
+    if (auto date = given(words, "--date")) {
+        c.dated = true;
+        if (std::string problem = parseDateRange(*date, c.earliest, c.latest); !problem.empty())
+            return problem;
+    }
+    if (!c.name && !c.keyword && !c.description && !c.volume && !c.sized && !c.dated && !c.copies)
+        return "--find needs an argument";
+    return {};
+}
+
+std::string outputFormat(const OptionWords& words, bool find, ListRequest& request) {
+    std::string format = named(words, "--format");
+    request.lines = !find && (format.empty() || format == "lines");
+    if (format.empty() || request.lines || format == "tsv")
+        request.format = EntryFormat::Tsv;
+    else if (format == "jsonl")
+        request.format = EntryFormat::Jsonl;
+    else if (format == "csv")
+        request.format = EntryFormat::Csv;
+    else
+        return "--format takes " + std::string(find ? "" : "lines, ") +
+               "tsv, jsonl or csv: " + format;
+    return {};
 }
 
 int runListOption(const std::vector<std::string>& arguments, bool find) {
     OptionWords words;
-    std::string problem = splitWords(arguments, find ? 1 : 0, {"--catalog", "--options"}, words);
+    std::vector<std::string> names = {"--catalog", "--options", "--format"};
+    if (find)
+        names.insert(names.end(),
+                     {"--name", "--keyword", "--description", "--size", "--date", "--volume"});
+    std::vector<std::string> flags = {"--raw"};
+    if (find)
+        flags.push_back("--copies");
+    std::string problem = splitWords(arguments, find ? 1 : 0, names, words, flags, 0);
+    ListRequest request;
+    if (problem.empty() && find)
+        problem = findCriteria(words, request.criteria);
+    if (problem.empty())
+        problem = outputFormat(words, find, request);
     if (!problem.empty())
         return badArgument(problem);
-    ListRequest request;
-    if (find)
-        request.pattern = words.positional[0];
+    request.raw = words.has("--raw");
     request.catalogName = named(words, "--catalog");
     request.optionFile = named(words, "--options");
     return find ? runFind(request) : runList(request);
@@ -165,10 +276,13 @@ int runCommandLine(const std::vector<std::string>& arguments) {
         return 0;
     }
     if (option == "--drives") {
-        if (arguments.size() > 2)
-            return badArgument("too many arguments for --drives: " + arguments[2]);
-        shell.optionFileName = arguments.size() == 2 ? arguments[1] : std::string("VELK.OPT");
-        return printDrives();
+        OptionWords words;
+        std::string problem = splitWords(arguments, 1, {}, words, {"--raw"}, 0);
+        if (!problem.empty())
+            return badArgument(problem);
+        shell.optionFileName =
+            words.positional.empty() ? std::string("VELK.OPT") : words.positional[0];
+        return printDrives(words.has("--raw"));
     }
     if (option == "--update")
         return runUpdateOption(arguments);

@@ -1,102 +1,221 @@
-// --find: the Find menu's name search over the catalogue file, one line per match.
-#include <cstdio>
+// --find: the Find menu's criteria over the catalogue file, one entry per match.
+#include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "base/text.h"
 #include "catalog/catalog.h"
-#include "catalog/long_name_store.h"
-#include "find/entry_texts.h"
-#include "find/find_state.h"
-#include "find/long_name_match.h"
-#include "find/wildcard_match.h"
+#include "catalog/catalog_file_scan.h"
+#include "catalog/find_results.h"
+#include "find/criteria_tests.h"
+#include "find/find_criteria.h"
 #include "platform/drives/drive_short_names.h"
-#include "platform/files/whole_file.h"
 #include "shell/command_line_list.h"
 #include "shell/command_line_setup.h"
 #include "shell/command_line_text.h"
-#include "ui/dates.h"
 
 namespace velkor {
 
 namespace {
 
-// The name test of the Find menu: the whole padded name without wildcards, else the
-// pattern over the trimmed name with "." added when it holds none; or the pattern over the
-// long name, in either case.
-class NameTest {
-  public:
-    NameTest(std::string_view pattern, LongNamePattern longPattern)
-        : exact_(holdsNoWildcard(pattern)), padded_(padded<12>(pattern)), prepared_(pattern),
-          longPattern_(std::move(longPattern)) {}
+// The Find fields upper-case what is typed; so does this.
+std::string uppercased(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
 
-    bool matches(const FileRec& file) {
-        if (exact_ ? file.name == padded_ : prepared_.matches(fileNameText(file, text_)))
-            return true;
-        return longNamesKept_ && longPattern_.matches(longName(file));
+// A name or description field: upper-cased, without trailing blanks, cut to its width.
+std::string trimmedField(const std::string& given, std::size_t width) {
+    std::string field = uppercased(given).substr(0, width);
+    trimRight(field);
+    return field;
+}
+
+// A name pattern as typed on the command line: the Find field's text in code page 437 for
+// the catalogue's names (upper-cased and trimmed as the field leaves it), and the pattern
+// of long names, both read in the locale's encoding.
+std::unique_ptr<NameTests> nameTests(const std::string& given) {
+    std::string field = upperCp437Text(catalogTextOf(given)).substr(0, 67);
+    trimRight(field);
+    std::string longPattern = given;
+    trimRight(longPattern);
+    return std::make_unique<NameTests>(field, longNamePatternOf(longPattern));
+}
+
+// Every criterion given, each the test the Find menu uses; an entry is found when all hold.
+class AllCriteria {
+  public:
+    explicit AllCriteria(const FindCriteria& c) {
+        if (c.name)
+            name_ = nameTests(*c.name);
+        if (c.volume)
+            volume_ = nameTests(*c.volume);
+        if (c.keyword) {
+            std::string field = fitted(uppercased(*c.keyword), 10);
+            if (trimmedRight(field).empty())
+                withoutKeywords_ = true;
+            else
+                keyword_ = std::make_unique<KeywordTests>(field);
+        }
+        if (c.description) {
+            std::string field = trimmedField(*c.description, 255);
+            if (field.empty())
+                withoutDescriptions_ = true;
+            else
+                description_ = std::make_unique<DescriptionTests>(field);
+        }
+        if (c.sized)
+            size_ = SizeTests{c.smallest, c.largest};
+        if (c.dated)
+            date_ = DateTests{c.earliest, c.latest};
+    }
+
+    // True when a criterion looks at descriptions or keywords.
+    bool testsChains() const {
+        return keyword_ || withoutKeywords_ || description_ || withoutDescriptions_;
+    }
+
+    // Once for each volume, before the entries on it.
+    bool volume(const VolumeRec& v) {
+        onVolume_ = !volume_ || volume_->volume(v);
+        return onVolume_ && all([&](auto& test) { return test.volume(v); });
+    }
+    bool subdir(const SubdirRec& s) {
+        return onVolume_ && all([&](auto& test) { return test.subdir(s); });
+    }
+    bool file(const FileRec& f) {
+        return onVolume_ && all([&](auto& test) { return test.file(f); });
     }
 
   private:
-    bool exact_;
-    ShortString<12> padded_;
-    PreparedPattern prepared_;
-    LongNamePattern longPattern_;
-    bool longNamesKept_ = longNameCount() > 0;
-    EntryText text_;
+    template <typename Test> bool all(Test test) {
+        WithoutKeywords noKeywords;
+        WithoutDescriptions noDescription;
+        return (!name_ || test(*name_)) && (!keyword_ || test(*keyword_)) &&
+               (!withoutKeywords_ || test(noKeywords)) && (!description_ || test(*description_)) &&
+               (!withoutDescriptions_ || test(noDescription)) && (!size_ || test(*size_)) &&
+               (!date_ || test(*date_));
+    }
+
+    std::unique_ptr<NameTests> name_, volume_;
+    std::unique_ptr<KeywordTests> keyword_;
+    std::unique_ptr<DescriptionTests> description_;
+    bool withoutKeywords_ = false;
+    bool withoutDescriptions_ = false;
+    std::optional<SizeTests> size_;
+    std::optional<DateTests> date_;
+    bool onVolume_ = true;
 };
 
-// The matching lines, handed to standard output in large pieces.
-class MatchLines {
+// The entries of the file as they are read, each one found written at once.
+class FoundInFile : public CatalogEntries {
   public:
-    void add(const VolumeRec& volume, const std::string& path, const FileRec& file) {
-        appendCatalogText(buffer_, trimmedRight(volume.name.view()));
-        buffer_ += '\t';
-        appendCatalogText(buffer_, path);
-        appendCatalogText(buffer_, trimmedRight(file.name.view()));
-        buffer_ += '\t';
-        buffer_ += std::to_string(fileSize(file));
-        buffer_ += '\t';
-        buffer_ += formatDate(file.dateTime);
-        buffer_ += ' ';
-        buffer_ += formatTime(file.dateTime);
-        buffer_ += '\n';
-        ++count_;
-        if (buffer_.size() >= (std::size_t{1} << 16))
-            flush();
+    FoundInFile(AllCriteria& criteria, FoundEntries& out) : criteria_(criteria), out_(out) {}
+    bool wantsChains() const override { return criteria_.testsChains() || out_.writesChains(); }
+    void volume(const VolumeRec& v) override {
+        if (criteria_.volume(v))
+            out_.volume(v);
     }
-    bool flush() {
-        failed_ = failed_ || !writeAll(STDOUT_FILENO, buffer_);
-        buffer_.clear();
-        return !failed_;
+    void subdir(const VolumeRec& v, const SubdirRec& s) override {
+        if (criteria_.subdir(s))
+            out_.subdir(v, s);
     }
-    long long count() const { return count_; }
+    void file(const VolumeRec& v, const SubdirRec& s, const FileRec& f) override {
+        if (criteria_.file(f))
+            out_.file(v, s, f);
+    }
+    void member(const VolumeRec& v, const SubdirRec& s, const FileRec& archive,
+                const FileRec& m) override {
+        if (criteria_.file(m))
+            out_.member(v, s, archive, m);
+    }
 
   private:
-    std::string buffer_;
-    long long count_ = 0;
-    bool failed_ = false;
+    AllCriteria& criteria_;
+    FoundEntries& out_;
 };
 
-void findInSubdir(const VolumeRec& volume, const SubdirRec& subdir, NameTest& test,
-                  MatchLines& lines) {
-    std::string path; // made only when something in the subdirectory matches
-    for (const FileRec* file = subdir.firstFile; file; file = file->next) {
-        if (test.matches(*file)) {
-            if (path.empty())
-                path = fullPath(subdir);
-            lines.add(volume, path, *file);
-        }
-        for (const FileRec* member = file->firstMember; member; member = member->next) {
-            if (!test.matches(*member))
-                continue;
-            if (path.empty())
-                path = fullPath(subdir);
-            std::string inArchive = path;
-            inArchive += trimmedRight(file->name.view());
-            inArchive += '\\';
-            lines.add(volume, inArchive, *member);
-        }
+// The scan's outcome as the command line reports it; false for a failure.
+bool scanReported(CatalogScan scan, const std::string& name) {
+    switch (scan) {
+    case CatalogScan::Read:
+        return true;
+    case CatalogScan::Empty:
+    case CatalogScan::NotCatalog:
+        commandLineFailure(name + " is not a catalog file");
+        return false;
+    case CatalogScan::CutShort:
+        commandLineFailure(name + " ends in the middle of a record; what was read before it is "
+                                  "kept");
+        return true;
+    case CatalogScan::ReadError:
+        commandLineFailure("could not read all of " + name);
+        return false;
     }
+    return false;
+}
+
+int findInFile(const std::string& name, AllCriteria& criteria, FoundEntries& out) {
+    bool missing = false;
+    int fd = openCatalogForReading(name, missing);
+    if (fd < 0)
+        return 1;
+    FoundInFile found(criteria, out);
+    CatalogScan scan = scanCatalogFile(fd, found);
+    ::close(fd);
+    bool written = out.flush();
+    if (!scanReported(scan, name))
+        return 1;
+    if (!written)
+        return commandLineFailure("could not write the matches to standard output");
+    return out.count() ? 0 : 1;
+}
+
+// "Multiple copies" needs the whole catalogue: its three lists, each entry also tested by
+// the other criteria. The archives the file list holds only as the place of a member are
+// not copies themselves and are left out.
+void writeCopies(AllCriteria& criteria, FoundEntries& out) {
+    const VolumeTable& volumes = catalog.volumeTable;
+    for (int p = 1; p <= volumeResults.count(); ++p)
+        if (criteria.volume(*volumes[volumeResults[p]]))
+            out.volume(*volumes[volumeResults[p]]);
+    for (int p = 1; p <= subdirResults.count(); ++p) {
+        const VolumeRec& v = *volumes[subdirResults[p].second];
+        const SubdirRec& s = *catalog.subdirTable[subdirResults[p].first];
+        criteria.volume(v);
+        if (criteria.subdir(s))
+            out.subdir(v, s);
+    }
+    const FileTable& files = catalog.fileTable;
+    for (int p = 1; p <= files.count(); ++p) {
+        const FileRec& f = *files[p];
+        const VolumeRec& v = *volumes[f.volumeIndex];
+        const SubdirRec& s = *catalog.subdirTable[f.subdirIndex];
+        criteria.volume(v);
+        if (f.memberKind != NotMember) {
+            if (criteria.file(f))
+                out.member(v, s, *files[f.archiveIndex], f);
+            continue;
+        }
+        bool placeOnly = p < files.count() && files[p + 1]->memberKind != NotMember &&
+                         files[p + 1]->archiveIndex == p && files[p + 1]->name != f.name;
+        if (!placeOnly && criteria.file(f))
+            out.file(v, s, f);
+    }
+}
+
+int findCopies(const std::string& name, AllCriteria& criteria, FoundEntries& out) {
+    if (loadCatalogFile(name, false) == CatalogLoad::Failed)
+        return 1;
+    if (collectMultipleCopies())
+        return commandLineFailure("too many copies to list");
+    writeCopies(criteria, out);
+    if (!out.flush())
+        return commandLineFailure("could not write the matches to standard output");
+    return out.count() ? 0 : 1;
 }
 
 } // namespace
@@ -105,21 +224,11 @@ int runFind(const ListRequest& request) {
     if (!startCommandLine(request.optionFile))
         return 1;
     const std::string name = catalogNameFor(request.catalogName);
-    if (!loadCatalogFile(name, false))
-        return 1;
-    // The Find field upper-cases and trims what is typed, and so does this.
-    std::string pattern = upperCp437Text(catalogTextOf(request.pattern));
-    trimRight(pattern);
-    std::string longPattern = request.pattern;
-    trimRight(longPattern);
-    NameTest test(pattern, longNamePatternOf(longPattern));
-    MatchLines lines;
-    for (const VolumeRec* volume : catalog.volumeTable)
-        for (const SubdirRec* s = volume->firstSubdir; s; s = s->next)
-            findInSubdir(*volume, *s, test, lines);
-    if (!lines.flush())
-        return commandLineFailure("could not write the matches to standard output");
-    return lines.count() ? 0 : 1;
+    AllCriteria criteria(request.criteria);
+    FoundEntries out(request.format, request.raw);
+    if (request.criteria.copies)
+        return findCopies(name, criteria, out);
+    return findInFile(name, criteria, out);
 }
 
 } // namespace velkor

@@ -40,6 +40,12 @@ bool failedWith(std::string_view message) {
     return false;
 }
 
+CatalogLoad loadFailed(std::string_view message) {
+    commandLineFailure(message);
+    removeEveryVolume(); // nothing half-read stays behind
+    return CatalogLoad::Failed;
+}
+
 bool exists(const std::string& hostPath) {
     struct stat st {};
     return ::stat(hostPath.c_str(), &st) == 0 || errno != ENOENT;
@@ -87,21 +93,55 @@ std::string catalogNameFor(const std::string& given) {
     return given.empty() ? options.catalogFileName.str() : given;
 }
 
-bool loadCatalogFile(const std::string& name, bool missingIsEmpty) {
+int openCatalogForReading(const std::string& name, bool& missing) {
+    missing = false;
     std::string host = resolveHostPath(name);
-    if (host.empty())
-        return failedWith("no drive for " + name);
+    if (host.empty()) {
+        commandLineFailure("no drive for " + name);
+        return -1;
+    }
     int fd = openFileForReading(host);
     if (fd < 0) {
-        if (!exists(host))
-            return missingIsEmpty || failedWith(name + " does not exist");
-        return failedWith("could not open " + name);
+        missing = !exists(host);
+        commandLineFailure(missing ? name + " does not exist" : "could not open " + name);
     }
-    bool complete = readCatalogRecords(fd);
+    return fd;
+}
+
+CatalogLoad loadCatalogFile(const std::string& name, bool missingIsEmpty) {
+    std::string host = resolveHostPath(name);
+    if (host.empty())
+        return loadFailed("no drive for " + name);
+    int fd = openFileForReading(host);
+    if (fd < 0) {
+        if (exists(host))
+            return loadFailed("could not open " + name);
+        return missingIsEmpty ? CatalogLoad::Whole : loadFailed(name + " does not exist");
+    }
+    CatalogFileRead read = readCatalogFile(fd, {}, removeEveryVolume);
     ::close(fd);
-    if (!complete)
-        return failedWith("could not read all of " + name);
-    return true;
+    switch (read) {
+    case CatalogFileRead::Read:
+        return CatalogLoad::Whole;
+    case CatalogFileRead::Truncated:
+        commandLineFailure(name +
+                           " ends in the middle of a record; what was read before it is kept");
+        return CatalogLoad::Truncated;
+    case CatalogFileRead::NotCatalog:
+    case CatalogFileRead::Empty:
+        return loadFailed(name + " is not a catalog file");
+    case CatalogFileRead::Unreadable:
+    case CatalogFileRead::ReadInPart:
+        break;
+    }
+    return loadFailed("could not read all of " + name);
+}
+
+bool lockCatalogFile(const std::string& name, WriterLock& lock) {
+    std::string host = resolveHostPath(name);
+    if (host.empty() || lockWriter(host, lock) != WriterLockResult::Busy)
+        return true; // no lock to be had: the save itself tells whether the folder takes it
+    return failedWith(name + " is being written by another program");
 }
 
 bool saveCatalogFile(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "platform/drives.h"
 #include "shell/command_line_setup.h"
 #include "shell/command_line_text.h"
+#include "update/scan_notes.h"
 #include "update/update_entries.h"
 
 namespace velkor {
@@ -26,6 +27,15 @@ struct UpdateTally {
     long long modified = 0;
     long long deleted = 0;
     bool rootDenied = false;
+};
+
+// What the scan reported besides the files: each one a line on standard error, all of them
+// counted in the summary line.
+struct ScanProblems {
+    long long directoriesNotRead = 0;
+    long long archivesNotRead = 0;
+    long long hiddenLeftOut = 0;
+    long long nestedTooDeeply = 0;
 };
 
 // The progress line on standard error, a few times a second, only for a person watching.
@@ -121,15 +131,94 @@ std::string counted(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-void printSummary(const UpdateTally& tally) {
+std::string problemsSummary(const ScanProblems& p) {
+    std::string text;
+    auto add = [&text](long long n, const char* one, const char* many) {
+        if (n)
+            text += (text.empty() ? "; " : ", ") + counted(n, one, many);
+    };
+    add(p.directoriesNotRead, "directory not read", "directories not read");
+    add(p.archivesNotRead, "archive not read", "archives not read");
+    add(p.hiddenLeftOut, "hidden entry left out", "hidden entries left out");
+    add(p.nestedTooDeeply, "subdirectory nested too deeply", "subdirectories nested too deeply");
+    return text;
+}
+
+void printSummary(const UpdateTally& tally, const ScanProblems& problems) {
     CatalogCounts c = countCatalog();
     std::string line = counted(c.volumes.entries, "volume", "volumes") + ", " +
                        counted(c.subdirs.entries, "subdirectory", "subdirectories") + ", " +
                        counted(c.files.entries, "file", "files") + ", " +
                        counted(c.members.entries, "member", "members") + "; " +
                        std::to_string(tally.added) + " added, " + std::to_string(tally.modified) +
-                       " modified, " + std::to_string(tally.deleted) + " deleted\n";
+                       " modified, " + std::to_string(tally.deleted) + " deleted" +
+                       problemsSummary(problems) + "\n";
     std::fputs(line.c_str(), stdout);
+}
+
+// The catalogue file read for the update; false, with the message written, when the update
+// must not go on: a file that could not be read, or one cut short without repair.
+bool loadCatalogToUpdate(const std::string& name, bool repair) {
+    switch (loadCatalogFile(name, true)) {
+    case CatalogLoad::Whole:
+        return true;
+    case CatalogLoad::Truncated:
+        if (repair)
+            return true;
+        commandLineFailure(name + " is left as it was; --repair writes what was read over it");
+        return false;
+    case CatalogLoad::Failed:
+        break;
+    }
+    return false;
+}
+
+// The line on standard error for a note of the scan, as the full screen shows it.
+std::string noteLine(ScanNote note, const std::string& path, int count) {
+    const std::string n = std::to_string(count);
+    switch (note) {
+    case ScanNote::AccessDenied:
+        return "access denied: " + path + " was not read; its entries are kept";
+    case ScanNote::ReadError:
+        return "read error: " + path + " was not read; its entries are kept";
+    case ScanNote::ArchiveError:
+        return "error reading " + path;
+    case ScanNote::HiddenFiles:
+        return path + ": " + n + " files are hidden and will not be cataloged";
+    case ScanNote::HiddenSubdirs:
+        return path + ": " + n + " subdirectories are hidden and will not be cataloged";
+    case ScanNote::NestedTooDeeply:
+        return path + ": " + n + " subdirectories are nested too deeply and will not be cataloged";
+    }
+    return path;
+}
+
+void countNote(ScanProblems& problems, ScanNote note, int count) {
+    switch (note) {
+    case ScanNote::AccessDenied:
+    case ScanNote::ReadError:
+        ++problems.directoriesNotRead;
+        break;
+    case ScanNote::ArchiveError:
+        ++problems.archivesNotRead;
+        break;
+    case ScanNote::HiddenFiles:
+    case ScanNote::HiddenSubdirs:
+        problems.hiddenLeftOut += count;
+        break;
+    case ScanNote::NestedTooDeeply:
+        problems.nestedTooDeeply += count;
+        break;
+    }
+}
+
+// Every note of the scan on standard error, one line each, and counted.
+void reportScanNotes(ScanProblems& problems, ProgressLine& progress) {
+    listenToScanNotes([&problems, &progress](ScanNote note, const std::string& path, int count) {
+        progress.clear();
+        commandLineFailure(noteLine(note, path, count));
+        countNote(problems, note, count);
+    });
 }
 
 } // namespace
@@ -147,7 +236,10 @@ int runUpdate(const UpdateRequest& request) {
         return 2;
     }
     const std::string name = catalogNameFor(request.catalogName);
-    if (!loadCatalogFile(name, true))
+    WriterLock lock; // held from the read of the file to its replacement
+    if (!lockCatalogFile(name, lock))
+        return 1;
+    if (!loadCatalogToUpdate(name, request.repair))
         return 1;
 
     if (const VolumeRec* volume = catalogedVolume(label); volume && !request.replace) {
@@ -169,19 +261,20 @@ int runUpdate(const UpdateRequest& request) {
         progress.show(tally);
     };
     answers.denied = [&](const std::string& path) {
-        progress.clear();
-        commandLineFailure("access denied: " + path + " was not read; its entries are kept");
         tally.rootDenied = tally.rootDenied || path == "\\";
     };
+    ScanProblems problems;
+    reportScanNotes(problems, progress);
     updateDriveVolume(
         request.drive, label, [&] { countRemoved(tally); }, answers, request.replace);
+    listenToScanNotes(nullptr);
     progress.clear();
     if (tally.rootDenied)
         return commandLineFailure("drive " + std::string(1, request.drive) + ": cannot be read; " +
                                   name + " is left as it was");
     if (!saveCatalogFile(name))
         return 1;
-    printSummary(tally);
+    printSummary(tally, problems);
     return 0;
 }
 

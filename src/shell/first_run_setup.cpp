@@ -4,8 +4,11 @@
 #include <cctype>
 #include <string>
 
+#include "base/keys.h"
 #include "base/options.h"
 #include "base/text.h"
+#include "platform/drives/host_files.h"
+#include "platform/files/file_identity.h"
 #include "platform/terminal/display_adapter.h"
 #include "ui/colors.h"
 #include "ui/frame.h"
@@ -79,6 +82,25 @@ int askScreenLines() {
     }
 }
 
+// Whether the catalogue is read at each start. A user whose catalogue file is already there
+// means to go on with it: Enter takes Yes then, else No, so that a fresh start never saves
+// one drive over a catalogue of many.
+bool askReadAtStartUp() {
+    const std::string name = options.catalogFileName.str();
+    const bool exists = fileIdentity(resolveHostPath(name)).exists;
+    askAtMiddle("Do you want to read the catalog " + name + " at start-up");
+    showStatus(exists ? "Press [ENTER] for Yes" : "Press [ENTER] for No");
+    for (;;) {
+        int key = readWholeKey();
+        if (key == KeyEnter)
+            return exists;
+        if (key < ExtendedKeyBase)
+            key = std::toupper(key);
+        if (key == 'Y' || key == 'N')
+            return key == 'Y';
+    }
+}
+
 } // namespace
 
 void askScreenSetup() {
@@ -140,6 +162,7 @@ void firstRunSetup() {
         askScreenSetup();
     applyTextMode();
     selectDefaultColors();
+    options.loadCatalogAtStartup = askReadAtStartUp();
     showStatus("Creating default configuration file " + shell.optionFileName.str());
 }
 

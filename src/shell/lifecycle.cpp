@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -34,6 +35,7 @@
 #include "ui/boxes.h"
 #include "ui/colors.h"
 #include "ui/frame.h"
+#include "ui/input.h"
 #include "ui/menus.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
@@ -49,6 +51,9 @@ namespace {
 // Memory set aside so that the fatal path can still draw and save when the heap is full.
 char* memoryReserve = nullptr;
 bool inFatalError = false;
+// The recovery file named at the start, named again on standard error at the end while it
+// is still there to be read.
+std::string recoveryAtStart;
 
 // The hook stays installed: memory that runs out again while the fatal path draws or
 // saves ends the program in order (fatalError does not ask twice) instead of throwing.
@@ -58,16 +63,45 @@ void outOfMemory() {
     fatalError("Not enough memory available");
 }
 
+// A line on standard error, after the terminal was given back.
+void writeToStandardError(std::string_view message) {
+    std::string line = "velkor: " + std::string(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 // SIGTERM or SIGHUP, handled at a key read: the changes go to the recovery file, as there
 // is no one to ask, and the process ends by the signal.
 [[noreturn]] void endOnSignal(int sig) {
-    if (shell.catalogChanged && catalogHoldsVolumes())
-        (void)writeRecoveryFile();
+    const bool unsaved = shell.catalogChanged && catalogHoldsVolumes();
+    std::string place;
+    const bool kept = unsaved && writeRecoveryFile(&place);
     if (platform().printer)
         platform().printer->abandon(); // a print command that waits goes with the program
     if (platform().terminal)
         platform().terminal->end();
+    if (kept)
+        writeToStandardError("unsaved changes were kept in " + place);
+    else if (unsaved)
+        writeToStandardError("the unsaved changes could not be written anywhere: they are lost");
     endBySignal(sig);
+}
+
+// Leaving where nobody can be asked (the size notice): as an ending signal does, but with
+// the reason on standard error and exit code 1.
+[[noreturn]] void leaveOnRequest(const std::string& message) {
+    const bool unsaved = shell.catalogChanged && catalogHoldsVolumes();
+    std::string place;
+    const bool kept = unsaved && writeRecoveryFile(&place);
+    if (platform().terminal)
+        platform().terminal->end();
+    writeToStandardError(message);
+    if (kept)
+        writeToStandardError("unsaved changes were kept in " + place);
+    else if (unsaved)
+        writeToStandardError("the unsaved changes could not be written anywhere: they are lost");
+    platform().environment->exitProcess(1);
+    std::abort(); // exitProcess never returns
 }
 
 void repairUnreadableColors() {
@@ -94,6 +128,7 @@ void startUp() {
     installOutOfMemoryHook();
     ignoreFileSizeSignal(); // a save beyond the file-size limit fails as on a full disk
     setEndingSignalHandler(endOnSignal);
+    setLeaveHandler(leaveOnRequest);
     setModifyEntryHook(modifyBrowserEntry);
     rememberScreen();
     setDefaultOptions();
@@ -117,6 +152,7 @@ void startUp() {
     removeAbandonedCatalogFiles();
     removeAbandonedReplacements(resolveHostPath(shell.optionFileName.view()));
     if (std::string notice = recoveryFileNotice(); !notice.empty()) {
+        recoveryAtStart = foundRecoveryFile();
         drawScreenFrame(); // the title stays behind
         reportError(notice);
     }
@@ -181,6 +217,10 @@ bool exitSequence() {
 }
 
 void endProgram() {
+    endProgramWith(0, {});
+}
+
+void endProgramWith(int code, std::string_view message) {
     options.textMode = static_cast<std::uint16_t>(screen.startTextMode);
     screen.textMode = screen.startTextMode;
     setAttribute(screen.startAttribute);
@@ -190,14 +230,18 @@ void endProgram() {
     flushScreen(true);
     if (platform().terminal)
         platform().terminal->end();
-    platform().environment->exitProcess(0);
+    if (!message.empty())
+        writeToStandardError(message);
+    if (!recoveryAtStart.empty() && foundRecoveryFile() == recoveryAtStart)
+        writeToStandardError(recoveryFileNotice());
+    platform().environment->exitProcess(code);
     std::abort(); // exitProcess never returns
 }
 
 // What fatalError does once the shell has started: the message, the save offer, the end.
 [[noreturn]] void showFatalError(std::string_view message) {
     if (inFatalError)
-        endProgram(); // a failure while failing: end without asking again
+        endProgramWith(1, message); // a failure while failing: end without asking again
     inFatalError = true;
     std::string text(message);
     drawScreenFrame();
@@ -210,13 +254,18 @@ void endProgram() {
                      "Would you like to save what you have completed so far before I quit");
         if (askYesNo())
             saveCatalog(recoveryNameFor(options.catalogFileName.view())); // never over the file
+    } else {
+        showStatus("Press any key to end VELKOR"); // the message must not vanish unread
+        readKeyWithPrompt();
     }
-    endProgram();
+    endProgramWith(1, text);
 }
 
 void resetLifecycleState() {
     inFatalError = false;
+    recoveryAtStart.clear();
     setEndingSignalHandler(nullptr);
+    setLeaveHandler(nullptr);
     setFatalErrorHandler(showFatalError);
 }
 

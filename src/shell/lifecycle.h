@@ -21,9 +21,14 @@ void runMainMenu();
 bool exitSequence();
 // Restores the screen found at start-up and ends with exit code 0. Never returns.
 [[noreturn]] void endProgram();
+// The same end with exit code code, writing "velkor: " + message to standard error once the
+// terminal is given back (nothing when message is empty): the end of the fatal path, whose
+// message would otherwise go with the screen.
+[[noreturn]] void endProgramWith(int code, std::string_view message);
 // Makes a failed allocation end in fatalError("Not enough memory available"), and
 // fatalError show its message, offer to save a catalogue that holds volumes (under the
-// recovery name of the catalogue file, which the user may change), then endProgram.
+// recovery name of the catalogue file, which the user may change) or else wait for a key,
+// then end with exit code 1 and the message on standard error.
 void installOutOfMemoryHook();
 // The print file name offered at start: the catalogue name up to its first "." + ".PRN".
 std::string printFileNameFor(std::string_view catalogName);

@@ -17,8 +17,19 @@ namespace {
 
 // The last two digits of value + 100: 5 shows as "05", 105 as "05".
 std::string twoDigits(int value) {
-    std::string s = std::to_string(value + 100);
-    return s.substr(s.size() - 2);
+    int v = ((value % 100) + 100) % 100;
+    return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+}
+
+// "AA" + separator + "BB" + separator + "CC", each two digits as twoDigits gives them: a
+// listing of a million files formats two of these a line.
+std::string threeParts(int a, int b, int c, char separator) {
+    std::string s = twoDigits(a);
+    s += separator;
+    s += twoDigits(b);
+    s += separator;
+    s += twoDigits(c);
+    return s;
 }
 
 enum Part { Month, Day, Year, Hour, Minute, Second, PartCount };
@@ -77,12 +88,27 @@ PackedDateTime nowPacked() {
 
 std::string formatDate(PackedDateTime d) {
     DateTimeParts p = unpackDateTime(d);
-    return twoDigits(p.month) + "/" + twoDigits(p.day) + "/" + twoDigits(p.year - 1800);
+    return threeParts(p.month, p.day, p.year - 1800, '/');
 }
 
 std::string formatTime(PackedDateTime d) {
     DateTimeParts p = unpackDateTime(d);
-    return twoDigits(p.hour) + ":" + twoDigits(p.minute) + ":" + twoDigits(p.second);
+    return threeParts(p.hour, p.minute, p.second, ':');
+}
+
+void appendDateAndTime(std::string& out, PackedDateTime d) {
+    DateTimeParts p = unpackDateTime(d);
+    const int parts[6] = {p.month, p.day, p.year - 1800, p.hour, p.minute, p.second};
+    const std::size_t at = out.size();
+    out.resize(at + 17); // "MM/DD/YY HH:MM:SS"
+    char* to = out.data() + at;
+    for (int i = 0; i < 6; ++i) {
+        int v = ((parts[i] % 100) + 100) % 100;
+        to[3 * i] = static_cast<char>('0' + v / 10);
+        to[3 * i + 1] = static_cast<char>('0' + v % 10);
+        if (i < 5)
+            to[3 * i + 2] = i < 2 ? '/' : i == 2 ? ' ' : ':';
+    }
 }
 
 std::string formatDateTime(PackedDateTime d) {

@@ -12,6 +12,9 @@ PackedDateTime nowPacked();
 std::string formatDate(PackedDateTime d);
 // HH:MM:SS
 std::string formatTime(PackedDateTime d);
+// formatDate, a blank and formatTime appended to out: a listing of a million files writes
+// one a line.
+void appendDateAndTime(std::string& out, PackedDateTime d);
 // The date, two blanks, the time.
 std::string formatDateTime(PackedDateTime d);
 // Edits the value at the cursor part by part; key = the last key of the last part edited.

@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "base/options.h"
+#include "base/utf8.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 
 namespace velkor {
@@ -120,6 +122,58 @@ void writeChar(char c) {
         screen.cursorX = 1;
         newLine();
     }
+}
+
+namespace {
+
+// The cell that shows a code point of a long name, and the columns it takes.
+Cell longNameCell(char32_t cp, int& columns) {
+    columns = 1;
+    if (cp >= 0xDC80 && cp <= 0xDCFF) // a byte that is no UTF-8
+        return Cell{'?', screen.attribute};
+    if (cp < 32 || cp == 127)
+        return Cell{' ', screen.attribute};
+    if (cp < 127)
+        return Cell{static_cast<std::uint8_t>(cp), screen.attribute};
+    const int c = unicodeToCp437(cp);
+    if (c >= 128)
+        return Cell{static_cast<std::uint8_t>(c), screen.attribute};
+    columns = columnsOf(cp);
+    return Cell{'?', screen.attribute, cp};
+}
+
+} // namespace
+
+int writeLongNameText(std::string_view utf8, int width) {
+    screen.dirty = true;
+    width = std::min(width, windowWidth() - screen.cursorX + 1);
+    int used = 0;
+    for (char32_t cp : codePointsOf(utf8)) {
+        int columns = 0;
+        const Cell cell = longNameCell(cp, columns);
+        if (columns == 0)
+            continue;
+        if (used + columns > width)
+            break;
+        const int row = screen.window.top + screen.cursorY - 1;
+        cellAt(screen.window.left + screen.cursorX - 1, row) = cell;
+        if (columns == 2)
+            cellAt(screen.window.left + screen.cursorX, row) =
+                Cell{' ', screen.attribute, WideRest};
+        screen.cursorX += columns;
+        used += columns;
+    }
+    return used;
+}
+
+int longNameColumns(std::string_view utf8) {
+    int used = 0;
+    for (char32_t cp : codePointsOf(utf8)) {
+        int columns = 0;
+        longNameCell(cp, columns);
+        used += columns;
+    }
+    return used;
 }
 
 void writeText(std::string_view text) {

@@ -55,6 +55,15 @@ std::uint8_t textAttribute();
 // past the bottom the window scrolls up. CR returns to column 1, LF goes down a row.
 void writeText(std::string_view text);
 void writeChar(char c);
+// Writes a long name (UTF-8, any bytes) at the cursor in at most width columns of the row,
+// never past the window's right edge and never wrapping: a character CP437 holds as itself,
+// any other as "?" that a terminal showing Unicode shows as the character (a wide one in two
+// cells), a byte that is no UTF-8 as "?", a control character as a blank. Returns the
+// columns written.
+int writeLongNameText(std::string_view utf8, int width);
+// The columns writeLongNameText takes for the whole text.
+int longNameColumns(std::string_view utf8);
+
 // Writes the same character n times.
 void writeRepeated(char c, int n);
 // Fills the current window with blanks in the current attribute; cursor to its corner.

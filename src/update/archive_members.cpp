@@ -10,6 +10,7 @@
 #include "ui/frame.h"
 #include "ui/questions.h"
 #include "update/read_directory.h"
+#include "update/scan_notes.h"
 
 namespace velkor {
 
@@ -21,12 +22,25 @@ void showReading(const FileRec& file) {
     showAtMiddle(2, "Reading");
 }
 
+void reportUnreadable(const FileRec& file, const std::string& folder) {
+    noteScan(ScanNote::ArchiveError, folder + trimmedRight(file.name.view()));
+    reportError("Error reading " + file.name.str());
+}
+
 // What the reading ended with, as the user sees it.
-void showOutcome(const FileRec& file, ArchiveStatus status) {
+void showOutcome(const FileRec& file, ArchiveStatus status, const std::string& folder) {
     if (status == ArchiveStatus::Damaged)
-        reportError("Error reading " + file.name.str());
+        reportUnreadable(file, folder);
     if (file.firstMember)
         showAtMiddle(2, "Merging");
+}
+
+ArchiveStatus readArchiveIn(FileRec& file, ByteSource& source, const std::string& folder,
+                            std::string_view hostName, const StopCheck& stopAsked) {
+    showReading(file);
+    ArchiveStatus status = readArchiveMembers(file, source, hostName, stopAsked);
+    showOutcome(file, status, folder);
+    return status;
 }
 
 } // namespace
@@ -35,10 +49,7 @@ ArchiveStatus readArchive(FileRec& file, ByteSource& source, std::string_view ho
                           const StopCheck& stopAsked) {
     if (!isListedArchive(file.name.view(), hostName))
         return ArchiveStatus::NotListed;
-    showReading(file);
-    ArchiveStatus status = readArchiveMembers(file, source, hostName, stopAsked);
-    showOutcome(file, status);
-    return status;
+    return readArchiveIn(file, source, {}, hostName, stopAsked);
 }
 
 bool readArchiveOnDrive(FileRec& file, const ScanPosition& position, std::string_view hostName,
@@ -50,10 +61,11 @@ bool readArchiveOnDrive(FileRec& file, const ScanPosition& position, std::string
         openFile(position.drive, position.path, trimmedRight(file.name.view()));
     if (!source) {
         // No permission, gone since the listing, or no plain file: the scan goes on.
-        reportError("Error reading " + file.name.str());
+        reportUnreadable(file, position.path);
         return false;
     }
-    return readArchive(file, *source, hostName, stopAsked) != ArchiveStatus::Stopped;
+    return readArchiveIn(file, *source, position.path, hostName, stopAsked) !=
+           ArchiveStatus::Stopped;
 }
 
 } // namespace velkor

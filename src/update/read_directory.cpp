@@ -9,6 +9,7 @@
 #include "ui/frame.h"
 #include "ui/questions.h"
 #include "ui/screen.h"
+#include "update/scan_notes.h"
 
 namespace velkor {
 
@@ -35,9 +36,19 @@ void addFile(const DirEntry& e, FileTable& fresh) {
         setLongName(*rec, e.longName);
 }
 
-void reportLeftOut(const LeftOut& left) {
+void noteLeftOut(const std::string& path, const LeftOut& left) {
+    if (left.files)
+        noteScan(ScanNote::HiddenFiles, path, left.files);
+    if (left.subdirs)
+        noteScan(ScanNote::HiddenSubdirs, path, left.subdirs);
+    if (left.tooDeep)
+        noteScan(ScanNote::NestedTooDeeply, path, left.tooDeep);
+}
+
+void reportLeftOut(const std::string& path, const LeftOut& left) {
     if (!left.files && !left.subdirs && !left.tooDeep)
         return;
+    noteLeftOut(path, left);
     gotoXY(1, shell.middleRow + 5);
     if (left.files)
         writeText(std::string(10, ' ') + std::to_string(left.files) +
@@ -64,10 +75,12 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
 
     int code = listDirectory(position.drive, path, entries);
     if (code == DriveAccessDenied) {
+        noteScan(ScanNote::AccessDenied, path);
         reportError("Access denied: " + path + " was not read; its entries are kept");
         return DirectoryRead::Denied;
     }
     if (code == DriveReadFault) {
+        noteScan(ScanNote::ReadError, path);
         reportError("Read error: " + path + " was not read; its entries are kept");
         return DirectoryRead::Denied;
     }
@@ -107,7 +120,7 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
             }
         }
     }
-    reportLeftOut(left);
+    reportLeftOut(path, left);
     return DirectoryRead::Read;
 }
 

@@ -86,7 +86,6 @@ TEST_F(DetailsTest, SpaceAndSizesPast2GBKeepTheirFieldsApart) {
     setVolumeSpace(*volume, 3LL << 40, 999999999);
     catalog.currentVolume = volume;
     showVolumeDetails();
-    // Ten characters a field: 3 TB in M, 5 GB in full.
     EXPECT_EQ(shown(4), "Used=  3145728M  Free= 999999999");
 
     drawScreenFrame();
@@ -95,6 +94,10 @@ TEST_F(DetailsTest, SpaceAndSizesPast2GBKeepTheirFieldsApart) {
     catalog.currentFile = video;
     showFileDetails();
     EXPECT_EQ(shown(8), "Size =5368709120   Last modified - " + formatDateTime(video->dateTime));
+    setFileSize(*video, 100000000000LL); // 12 digits
+    drawScreenFrame();
+    showFileDetails();
+    EXPECT_EQ(shown(8), "Size = 97656250K   Last modified - " + formatDateTime(video->dateTime));
 }
 
 TEST_F(DetailsTest, FileDetailsWithAndWithoutMembers) {

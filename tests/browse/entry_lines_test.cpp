@@ -119,9 +119,14 @@ TEST_F(EntryLinesTest, TheHeaderShowsTheLongNameOnTheRowTheEntryLeavesFree) {
     KeywordRec* keywords = keywordChain({"K1"});
     DescLine* description = descriptionChain({"the description"});
     const std::string name = "Caf\xC3\xA9 \xF0\x9F\x93\xB7.jpg"; // Café 📷.jpg
-    const std::string shown = "Caf\x82 ?.jpg";
+    const std::string shown = "Caf\x82 ? .jpg";                  // the camera is wide: two cells
     drawEntryHeader(nullptr, description, "WORK", name);
     EXPECT_EQ(screenRow(3), " " + shown + std::string(80 - 1 - shown.size(), ' '));
+    // A terminal that shows Unicode finds the camera itself in its cells.
+    const Cell* row3 = &screen.cells[2 * ScreenColumns];
+    EXPECT_EQ(row3[6].unicode, U'\U0001F4F7');
+    EXPECT_EQ(row3[7].unicode, WideRest);
+    EXPECT_EQ(row3[4].unicode, 0u) << "what CP437 holds needs nothing more";
     drawEntryHeader(keywords, nullptr, "WORK", name);
     EXPECT_EQ(screenRow(3).substr(0, 4), " K1 ");
     EXPECT_EQ(screenRow(4), shown + std::string(80 - shown.size(), ' '));
@@ -170,6 +175,30 @@ TEST_F(EntryLinesTest, SubdirLinesInStateColoursAndALongPathCutTo39) {
     EXPECT_EQ(screenAttrAt(2, 9), color(MenuSelected));
     // The subdirectory header is titled with the volume name.
     EXPECT_EQ(screenText(2, 35, 45), "WORK       ");
+}
+
+TEST_F(EntryLinesTest, SubdirLinesShowTheLongPathWhereItFits) {
+    auto rowText = [this](int row, int from, int to) {
+        std::string text = screenText(row, from, to);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    VolumeRec* volume = addVolume("WORK");
+    SubdirRec* photos = addSubdir(volume, "\\PHOTOS~1\\");
+    setLongName(*photos, "Photos 2023");
+    SubdirRec* summer = addSubdir(volume, "\\PHOTOS~1\\SUMMER\\");
+    SubdirRec* beach = addSubdir(volume, "\\PHOTOS~1\\SUMMER\\BEACH~1\\");
+    setLongName(*beach, "Beach at dawn");
+    SubdirRec* far = addSubdir(volume, "\\PHOTOS~1\\FAR~1\\");
+    setLongName(*far, std::string(40, 'f'));
+    term().type("\x1b");
+    int index = 1;
+    char key = 0;
+    selectSubdir(0, index, "display", key);
+    EXPECT_EQ(rowText(6, 2, 40), "\\Photos 2023\\");
+    EXPECT_EQ(rowText(7, 2, 40), "\\Photos 2023\\SUMMER\\");
+    EXPECT_EQ(rowText(8, 2, 40), "\\Photos 2023\\SUMMER\\Beach at dawn\\");
+    EXPECT_EQ(rowText(9, 2, 40), "\\PHOTOS~1\\FAR~1\\") << "too long to fit";
+    (void)summer;
 }
 
 TEST_F(EntryLinesTest, FileHeaderShowsTheWholeLongPathInTheSubdirectoryColour) {

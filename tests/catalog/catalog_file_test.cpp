@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <thread>
 
+#include "base/text.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/catalog_file_support.h"
+#include "catalog/catalog_file_volumes.h"
 #include "platform/files/whole_file.h"
 #include "support/sample_files.h"
 
@@ -452,21 +455,96 @@ TEST_F(CatalogFileReadTest, AFileThatIsNoCatalogueLeavesTheCatalogueAsItWas) {
 }
 
 TEST_F(CatalogFileReadTest, ACatalogueWholeCutShortOrEmptyReplacesTheCatalogue) {
-    const std::string file = joined(everyRecordKind());
+    const std::vector<std::string> records = everyRecordKind();
+    const std::string file = joined(records);
+    std::set<std::size_t> recordEnds;
+    for (std::size_t end = 0; const std::string& record : records)
+        recordEnds.insert(end += record.size());
     // Every cut of a catalogue file is still one: the first byte is V and the volume's own
-    // description and keywords come before its first subdirectory.
+    // description and keywords come before its first subdirectory. A cut inside a record
+    // says so, and an empty file says that it is empty.
     for (std::size_t cut = 0; cut <= file.size(); ++cut) {
         std::string bytes = file.substr(0, cut);
         const std::string expected = recordsOf(bytes);
         makeOldCatalogue();
         bool replaced = false;
-        ASSERT_EQ(readFile(bytes, replaced), CatalogFileRead::Read) << "cut after " << cut;
+        const CatalogFileRead status = cut == 0                ? CatalogFileRead::Empty
+                                       : recordEnds.count(cut) ? CatalogFileRead::Read
+                                                               : CatalogFileRead::Truncated;
+        ASSERT_EQ(readFile(bytes, replaced), status) << "cut after " << cut;
         EXPECT_TRUE(replaced);
         ASSERT_EQ(dumpCatalog(), expected) << "cut after " << cut;
     }
     EXPECT_EQ(catalog.currentVolume, catalog.volumeTable[2]);
     EXPECT_EQ(fullPath(*catalog.currentSubdir), "\\DOS\\");
     EXPECT_EQ(saved(), file);
+}
+
+// The labels of a file on the disk, read without records, are those the reader would give,
+// with the reader's verdict on the file.
+TEST_F(CatalogFileReadTest, TheVolumeNamesOfAFileAreThoseReadingItGives) {
+    const std::string file = joined(everyRecordKind());
+    std::vector<std::string> files = {
+        "Hello, this is no catalogue\n", volumeRecord("A") + fileRecord("X.TXT", 1),
+        volumeRecord("A") + descRecord("d") + "x", subdirRecord("\\") + volumeRecord("A"),
+        volumeRecord("A") + subdirRecord("\\") + fileRecord("F") + memberRecord(1, "M") +
+            memberRecord(-1, "N") + volumeRecord("B") + memberRecord(2, "O") + subdirRecord("\\")};
+    for (std::size_t cut = 0; cut <= file.size(); ++cut)
+        files.push_back(file.substr(0, cut));
+    for (const std::string& bytes : files) {
+        std::string path = this->path("names.cat");
+        writeFile(path, bytes);
+        int fd = openFileForReading(path);
+        std::vector<std::string> names = {"left over"};
+        const CatalogFileRead scanned = readCatalogVolumeNames(fd, names);
+        ::close(fd);
+        emptyCatalog();
+        bool replaced = false;
+        EXPECT_EQ(scanned, readFile(bytes, replaced)) << bytes.size() << " bytes";
+        std::vector<std::string> read;
+        for (const VolumeRec* v : catalog.volumeTable)
+            read.push_back(v->name.str());
+        EXPECT_EQ(names, read) << bytes.size() << " bytes";
+    }
+}
+
+// A file taken in beside the catalogue in memory: its volumes join the ones in memory, a
+// label in both being the one in memory; a file that is none leaves memory as it was.
+TEST_F(CatalogFileReadTest, AFileAddedToTheCatalogueKeepsTheVolumesInMemory) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        CatalogFileRead status;
+        std::string labels; // the volumes afterwards, in order
+    } cases[] = {
+        {"a catalogue",
+         volumeRecord("ZED") + subdirRecord("\\") + volumeRecord("OLD") + descRecord("file's") +
+             subdirRecord("\\") + volumeRecord("ALPHA") + subdirRecord("\\"),
+         CatalogFileRead::Read, "ALPHA|OLD|ZED|"},
+        {"no catalogue", "Hello, this is no catalogue\n", CatalogFileRead::NotCatalog, "OLD|"},
+        {"a catalogue cut short", volumeRecord("ZED") + subdirRecord("\\") + "F\x05A.T",
+         CatalogFileRead::Truncated, "OLD|ZED|"},
+    };
+    for (const Case& c : cases) {
+        makeOldCatalogue();
+        VolumeRec* old = catalog.volumeTable[1];
+        const std::size_t records = liveRecordCount();
+        std::string file = path("add.cat");
+        writeFile(file, c.bytes);
+        int fd = openFileForReading(file);
+        EXPECT_EQ(addCatalogFileVolumes(fd), c.status) << c.what;
+        ::close(fd);
+        std::string labels;
+        for (const VolumeRec* v : catalog.volumeTable)
+            labels += trimmedRight(v->name.view()) + "|";
+        EXPECT_EQ(labels, c.labels) << c.what;
+        EXPECT_EQ(catalog.currentVolume, old) << c.what;
+        EXPECT_EQ(old->description, nullptr) << c.what << ": the one in memory, not the file's";
+        EXPECT_EQ(old->firstSubdir->firstFile->name.str(), "KEEP.ME     ") << c.what;
+        if (c.status == CatalogFileRead::NotCatalog) {
+            EXPECT_EQ(liveRecordCount(), records) << "nothing of the file is left behind";
+        }
+    }
 }
 
 // The old catalogue is gone before the new one is read: a memory limit that holds one

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/keys.h"
 #include "catalog/catalog.h"
 #include "support/catalog_builder.h"
 #include "support/program_test.h"
@@ -226,13 +227,14 @@ TEST_F(RecordOperationsTest, RunningOutOfRecordMemoryIsFatal) {
                 shown || screenRow(row).find("Not enough memory available") != std::string::npos;
     };
     setRecordMemoryLimit(recordPoolBytes() + 1);
+    term().key(KeyEnter); // the message stays until a key
     bool ended = false;
     try {
         for (int k = 0; k < 10000000; ++k)
             made.push_back(newFileRec());
     } catch (const ProgramEnded& e) {
         ended = true;
-        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(e.code, 1);
     }
     setRecordMemoryLimit(0);
     for (FileRec* rec : made)

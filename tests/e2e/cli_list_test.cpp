@@ -85,7 +85,7 @@ TEST_F(CliListTest, NothingToListFails) {
     };
     const Case cases[] = {
         {"--list", "velkor: DISKS.CAT does not exist\n"},
-        {"--list --catalog EMPTY.CAT", "velkor: EMPTY.CAT holds no volumes\n"},
+        {"--list --catalog EMPTY.CAT", "velkor: EMPTY.CAT is not a catalog file\n"},
         {"--list --options NONE.OPT", "velkor: VELK.CAT does not exist\n"},
     };
     std::ofstream(work.path("EMPTY.CAT")).flush();

@@ -75,6 +75,9 @@ TEST(FirstRunE2E, SetupWritesTheOptionFileAndTheNextStartReadsIt) {
     ASSERT_TRUE(s.waitForText(13, kConfirmation, 20)) << s.dump();
     ASSERT_TRUE(s.waitForText(15, "Is this correct? ")) << s.dump();
     s.sendText("y");
+    ASSERT_TRUE(s.waitForScreenText("Do you want to read the catalog VELK.CAT at start-up? "))
+        << s.dump();
+    s.sendKey("Enter"); // No, as there is no catalogue yet
 
     // The title screen follows once the file is written.
     ASSERT_TRUE(s.waitForText(25, kPressEnter, 29)) << s.dump();

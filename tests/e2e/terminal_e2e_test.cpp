@@ -53,7 +53,7 @@ TEST_F(TerminalE2E, EightyByTwentyFourTakesTwentyFourRowsWithEsc) {
     ASSERT_TRUE(s.waitForScreenText("VELKOR needs 80 columns and 25 rows; this terminal has 80 "
                                     "and 24."))
         << s.dump();
-    EXPECT_TRUE(s.waitForScreenText("press [ESC] to use 24 rows.")) << s.dump();
+    EXPECT_TRUE(s.waitForScreenText("press [ESC] to use 24 rows ([CTRL+C] leaves")) << s.dump();
     s.sendText("x"); // ignored: only Esc or a larger terminal go on
     s.sendKey("Escape");
     ASSERT_TRUE(s.waitForText(24, kPressEnter, 29)) << s.dump();
@@ -67,14 +67,34 @@ TEST_F(TerminalE2E, EightyByTwentyFourTakesTwentyFourRowsWithEsc) {
     EXPECT_EQ(s.waitForExit(), std::optional<int>(0));
 }
 
+TEST_F(TerminalE2E, EscOrCtrlCLeavesATerminalTooNarrowWithTheNoticeOnStandardError) {
+    for (const char* key : {"Escape", "C-c"}) {
+        auto session = open(79, 25);
+        TmuxSession& s = *session;
+        ASSERT_TRUE(s.startProgram("/bin/sh", {"-c", "exec '" VELKOR_BINARY "' 2>err.txt"}));
+        ASSERT_TRUE(s.waitForScreenText("this terminal has 79 and 25.")) << s.dump();
+        EXPECT_TRUE(s.waitForScreenText("[ESC] to leave VELKOR.")) << s.dump();
+        s.sendKey(key);
+        EXPECT_EQ(s.waitForExit(), std::optional<int>(1)) << key;
+        // The notice is the reason of the end, on standard error once the terminal is back.
+        std::ifstream err(s.folder() / "err.txt");
+        std::string line;
+        std::getline(err, line);
+        EXPECT_EQ(line, "velkor: VELKOR needs 80 columns and 25 rows; this terminal has 79 and "
+                        "25. Enlarge it, or press [ESC] to leave VELKOR.")
+            << key;
+    }
+}
+
 TEST_F(TerminalE2E, GrowingTheTerminalRedrawsTheScreen) {
     auto session = open(60, 20);
     TmuxSession& s = *session;
     ASSERT_TRUE(s.start());
     ASSERT_TRUE(s.waitForScreenText("this terminal has 60")) << s.dump();
-    // Narrow: Esc cannot help and the notice does not offer it.
-    EXPECT_FALSE(s.waitForScreenText("[ESC]", std::chrono::milliseconds(200)));
-    s.sendKey("Escape");
+    // Narrow: Esc cannot take the rows, and offers to leave instead; other keys are dropped.
+    EXPECT_TRUE(s.waitForScreenText("[ESC] to leave VELKOR.")) << s.dump();
+    EXPECT_FALSE(s.waitForScreenText("to use 20 rows", std::chrono::milliseconds(200)));
+    s.sendText("x");
     s.resize(80, 25);
     ASSERT_TRUE(s.waitForText(25, kPressEnter, 29)) << s.dump();
     // Shrinking while a screen is up shows the notice, growing again brings it back.

@@ -82,6 +82,7 @@ TEST_F(CatalogDialogueTest, SavingReplacesAnOldFileAndKeepsItsPermissions) {
     ASSERT_EQ(::chmod(path("OLD.CAT").c_str(), 0640), 0);
     options.catalogFileName = "OLD.CAT";
     term().key(KeyEnter);
+    term().type("Y"); // OLD.CAT is not a catalog file. Replace it?
     saveCatalog();
     EXPECT_EQ(fileBytes(path("OLD.CAT")).substr(0, 6), "V\x04WORK");
     struct stat st;
@@ -223,6 +224,7 @@ TEST_F(CatalogDialogueTest, AFailedWriteKeepsTheOldFileAndTheFlag) {
     std::map<int, std::string> seen;
     watchRows(seen);
     term().key(KeyEnter);
+    term().type("Y");     // WORK.CAT is not a catalog file. Replace it?
     term().key(KeyEnter); // after the message
 
     struct rlimit saved;
@@ -236,7 +238,8 @@ TEST_F(CatalogDialogueTest, AFailedWriteKeepsTheOldFileAndTheFlag) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(term().keys.empty());
-    EXPECT_TRUE(shows(seen[1], "Could not write WORK.CAT")) << seen[1];
+    EXPECT_TRUE(shows(seen[1], "WORK.CAT is not a catalog file. Replace it? ")) << seen[1];
+    EXPECT_TRUE(shows(seen[2], "Could not write WORK.CAT")) << seen[2];
     EXPECT_TRUE(shell.catalogChanged);
     EXPECT_EQ(fileBytes(path("WORK.CAT")), old);
     EXPECT_EQ(folderNames(), std::vector<std::string>{"WORK.CAT"}) << "the temporary file removed";
@@ -280,6 +283,22 @@ TEST_F(CatalogDialogueTest, AZipReadAsACatalogueIsNamedAndTheCatalogueKept) {
     EXPECT_TRUE(shell.catalogChanged) << "the catalogue in memory is still the changed one";
     EXPECT_EQ(options.catalogFileName.str(), "WORK.CAT") << "a save must not go over the ZIP";
     EXPECT_EQ(fileBytes(path("NORMAL.ZIP")), zip);
+}
+
+TEST_F(CatalogDialogueTest, ACatalogueCutInARecordIsReadAsFarAsItGoesAndSaysSo) {
+    const std::string whole = volumeRecord("ONE") + subdirRecord("\\") + fileRecord("X.TXT", 9);
+    writeFile(path("CUT.CAT"), whole + fileRecord("Y.TXT", 7).substr(0, 4));
+    options.catalogFileName = "CUT.CAT";
+    std::map<int, std::string> seen;
+    watchRows(seen);
+    term().key(KeyEnter);
+    term().key(KeyEnter); // after the message
+    loadCatalog();
+    EXPECT_TRUE(term().keys.empty()) << "the message waits for Enter";
+    EXPECT_TRUE(shows(seen[1], "CUT.CAT ends in the middle of a record; what was read before it "
+                               "is kept"))
+        << seen[1];
+    EXPECT_EQ(dumpCatalog(), "V:ONE        |S:\\|F:X.TXT       =9");
 }
 
 TEST_F(CatalogDialogueTest, RecoveryNamesNeverNameTheCatalogueFile) {
@@ -349,6 +368,7 @@ TEST_F(CatalogDialogueTest, TheRecoveryFileHoldsTheCatalogueAndIsNamedWhileNewer
     loadCatalog();
     options.catalogFileName = "WORK.CAT";
     term().key(KeyEnter);
+    term().type("Y"); // WORK.CAT is not a catalog file. Replace it?
     ASSERT_TRUE(saveCatalog());
     EXPECT_EQ(fileBytes(path("WORK.CAT")), recovered);
     EXPECT_EQ(recoveryFileNotice(), "");

@@ -76,12 +76,13 @@ TEST_F(FirstRunSetupTest, DetectionFollowsTheTerminal) {
 }
 
 TEST_F(FirstRunSetupTest, MissingFileEscRunsTheSetupAndWritesTheDefaultFile) {
-    term().key(KeyEsc); // the warning
-    term().type("y");   // direct memory writes
-    term().type("Y");   // is this correct
+    term().key(KeyEsc);   // the warning
+    term().type("y");     // direct memory writes
+    term().type("Y");     // is this correct
+    term().key(KeyEnter); // read the catalog at start-up: the default, No without one
     readOptionFile();
     EXPECT_TRUE(term().keys.empty());
-    ASSERT_EQ(screens.size(), 3u);
+    ASSERT_EQ(screens.size(), 4u);
     // The warning on working-window row 2 (screen row 3).
     EXPECT_NE(screens[0].find("Could not open VELK.OPT - [ESC] to create default file."),
               std::string::npos);
@@ -111,7 +112,7 @@ TEST_F(FirstRunSetupTest, VgaConfirmedGivesThe50LineFileWithTheThirdColours) {
     tp->environment.vars["COMSPEC"] = "C:\\COMMAND.COM";
     setDefaultOptions();
     term().key(KeyEsc);
-    term().type("NY");
+    term().type("NY\r");
     readOptionFile();
     EXPECT_TRUE(shownAt(2, "This program will display 50 lines in Color"));
     EXPECT_EQ(screen.rows, 50);
@@ -147,7 +148,7 @@ TEST_F(FirstRunSetupTest, AdapterCodesSetTheirScreenOptions) {
         screens.clear();
         term().rows = c.rows;
         term().colors = c.colors;
-        term().type("YY");
+        term().type("YY\r");
         firstRunSetup();
         EXPECT_TRUE(shownAt(1, c.confirmation)) << c.confirmation;
         EXPECT_EQ(options.textMode, c.textMode) << c.confirmation;
@@ -162,6 +163,7 @@ TEST_F(FirstRunSetupTest, ByHandWith43LinesTheConfirmationSaysColorAndTheFlagIsS
     term().rows = 0;       // nothing detected: the screen questions come first
     term().type("YY43\r"); // direct writes, colour display, 43 lines
     term().type("NY");     // direct writes asked again, then confirmed
+    term().key(KeyEnter);  // read the catalog at start-up
     firstRunSetup();
     EXPECT_TRUE(term().keys.empty());
     EXPECT_TRUE(shownAt(1, "Do you have a color display? "));
@@ -179,11 +181,40 @@ TEST_F(FirstRunSetupTest, NotConfirmedAsksTheScreenQuestions) {
     term().type("YN");  // direct writes; not correct
     term().type("NNN"); // direct writes; no colour display; no colour card
     term().type("\r");  // 25 lines as shown
+    term().type("\r");  // read the catalog at start-up
     firstRunSetup();
     EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(options.textMode, 7);
     EXPECT_EQ(options.colorTable, MonochromeColors);
     EXPECT_FALSE(options.directVideo);
+}
+
+TEST_F(FirstRunSetupTest, ReadingTheCatalogueAtStartUpIsYesByDefaultWhenThereIsOne) {
+    struct Case {
+        bool catalogueThere;
+        const char* answer;
+        bool reads;
+    } cases[] = {
+        {true, "\r", true}, {false, "\r", false}, {true, "n", false},
+        {false, "y", true}, {true, "x\r", true},
+    };
+    for (const Case& c : cases) {
+        resetProgram();
+        drawScreenFrame();
+        screens.clear();
+        fs::remove(folder / "VELK.CAT");
+        if (c.catalogueThere)
+            writeFile((folder / "VELK.CAT").string(), "V");
+        term().type("YY"); // direct writes; this is correct
+        term().type(c.answer);
+        firstRunSetup();
+        EXPECT_TRUE(term().keys.empty()) << c.answer;
+        EXPECT_EQ(options.loadCatalogAtStartup, c.reads) << c.catalogueThere << c.answer;
+        EXPECT_TRUE(shownAt(2, "Do you want to read the catalog VELK.CAT at start-up? "))
+            << screens[2];
+        EXPECT_TRUE(
+            shownAt(2, c.catalogueThere ? "Press [ENTER] for Yes" : "Press [ENTER] for No"));
+    }
 }
 
 TEST_F(FirstRunSetupTest, ScreenQuestions) {

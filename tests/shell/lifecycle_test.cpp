@@ -181,13 +181,15 @@ TEST_F(LifecycleTest, FatalErrorShowsTheMessageInTheErrorColourAndEndsWithoutAQu
             attr = screenAttrAt(40, shell.middleRow + 1);
         }
     };
+    term().key(KeyEnter); // the message stays until a key
     int code = -1;
     try {
         fatalError("Disk on fire");
     } catch (const ProgramEnded& e) {
         code = e.code;
     }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(term().keys.empty());
     EXPECT_EQ(middle.substr(33, 12), "Disk on fire");
     EXPECT_EQ(attr, color(ErrorText));
 }
@@ -198,6 +200,7 @@ TEST_F(LifecycleTest, OutOfMemoryEndsInTheFatalPath) {
     ASSERT_NE(h, nullptr);
     std::string middle;
     sound().beforeTone = [&](int) { middle = windowRow(shell.middleRow); };
+    term().key(KeyEnter);
     EXPECT_THROW(h(), ProgramEnded);
     std::set_new_handler(nullptr);
     EXPECT_NE(middle.find("Not enough memory available"), std::string::npos);
@@ -273,7 +276,11 @@ TEST_F(LifecycleTest, EndProgramRestoresTheTextModeAttributeAndCursorFoundAtStar
 TEST_F(LifecycleTest, FatalErrorSoundsWithNormalTextSetAgain) {
     setAttribute(0x4F);
     std::uint8_t atTone = 0;
-    sound().beforeTone = [&](int) { atTone = textAttribute(); };
+    sound().beforeTone = [&](int hz) {
+        if (hz == options.errorFrequency)
+            atTone = textAttribute();
+    };
+    term().key(KeyEnter);
     EXPECT_THROW(fatalError("Disk on fire"), ProgramEnded);
     EXPECT_EQ(atTone, color(NormalText));
 }
@@ -299,7 +306,7 @@ TEST_F(LifecycleTest, MemoryRunningOutAgainOnTheFatalPathStillEndsInOrder) {
     }
     std::set_new_handler(nullptr);
     EXPECT_NE(again, nullptr);
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
     EXPECT_EQ(term().keys.size(), 1u); // ended before the answer was read
     EXPECT_TRUE(term().ended);
 }

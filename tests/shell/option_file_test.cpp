@@ -298,12 +298,14 @@ TEST_F(OptionFileTest, UnreadableFileEndsTheProgramWithItsName) {
             attribute = screenAttrAt(40, shell.middleRow + 1);
         }
     };
+    term().key(KeyEnter); // the message stays until a key
     try {
         readOptionFile();
         FAIL() << "the program went on";
     } catch (const ProgramEnded& e) {
-        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(e.code, 1);
     }
+    EXPECT_TRUE(term().keys.empty());
     EXPECT_NE(middle.find("Error reading VELK.OPT"), std::string::npos) << middle;
     EXPECT_EQ(attribute, color(ErrorText));
 }

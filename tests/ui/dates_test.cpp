@@ -57,6 +57,9 @@ TEST_F(DatesTest, DisplayForms) {
         EXPECT_EQ(formatDate(d), c.date);
         EXPECT_EQ(formatTime(d), c.time);
         EXPECT_EQ(formatDateTime(d), std::string(c.date) + "  " + c.time);
+        std::string appended = "x";
+        appendDateAndTime(appended, d);
+        EXPECT_EQ(appended, std::string("x") + c.date + " " + c.time);
     }
 }
 

@@ -264,6 +264,8 @@ bool NcursesTerminal::waitUntilItFits() {
         if (inputLost_)
             return false;
         handleResize();
+        if (r == OK && leavesAtSizeNotice(static_cast<int>(ch), COLS, LINES))
+            leaveProgram(sizeNoticeText(imageRows_, COLS, LINES));
         if (r == OK && ch == 27 && canUseTerminalRows(COLS, LINES)) {
             acceptedColumns_ = COLS;
             acceptedTerminalRows_ = LINES;
@@ -317,13 +319,34 @@ void NcursesTerminal::paint() {
     cellsSent_ = 0;
     for (int row = 0; row < viewRows; ++row) {
         int source = (viewRows < imageRows_ && row == viewRows - 1) ? imageRows_ - 1 : row;
+        // A wide character covers the cell after it: a row that holds one, now or as sent,
+        // is sent whole once anything in it changed, so that no half of one is left.
+        const Cell* now = &cells_[static_cast<std::size_t>(source * 80)];
+        Cell* sentRow = &sent_[static_cast<std::size_t>(row * 80)];
+        bool wholeRow = false;
+        if (!full && unicodeOutput_) {
+            bool wide = false, changed = false;
+            for (int col = 0; col < columns; ++col) {
+                wide = wide || now[col].unicode || sentRow[col].unicode;
+                changed = changed || !(now[col] == sentRow[col]);
+            }
+            wholeRow = wide && changed;
+        }
         for (int col = 0; col < columns; ++col) {
-            const Cell& cell = cells_[static_cast<std::size_t>(source * 80 + col)];
-            Cell& was = sent_[static_cast<std::size_t>(row * 80 + col)];
-            if (!full && was == cell)
+            const Cell& cell = now[col];
+            Cell& was = sentRow[col];
+            if (!full && !wholeRow && was == cell)
                 continue;
             was = cell;
             ++cellsSent_;
+            // A wide character is shown only with its right half beside it.
+            auto showsWide = [&](int c) {
+                const char32_t u = now[c].unicode;
+                return u && u != WideRest && c + 1 < columns && now[c + 1].unicode == WideRest &&
+                       ::wcwidth(static_cast<wchar_t>(u)) == 2;
+            };
+            if (unicodeOutput_ && cell.unicode == WideRest && col > 0 && showsWide(col - 1))
+                continue; // the wide character before it covers it
             TerminalStyle style = terminalStyle(cell.attr, textMode_, colors_);
             attr_t a = A_NORMAL;
             if (style.bold)
@@ -337,9 +360,12 @@ void NcursesTerminal::paint() {
             if (style.invisible)
                 a |= A_INVIS;
             int pair = pairFor(style.fg, style.bg);
-            wchar_t text[2] = {unicodeOutput_ ? static_cast<wchar_t>(cp437ToUnicode(cell.ch))
-                                              : static_cast<wchar_t>(cp437ToAscii(cell.ch)),
-                               0};
+            wchar_t shown = unicodeOutput_ ? static_cast<wchar_t>(cp437ToUnicode(cell.ch))
+                                           : static_cast<wchar_t>(cp437ToAscii(cell.ch));
+            if (unicodeOutput_ && cell.unicode && cell.unicode != WideRest &&
+                (showsWide(col) || ::wcwidth(static_cast<wchar_t>(cell.unicode)) == 1))
+                shown = static_cast<wchar_t>(cell.unicode);
+            wchar_t text[2] = {shown, 0};
             cchar_t cc;
             setcchar(&cc, text, a, 0, &pair);
             mvwadd_wch(stdscr, row, col, &cc);

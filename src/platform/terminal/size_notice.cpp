@@ -13,14 +13,19 @@ bool canUseTerminalRows(int columns, int rows) {
     return columns >= 80 && rows >= MinimumScreenRows;
 }
 
+bool leavesAtSizeNotice(int key, int columns, int rows) {
+    return key == 3 || (key == 27 && !canUseTerminalRows(columns, rows));
+}
+
 std::string sizeNoticeText(int screenRows, int columns, int rows) {
     std::string text = "VELKOR needs 80 columns and " + std::to_string(screenRows) +
                        " rows; this terminal has " + std::to_string(columns) + " and " +
                        std::to_string(rows) + ".";
     // The offer is made only where taking it works.
     if (canUseTerminalRows(columns, rows))
-        return text + " Enlarge it, or press [ESC] to use " + std::to_string(rows) + " rows.";
-    return text + " Enlarge it.";
+        return text + " Enlarge it, or press [ESC] to use " + std::to_string(rows) +
+               " rows ([CTRL+C] leaves VELKOR).";
+    return text + " Enlarge it, or press [ESC] to leave VELKOR.";
 }
 
 std::vector<std::string> wrapText(const std::string& text, int width) {

@@ -13,6 +13,9 @@ inline constexpr int MinimumScreenRows = 14;
 bool terminalFits(int screenRows, int columns, int rows);
 // True when Esc may shrink the screen to the terminal's rows.
 bool canUseTerminalRows(int columns, int rows);
+// True when the key leaves the program at the notice: Ctrl+C always, Esc where it cannot
+// take the terminal's rows.
+bool leavesAtSizeNotice(int key, int columns, int rows);
 // The notice for a screen of screenRows on a terminal of columns x rows.
 std::string sizeNoticeText(int screenRows, int columns, int rows);
 // The text broken at blanks into lines of at most width characters (words longer than

@@ -136,6 +136,23 @@ void ignoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+namespace {
+void (*leaveHandler)(const std::string&) = nullptr;
+}
+
+void setLeaveHandler(void (*handler)(const std::string& message)) {
+    leaveHandler = handler;
+}
+
+void leaveProgram(const std::string& message) {
+    if (leaveHandler)
+        leaveHandler(message);
+    restoreTerminalNow();
+    std::string line = "velkor: " + message + "\n";
+    writeAll(STDERR_FILENO, line.data(), line.size());
+    _exit(1);
+}
+
 void setEndingSignalHandler(void (*handler)(int sig)) {
     endingSignalHandler = handler;
 }

@@ -44,6 +44,12 @@ void runEndingSignalHandler();
 // Gives the terminal back and ends the process by the signal's default action, as if the
 // signal had not been caught.
 [[noreturn]] void endBySignal(int sig);
+// What ends the program when the user leaves where nothing else can be done (the size
+// notice): handler(message) is to end the process, with the message on standard error.
+// Null: the terminal is given back, the message written, and the process ends with code 1.
+void setLeaveHandler(void (*handler)(const std::string& message));
+// Ends the program through the leave handler. Never returns.
+[[noreturn]] void leaveProgram(const std::string& message);
 // True once after each resize of the terminal (SIGWINCH since the last call).
 bool takeTerminalResized();
 

@@ -175,6 +175,47 @@ TEST_F(IsoToolImages, RockRidgeNamesAreHandedOnAsLongNames) {
     EXPECT_EQ(longNames.size(), 5u); // and SUB and MANY, with no "." and ".."
 }
 
+// Joliet names (genisoimage -J, the usual CD of another system) are long names too, in the
+// folders below the root as well; without Rock Ridge they are the only ones.
+TEST_F(IsoToolImages, JolietNamesAreHandedOnAsLongNames) {
+    tree.file("cd/Photos 2023/Beach at dawn.jpg", 3, 801993600);
+    tree.file("cd/Photos 2023/Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.jpg", 4, 801993600);
+    tree.file("cd/Photos 2024/Another one.jpg", 5, 801993600);
+    ImageDrive drive(make("-J -V JOLIET"));
+    auto longNamesIn = [&](const std::string& path) {
+        std::vector<DirEntry> entries;
+        EXPECT_EQ(drive.listDirectory(path, entries), DriveNoMoreFiles) << path;
+        std::map<std::string, std::string> longNames;
+        for (const DirEntry& e : entries)
+            if (e.name.view() != "." && e.name.view() != "..")
+                longNames[e.name.str()] = e.longName;
+        return longNames;
+    };
+    std::map<std::string, std::string> root = longNamesIn("\\");
+    EXPECT_EQ(root["LONG_NAM.TEX"], "Long name file.text");
+    EXPECT_EQ(root["README.TXT"], "");
+    std::string photos;
+    for (const auto& [name, longName] : root)
+        if (longName == "Photos 2023")
+            photos = name;
+    ASSERT_FALSE(photos.empty()) << "the folder has its Joliet name";
+    std::map<std::string, std::string> inside = longNamesIn("\\" + photos + "\\");
+    std::vector<std::string> names;
+    for (const auto& [name, longName] : inside)
+        names.push_back(longName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Beach at dawn.jpg",
+                                               "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.jpg"}));
+    // Rock Ridge, the host's own names, comes first where both are there.
+    ImageDrive both(make("-R -J -V BOTH"));
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(both.listDirectory("\\", entries), DriveNoMoreFiles);
+    bool found = false;
+    for (const DirEntry& e : entries)
+        found = found || e.longName == "Long name file.text";
+    EXPECT_TRUE(found);
+}
+
 // A name too long for its directory record goes on in a continuation area (CE): names of 151
 // to 153 characters that share their first 150 stay apart and whole.
 TEST_F(IsoToolImages, RockRidgeNamesGoOnInTheirContinuationAreas) {

@@ -223,7 +223,7 @@ TEST_F(NcursesTerminalTest, ShortTerminalShowsTheNoticeAndEscTakesItsRows) {
     std::string out = written();
     EXPECT_NE(out.find("VELKOR needs 80 columns and 25 rows; this terminal has 80 and 24."),
               std::string::npos);
-    EXPECT_NE(out.find("press [ESC] to use 24 rows."), std::string::npos);
+    EXPECT_NE(out.find("press [ESC] to use 24 rows ([CTRL+C] leaves VELKOR)."), std::string::npos);
     EXPECT_EQ(terminal->acceptedRows(), 24);
     EXPECT_EQ(terminal->acceptedRows(), 0) << "handed out once";
     // Until the screen layer shrinks, the screen's last row is the terminal's last row.

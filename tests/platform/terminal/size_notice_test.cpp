@@ -8,14 +8,16 @@ namespace velkor {
 TEST(SizeNotice, TextOffersTheRowsOnlyWhereTheyCanBeUsed) {
     EXPECT_EQ(sizeNoticeText(25, 80, 24),
               "VELKOR needs 80 columns and 25 rows; this terminal has 80 and 24. Enlarge it, "
-              "or press [ESC] to use 24 rows.");
+              "or press [ESC] to use 24 rows ([CTRL+C] leaves VELKOR).");
     EXPECT_EQ(sizeNoticeText(50, 132, 43),
               "VELKOR needs 80 columns and 50 rows; this terminal has 132 and 43. Enlarge it, "
-              "or press [ESC] to use 43 rows.");
+              "or press [ESC] to use 43 rows ([CTRL+C] leaves VELKOR).");
     EXPECT_EQ(sizeNoticeText(25, 79, 30),
-              "VELKOR needs 80 columns and 25 rows; this terminal has 79 and 30. Enlarge it.");
+              "VELKOR needs 80 columns and 25 rows; this terminal has 79 and 30. Enlarge it, or "
+              "press [ESC] to leave VELKOR.");
     EXPECT_EQ(sizeNoticeText(25, 80, 13),
-              "VELKOR needs 80 columns and 25 rows; this terminal has 80 and 13. Enlarge it.");
+              "VELKOR needs 80 columns and 25 rows; this terminal has 80 and 13. Enlarge it, or "
+              "press [ESC] to leave VELKOR.");
 }
 
 TEST(SizeNotice, FitsAndUsableRows) {

@@ -1,0 +1,169 @@
+// The volumes of a catalogue file on the disk: their labels, and the file taken in beside the
+// catalogue in memory.
+#include "catalog/catalog_file_volumes.h"
+
+#include <unordered_set>
+
+#include "catalog/catalog.h"
+#include "catalog/catalog_file_stream.h"
+#include "catalog/chain_order.h"
+#include "catalog/extension_records.h"
+#include "catalog/record_operations.h"
+
+namespace velkor {
+
+namespace {
+
+// Where the records passed over have got to: whether a member record carries the kind byte
+// depends on it, as it does for the reader.
+struct ScanPosition {
+    bool volume = false;
+    bool subdir = false;
+    bool file = false;
+    bool member = false;
+};
+
+bool skipText(CatalogInput& in) {
+    ShortString<255> text;
+    return in.getText(text);
+}
+
+bool skipBytes(CatalogInput& in, std::size_t n) {
+    std::uint8_t b;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!in.getByte(b))
+            return false;
+    return true;
+}
+
+// One record after its tag, passed over; a volume's name goes to names. False when the file
+// ended inside it.
+bool passRecord(CatalogInput& in, ScanPosition& at, std::uint8_t tag,
+                std::vector<std::string>& names) {
+    ShortString<255> text;
+    switch (tag) {
+    case 'V':
+        if (!in.getText(text) || !skipBytes(in, 12))
+            return false;
+        names.push_back(padded<11>(text.view()).str());
+        at = {true, false, false, false};
+        return true;
+    case 'S':
+        if (!skipText(in))
+            return false;
+        if (at.volume)
+            at = {true, true, false, false};
+        return true;
+    case 'F':
+        if (!skipText(in) || !skipBytes(in, 8))
+            return false;
+        if (at.subdir)
+            at = {true, true, true, false};
+        return true;
+    case 'A':
+        if ((!at.member && !skipBytes(in, 1)) || !skipText(in) || !skipBytes(in, 8))
+            return false;
+        at.member = at.file;
+        return true;
+    case 'D':
+    case 'T':
+        return skipText(in);
+    case ExtensionTag: // belongs to no record here; only its end matters
+        return readExtension(in, ExtensionOwner{}) != ExtensionRead::CutShort;
+    default:
+        return true;
+    }
+}
+
+CatalogInput& inputAt(int fd) {
+    static CatalogInput in; // 64 KB: kept off the stack
+    in.fd = fd;
+    in.readFailed = false;
+    in.atEnd = false;
+    in.next = in.filled = 0;
+    return in;
+}
+
+} // namespace
+
+CatalogFileRead readCatalogVolumeNames(int fd, std::vector<std::string>& names) {
+    names.clear();
+    CatalogInput& in = inputAt(fd);
+    ScanPosition at;
+    std::uint8_t tag;
+    if (!in.getByte(tag))
+        return in.readFailed ? CatalogFileRead::Unreadable : CatalogFileRead::Empty;
+    if (tag != 'V')
+        return CatalogFileRead::NotCatalog;
+    bool whole = passRecord(in, at, tag, names);
+    bool more = false;
+    // The first volume's own records, then a subdirectory or the end: as readCatalogFile tests,
+    // a damaged extension record among them saying it is no catalogue.
+    bool damaged = false;
+    while (whole && (more = in.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
+        if (tag != ExtensionTag) {
+            whole = passRecord(in, at, tag, names);
+            continue;
+        }
+        ExtensionRead read = readExtension(in, ExtensionOwner{});
+        damaged = read == ExtensionRead::Damaged;
+        whole = read != ExtensionRead::CutShort;
+        if (damaged)
+            break;
+    }
+    if (damaged || (whole && more && tag != 'S')) {
+        names.clear();
+        return in.readFailed ? CatalogFileRead::Unreadable : CatalogFileRead::NotCatalog;
+    }
+    if (whole && more)
+        whole = passRecord(in, at, tag, names);
+    while (whole && in.getByte(tag))
+        whole = passRecord(in, at, tag, names);
+    if (in.readFailed) {
+        names.clear();
+        return CatalogFileRead::Unreadable;
+    }
+    return whole ? CatalogFileRead::Read : CatalogFileRead::Truncated;
+}
+
+int fileVolumesNotInMemory(const std::vector<std::string>& names) {
+    std::unordered_set<std::string> inMemory;
+    for (int i = 1; i <= catalog.volumeTable.count(); ++i)
+        inMemory.insert(catalog.volumeTable[i]->name.str());
+    int missing = 0;
+    for (const std::string& name : names)
+        missing += inMemory.count(name) == 0;
+    return missing;
+}
+
+CatalogFileRead addCatalogFileVolumes(int fd) {
+    std::vector<VolumeRec*> mine;
+    std::unordered_set<std::string> labels;
+    for (int i = 1; i <= catalog.volumeTable.count(); ++i) {
+        mine.push_back(catalog.volumeTable[i]);
+        labels.insert(catalog.volumeTable[i]->name.str());
+    }
+    VolumeRec* current = catalog.currentVolume;
+    catalog.volumeTable.clear(); // the file's volumes are read into the table on their own
+    CatalogFileRead read = readCatalogFile(fd, {}, [] {});
+    if (read == CatalogFileRead::NotCatalog || read == CatalogFileRead::Unreadable ||
+        read == CatalogFileRead::ReadInPart) {
+        for (int i = catalog.volumeTable.count(); i >= 1; --i)
+            deleteVolume(i);
+        for (VolumeRec* volume : mine)
+            catalog.volumeTable.append(volume);
+        catalog.currentVolume = current;
+        return read;
+    }
+    // A volume of the file that is also in memory gives way to the one in memory.
+    for (int i = catalog.volumeTable.count(); i >= 1; --i)
+        if (labels.count(catalog.volumeTable[i]->name.str()))
+            deleteVolume(i);
+    for (VolumeRec* volume : mine)
+        catalog.volumeTable.append(volume);
+    sortVolumes();
+    catalog.currentVolume = current;
+    return read;
+}
+
+} // namespace velkor
