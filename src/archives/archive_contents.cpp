@@ -6,6 +6,7 @@
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
 #include "base/options.h"
+#include "base/text.h"
 #include "catalog/catalog.h"
 
 namespace velkor {
@@ -54,21 +55,45 @@ void runReader(Reader reader, ArchiveReading& in) {
     }
 }
 
-} // namespace
-
-bool isListedArchive(std::string_view name) {
-    return kindOf(name) != nullptr;
+// The kind of today's archives the host name shows when their listing is on, else none.
+MemberKind otherKindOf(std::string_view name, std::string_view hostName) {
+    if (!options.listOtherArchiveContents)
+        return NotMember;
+    return otherArchiveKind(hostName.empty() ? trimmedRight(name) : hostName);
 }
 
-ArchiveStatus readArchiveMembers(FileRec& file, ByteSource& source) {
-    const ArchiveKind* kind = kindOf(file.name.view());
-    if (!kind)
-        return ArchiveStatus::NotListed;
-    ArchiveReading in(source, file);
-    runReader(kind->reader, in);
+ArchiveStatus readOther(ArchiveReading& in, MemberKind kind, const StopCheck& stopAsked) {
+    switch (readOtherArchive(in, kind, stopAsked)) {
+    case OtherArchiveEnd::Read:
+        return ArchiveStatus::Read;
+    case OtherArchiveEnd::Damaged:
+        return ArchiveStatus::Damaged;
+    case OtherArchiveEnd::Stopped:
+        break;
+    }
+    return ArchiveStatus::Stopped;
+}
+
+} // namespace
+
+bool isListedArchive(std::string_view name, std::string_view hostName) {
+    return kindOf(name) != nullptr || otherKindOf(name, hostName) != NotMember;
+}
+
+ArchiveStatus readArchiveMembers(FileRec& file, ByteSource& source, std::string_view hostName,
+                                 const StopCheck& stopAsked) {
+    ArchiveStatus status = ArchiveStatus::NotListed;
+    if (const ArchiveKind* kind = kindOf(file.name.view())) {
+        ArchiveReading in(source, file);
+        runReader(kind->reader, in);
+        status = in.failed() ? ArchiveStatus::Damaged : ArchiveStatus::Read;
+    } else if (MemberKind other = otherKindOf(file.name.view(), hostName); other != NotMember) {
+        ArchiveReading in(source, file, MaxOtherArchiveMembers);
+        status = readOther(in, other, stopAsked);
+    }
     if (file.firstMember)
         sortMembers(file);
-    return in.failed() ? ArchiveStatus::Damaged : ArchiveStatus::Read;
+    return status;
 }
 
 } // namespace velkor

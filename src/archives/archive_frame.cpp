@@ -22,8 +22,8 @@ ShortString<40> commentLine(const char* bytes, std::size_t n) {
 
 } // namespace
 
-ArchiveReading::ArchiveReading(ByteSource& source, FileRec& archive)
-    : source_(source), archive_(archive) {}
+ArchiveReading::ArchiveReading(ByteSource& source, FileRec& archive, std::size_t memberLimit)
+    : source_(source), archive_(archive), memberLimit_(memberLimit) {}
 
 // Up to n bytes at position; never reads outside the archive or the buffer.
 std::size_t ArchiveReading::readAt(std::int64_t position, void* buffer, std::size_t n) {
@@ -85,7 +85,7 @@ void ArchiveReading::archiveReadError() {
 
 FileRec* ArchiveReading::newMember() {
     ++steps_;
-    if (appended_.size() >= static_cast<std::size_t>(MaxArchiveMembers)) {
+    if (appended_.size() >= memberLimit_) {
         archiveReadError();
         return nullptr;
     }

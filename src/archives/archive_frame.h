@@ -13,13 +13,17 @@ namespace velkor {
 class ByteSource;
 struct FileRec;
 
+// The most members one archive of the six kinds may have.
+inline constexpr int MaxArchiveMembers = 65535;
+
 // One reading of an archive's directory, from its source into the archive's own record; it
 // lives while readArchiveMembers runs. Once it has failed nothing more is read.
 class ArchiveReading {
   public:
     // A reading of source for archive (a file just listed: size set, no members yet). The
-    // read position is 0.
-    ArchiveReading(ByteSource& source, FileRec& archive);
+    // read position is 0. newMember fails beyond memberLimit members.
+    ArchiveReading(ByteSource& source, FileRec& archive,
+                   std::size_t memberLimit = MaxArchiveMembers);
 
     // The archive's own record, owner of the members.
     FileRec& archive() const { return archive_; }
@@ -75,12 +79,10 @@ class ArchiveReading {
     FileRec& archive_;
     std::int64_t position_ = 0;
     std::vector<FileRec*> appended_; // in the order of the archive's directory
+    std::size_t memberLimit_;
     mutable std::int64_t steps_ = 0;
     bool failed_ = false;
 };
-
-// The most members one archive may have.
-inline constexpr int MaxArchiveMembers = 65535;
 
 // The first 12 of the stored name bytes, padded with blanks to 12.
 ShortString<12> memberNameFromCounted(const void* bytes, std::size_t count);

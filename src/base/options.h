@@ -38,6 +38,8 @@ struct Options {
     bool alwaysUpdateArchiveContents = false;
     bool readArchiveDescriptions = false;
     bool loadCatalogAtStartup = false;
+    // tar, 7z, RAR, CAB, cpio, ISO and xar, read through libarchive.
+    bool listOtherArchiveContents = true;
 };
 
 extern Options options;

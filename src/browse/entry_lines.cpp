@@ -22,15 +22,20 @@ namespace {
 
 // The two code page 437 characters before a member's name, by the kind of its archive.
 std::string_view treeCharacters(int memberKind) {
-    static constexpr char tree[7][3] = {
+    static constexpr char tree[12][3] = {
         {' ', ' ', 0},       {'\xC3', '\xC4', 0}, // ARC
         {'\xCC', '\xCD', 0},                      // ZIP
         {'\xC6', '\xCD', 0},                      // PAK
         {'\xC6', '\xF0', 0},                      // ZOO
         {'\xC7', '\xC4', 0},                      // LBR
         {'\xC7', '\xF0', 0},                      // LZH
+        {'\xC3', '\xCD', 0},                      // tar
+        {'\xCC', '\xC4', 0},                      // 7z
+        {'\xC3', '\xF0', 0},                      // RAR
+        {'\xCC', '\xF0', 0},                      // CAB
+        {'\xC7', '\xCD', 0},                      // cpio, ISO, xar
     };
-    return std::string_view(tree[memberKind >= 1 && memberKind <= 6 ? memberKind : 0], 2);
+    return std::string_view(tree[memberKind >= 1 && memberKind <= 11 ? memberKind : 0], 2);
 }
 
 std::string volumeName(const VolumeRec* volume) {

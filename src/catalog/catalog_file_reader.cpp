@@ -61,7 +61,7 @@ void finishVolume(ReadPosition& at) {
 MemberKind memberKindFrom(std::uint8_t byte) {
     // A member must never look like a file of a directory; an unknown kind becomes the
     // kind of a member added by hand.
-    if (byte < ArcMember || byte > LzhMember)
+    if (byte < ArcMember || byte > OtherArchiveMember)
         return ArcMember;
     return static_cast<MemberKind>(byte);
 }

@@ -1,9 +1,12 @@
 // Working tables filled from chains, sorted, and the chains relinked in table order.
 #include "catalog/chain_order.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
+#include "catalog/name_order.h"
 
 namespace velkor {
 
@@ -19,12 +22,27 @@ template <typename Rec> void relink(Rec*& head, RecordTable<Rec>& table) {
         table[n]->next = nullptr;
 }
 
+// Within each run of equal names in the sorted table, the order of the long names.
+void orderEqualNames(FileTable& table, int n) {
+    for (int start = 1; start < n;) {
+        int end = start + 1;
+        while (end <= n && compareNames(table[end]->name.view(), table[start]->name.view()) == 0)
+            ++end;
+        if (end - start > 1)
+            std::stable_sort(
+                &table[start], &table[start] + (end - start),
+                [](const FileRec* a, const FileRec* b) { return compareLongNames(*a, *b) < 0; });
+        start = end;
+    }
+}
+
 void sortChain(FileRec*& head) {
     fillFileTable(head);
     const int n = catalog.fileTable.count();
     if (n < 2)
         return;
     sortTable(catalog.fileTable, 1, n);
+    orderEqualNames(catalog.fileTable, n);
     relink(head, catalog.fileTable);
 }
 
@@ -76,7 +94,18 @@ void sortMembers(FileRec& archive) {
     for (int k = 1; k <= n / 2; ++k)
         std::swap(scratch[k], scratch[n + 1 - k]);
     sortTable(scratch, 1, n);
+    orderEqualNames(scratch, n);
     relink(archive.firstMember, scratch);
+}
+
+std::strong_ordering compareLongNames(const FileRec& a, const FileRec& b) {
+    std::string_view left = longName(a);
+    if (left.empty())
+        left = catalogName(a);
+    std::string_view right = longName(b);
+    if (right.empty())
+        right = catalogName(b);
+    return left.compare(right) <=> 0;
 }
 
 void clearMemberTable() {

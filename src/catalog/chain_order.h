@@ -1,6 +1,8 @@
 // Filling the working tables from chains and relinking chains in name order.
 #pragma once
 
+#include <compare>
+
 #include "catalog/records.h"
 
 namespace velkor {
@@ -25,6 +27,11 @@ void sortVolumes();
 // the last member's next none). Works in the member scratch table of the catalogue, never in
 // the FileTable, so it may run while a merge walks the FileTable.
 void sortMembers(FileRec& archive);
+// The order of two entries of equal name: by their long names (an entry without one by its
+// catalogue name), byte by byte. Members of one archive such as src/MAIN.CPP and
+// test/MAIN.CPP are told apart so; the chains are sorted by name and then by this.
+std::strong_ordering compareLongNames(const FileRec& a, const FileRec& b);
+
 // Empties the member scratch table.
 void clearMemberTable();
 

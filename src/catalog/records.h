@@ -30,6 +30,12 @@ enum MemberKind : std::uint8_t {
     ZooMember = 4,
     LbrMember = 5,
     LzhMember = 6,
+    // Read through libarchive: the archives of today.
+    TarMember = 7, // every compression
+    SevenZipMember = 8,
+    RarMember = 9,
+    CabMember = 10,
+    OtherArchiveMember = 11, // cpio, ISO, xar
 };
 
 // One line of a description: every line but the last holds exactly 40 characters.

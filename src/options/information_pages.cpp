@@ -90,6 +90,8 @@ void showSettingsPage() {
     writeRow(10, std::string("Their contents are updated ") +
                      (options.alwaysUpdateArchiveContents ? "every time they are read."
                                                           : "only if the date or size changes."));
+    writeRow(11, std::string("List contents of other archives (tar, 7z, RAR, CAB, ISO) - ") +
+                     (options.listOtherArchiveContents ? "YES" : "NO"));
     writeRow(12, "You will " + notUnless(options.showFilesWhileReading) +
                      "be given the opportunity to view the file names as they are read.");
     writeRow(14, std::string("You have drives 'A' through '") + shell.lastDriveLetter + "'");

@@ -29,6 +29,9 @@ void askArchiveContents() {
                                              " files in the catalog");
         anyListed = anyListed || options.*kind.field;
     }
+    options.listOtherArchiveContents =
+        askDoYouWantTo("list contents of other archives (tar, 7z, RAR, CAB, ISO)");
+    anyListed = anyListed || options.listOtherArchiveContents;
     if (!anyListed)
         return;
     options.alwaysUpdateArchiveContents =

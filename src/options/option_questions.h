@@ -7,7 +7,8 @@ namespace velkor {
 // includeHiddenFiles, then includeHiddenSubdirs.
 void askHiddenEntries();
 
-// One question per archive kind (ZIP, ARC, PAK, ZOO, LZH, LBR); when at least one is now
+// One question per archive kind (ZIP, ARC, PAK, ZOO, LZH, LBR), one for the archives of today
+// (listOtherArchiveContents); when at least one is now
 // listed, also alwaysUpdateArchiveContents and readArchiveDescriptions, which otherwise
 // keep their values.
 void askArchiveContents();

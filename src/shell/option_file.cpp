@@ -75,6 +75,9 @@ class LineReader {
         return negative ? 0u - value : value;
     }
 
+    // True when no line is left.
+    bool atEnd() const { return pos_ >= text_.size(); }
+
     // On past the end of the current line (its LF, with the CR before it if there is one).
     void skipLine() {
         std::size_t lf = text_.find('\n', pos_);
@@ -157,6 +160,8 @@ bool parseOptionFile(std::string_view text) {
           &o.listZooContents, &o.listLzhContents, &o.listLbrContents,
           &o.alwaysUpdateArchiveContents, &o.readArchiveDescriptions, &o.loadCatalogAtStartup})
         *flag = r.firstCharacter() == 'T';
+    // Added after the others: a file written before it has no such line and lists them.
+    o.listOtherArchiveContents = r.atEnd() || r.firstCharacter() == 'T';
     mendScreenLines();
     return !r.failed;
 }
@@ -188,7 +193,7 @@ std::string formatOptionFile() {
          {o.snowCheck, o.directVideo, o.includeHiddenFiles, o.includeHiddenSubdirs,
           o.showFilesWhileReading, o.listZipContents, o.listArcContents, o.listPakContents,
           o.listZooContents, o.listLzhContents, o.listLbrContents, o.alwaysUpdateArchiveContents,
-          o.readArchiveDescriptions, o.loadCatalogAtStartup})
+          o.readArchiveDescriptions, o.loadCatalogAtStartup, o.listOtherArchiveContents})
         line(flag ? "TRUE" : "FALSE");
     return out;
 }

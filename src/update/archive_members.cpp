@@ -35,20 +35,26 @@ void showOutcome(const FileRec& file, ArchiveStatus status, const std::string& f
         showAtMiddle(2, "Merging");
 }
 
-void readArchiveIn(FileRec& file, ByteSource& source, const std::string& folder) {
+ArchiveStatus readArchiveIn(FileRec& file, ByteSource& source, const std::string& folder,
+                            std::string_view hostName, const StopCheck& stopAsked) {
     showReading(file);
-    showOutcome(file, readArchiveMembers(file, source), folder);
+    ArchiveStatus status = readArchiveMembers(file, source, hostName, stopAsked);
+    showOutcome(file, status, folder);
+    return status;
 }
 
 } // namespace
 
-void readArchive(FileRec& file, ByteSource& source) {
-    if (isListedArchive(file.name.view()))
-        readArchiveIn(file, source, {});
+ArchiveStatus readArchive(FileRec& file, ByteSource& source, std::string_view hostName,
+                          const StopCheck& stopAsked) {
+    if (!isListedArchive(file.name.view(), hostName))
+        return ArchiveStatus::NotListed;
+    return readArchiveIn(file, source, {}, hostName, stopAsked);
 }
 
-bool readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
-    if (!isListedArchive(file.name.view()))
+bool readArchiveOnDrive(FileRec& file, const ScanPosition& position, std::string_view hostName,
+                        const StopCheck& stopAsked) {
+    if (!isListedArchive(file.name.view(), hostName))
         return true;
     // A file of a host folder or of a disk image, read in place.
     std::unique_ptr<ByteSource> source =
@@ -58,8 +64,8 @@ bool readArchiveOnDrive(FileRec& file, const ScanPosition& position) {
         reportUnreadable(file, position.path);
         return false;
     }
-    readArchiveIn(file, *source, position.path);
-    return true;
+    return readArchiveIn(file, *source, position.path, hostName, stopAsked) !=
+           ArchiveStatus::Stopped;
 }
 
 } // namespace velkor

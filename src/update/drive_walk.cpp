@@ -8,12 +8,14 @@
 #include "base/keys.h"
 #include "base/options.h"
 #include "catalog/catalog.h"
+#include "catalog/long_name_store.h"
 #include "catalog/tables.h"
 #include "platform/drives.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "ui/input.h"
 #include "ui/questions.h"
+#include "ui/screen.h"
 #include "update/archive_members.h"
 #include "update/long_names.h"
 #include "update/merge.h"
@@ -86,8 +88,19 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
     ScanPosition position{drive, "\\"};
     FileTable fresh; // the scan's own: the browser keeps the catalogue's FileTable
     LongNames longNames;
-    const MemberReader readMembers = [&position](FileRec& file) {
-        return readArchiveOnDrive(file, position);
+    // Esc during a long archive reading stops it and then the walk, as between directories.
+    bool stopped = false;
+    const StopCheck stopWhileReading = [&stopped] {
+        flushScreen(false); // the archive's name stays in view while it is read
+        stopped = stopped || stopAsked();
+        return stopped;
+    };
+    const MemberReader readMembers = [&](FileRec& file) {
+        // A copy: reading the members gives them long names, which may move the stored ones.
+        const std::string hostName(longName(file));
+        if (stopped) // what is not reached keeps what the catalogue holds
+            return !isListedArchive(file.name.view(), hostName);
+        return readArchiveOnDrive(file, position, hostName, stopWhileReading);
     };
     VolumeRec* volume = catalog.currentVolume;
     SubdirIndex subdirs;
@@ -106,19 +119,21 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         std::string path = std::move(pending.back());
         pending.pop_back();
         position.path = path;
-        if (askAboutMore && path != "\\") {
-            includeDir = askDoYouWantTo("include sub-directory " + questionPath(path));
-            if (includeDir) {
-                askAtMiddle("Will there be any more that you DON'T want included");
-                askAboutMore = askYesNo();
-            }
-        } else if (path != "\\" && stopAsked()) {
+        // A stop during an archive's reading ends the walk whichever way it goes on.
+        if (path != "\\" && (stopped || (!askAboutMore && stopAsked()))) {
             // What is not reached keeps what the catalogue holds, as an unreadable directory.
             unread.insert(std::move(path));
             for (std::string& notReached : pending)
                 unread.insert(std::move(notReached));
             stopReadAhead();
             break;
+        }
+        if (askAboutMore && path != "\\") {
+            includeDir = askDoYouWantTo("include sub-directory " + questionPath(path));
+            if (includeDir) {
+                askAtMiddle("Will there be any more that you DON'T want included");
+                askAboutMore = askYesNo();
+            }
         }
         if (!includeDir) {
             longNames.subdirs.erase(path);

@@ -7,6 +7,7 @@
 
 #include "base/options.h"
 #include "catalog/catalog.h"
+#include "catalog/chain_order.h"
 #include "catalog/long_name_store.h"
 #include "catalog/name_order.h"
 #include "ui/frame.h"
@@ -185,6 +186,9 @@ void mergeChains(FileRec*& head, FileRec* newSide, SubdirRec& subdir,
         FileRec* old = *link;
         auto order = old && fresh ? compareNames(old->name.view(), fresh->name.view())
                                   : std::strong_ordering::equal;
+        // Members of one name from different paths pair by path, in the order they are sorted.
+        if (old && fresh && order == 0 && fresh->memberKind != NotMember)
+            order = compareLongNames(*old, *fresh);
         if (!old || (fresh && order > 0)) { // added (at the end, or before old)
             FileRec* rec = fresh;
             fresh = fresh->next;

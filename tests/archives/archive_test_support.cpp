@@ -76,7 +76,8 @@ void ArchiveTest::collectErrorPause() {
     error = end == std::string::npos ? std::string() : error.substr(start, end - start + 1);
 }
 
-FileRec& ArchiveTest::readHost(const std::string& path, std::string_view catalogName) {
+FileRec& ArchiveTest::readHost(const std::string& path, std::string_view catalogName,
+                               std::string_view hostName) {
     std::error_code failed;
     auto size = std::filesystem::file_size(path, failed);
     FileRec& file = newArchiveRec(catalogName, failed ? 0 : static_cast<std::int32_t>(size));
@@ -84,7 +85,7 @@ FileRec& ArchiveTest::readHost(const std::string& path, std::string_view catalog
     EXPECT_TRUE(source.open(path)) << path;
     armErrorPause();
     std::int64_t before = bytesReadByProcess();
-    readArchive(file, source);
+    status = readArchive(file, source, hostName);
     bytesRead = before < 0 ? -1 : bytesReadByProcess() - before;
     collectErrorPause();
     return file;
@@ -100,7 +101,7 @@ FileRec& ArchiveTest::readBytes(std::string_view bytes, std::string_view catalog
     MemoryByteSource memory(bytes);
     CountingSource source(memory);
     armErrorPause();
-    readArchive(file, source);
+    status = readArchive(file, source);
     collectErrorPause();
     bytesRead = source.delivered;
     return file;

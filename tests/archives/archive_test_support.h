@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archives/archive_contents.h"
 #include "catalog/catalog.h"
 #include "platform/files/byte_source.h"
 #include "support/catalog_builder.h"
@@ -57,8 +58,10 @@ class ArchiveTest : public ProgramTest {
     void TearDown() override;
     // Reads the host file as the archive named catalogName (its size from the file); the
     // warning shown (row 2 when the Enter of the error pause was read) ends up in error, the
-    // bytes taken from the file (read ahead included) in bytesRead.
-    FileRec& readHost(const std::string& path, std::string_view catalogName);
+    // bytes taken from the file (read ahead included) in bytesRead. hostName is the long name
+    // the listing would give (empty: the catalogue name).
+    FileRec& readHost(const std::string& path, std::string_view catalogName,
+                      std::string_view hostName = {});
     // The same for bytes in memory, with size the directory's size of the file; bytesRead
     // counts the bytes the readers took.
     FileRec& readBytes(std::string_view bytes, std::string_view catalogName);
@@ -75,7 +78,8 @@ class ArchiveTest : public ProgramTest {
 
     std::string error; // the warning row of the last reading's error, or empty
     bool errorShown = false;
-    std::int64_t bytesRead = 0; // by the last reading
+    std::int64_t bytesRead = 0;                      // by the last reading
+    ArchiveStatus status = ArchiveStatus::NotListed; // of the last reading
 
   private:
     FileRec& newArchiveRec(std::string_view catalogName, std::int32_t size);

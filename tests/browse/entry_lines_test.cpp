@@ -1,5 +1,6 @@
 // The volume, subdirectory and file lines of the browser, their colours, the header rows
 // and the cursor effects, normally and through Find's result lists.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,8 +229,11 @@ TEST_F(EntryLinesTest, FileAndMemberLinesWithTheTreeCharactersOfTheirKind) {
     };
     SubdirRec* subdir = addVolume("WORK")->firstSubdir;
     FileRec* archive = addFile(subdir, "PACK.ZIP", 123456, Modified);
-    const Case cases[] = {{ArcMember, 195, 196}, {ZipMember, 204, 205}, {PakMember, 198, 205},
-                          {ZooMember, 198, 240}, {LbrMember, 199, 196}, {LzhMember, 199, 240}};
+    const Case cases[] = {
+        {ArcMember, 195, 196}, {ZipMember, 204, 205},         {PakMember, 198, 205},
+        {ZooMember, 198, 240}, {LbrMember, 199, 196},         {LzhMember, 199, 240},
+        {TarMember, 195, 205}, {SevenZipMember, 204, 196},    {RarMember, 195, 240},
+        {CabMember, 204, 240}, {OtherArchiveMember, 199, 205}};
     for (const Case& c : cases)
         addMember(archive, std::string("M") + std::to_string(c.kind) + ".TXT", c.kind,
                   1000 * c.kind);
@@ -237,19 +241,25 @@ TEST_F(EntryLinesTest, FileAndMemberLinesWithTheTreeCharactersOfTheirKind) {
     int index = 1;
     char key = 0;
     selectFile(0, index, "display", key);
-    ASSERT_EQ(catalog.fileTable.count(), 7);
+    ASSERT_EQ(catalog.fileTable.count(), 12);
     EXPECT_EQ(screenText(5, 2, 24), "PACK.ZIP         123456");
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 11; ++k) {
         int row = 6 + k;
         std::string line = screenText(row, 2, 25);
         EXPECT_EQ(line[0], ' ');
         EXPECT_EQ(static_cast<unsigned char>(line[1]), cases[k].first) << k;
         EXPECT_EQ(static_cast<unsigned char>(line[2]), cases[k].second) << k;
-        EXPECT_EQ(line.substr(3), std::string("M") + std::to_string(cases[k].kind) + ".TXT      " +
-                                      std::string(4, ' ') + std::to_string(1000 * cases[k].kind) +
-                                      " ");
+        std::string name = "M" + std::to_string(cases[k].kind) + ".TXT";
+        std::string size = std::to_string(1000 * cases[k].kind);
+        EXPECT_EQ(line.substr(3), name + std::string(12 - name.size(), ' ') +
+                                      std::string(8 - size.size(), ' ') + size + " ");
         EXPECT_EQ(screenAttrAt(2, row), color(UnchangedFile));
     }
+    // Every kind is told apart by its pair alone.
+    std::set<std::pair<unsigned char, unsigned char>> pairs;
+    for (const Case& c : cases)
+        pairs.emplace(c.first, c.second);
+    EXPECT_EQ(pairs.size(), std::size(cases));
 }
 
 TEST_F(EntryLinesTest, SizesPast2GBInFullWhereTheyFitElseWithTheirUnit) {

@@ -315,6 +315,12 @@ TEST_F(CatalogRecordsTest, RecordsOutOfOrderOrUnknownAreSkipped) {
              memberRecord(77, "M3", 3),
          a + "|S:\\|F:X.ARC       =9|A1:M1          =1|A1:M2          =2|F:Y.ARC       =9" +
              "|A1:M3          =3"},
+        {"the kinds of today's archives are kept, one beyond them becomes ARC",
+         volumeRecord("A") + subdirRecord("\\") + fileRecord("X7", 9) + memberRecord(7, "M7", 7) +
+             fileRecord("X11", 9) + memberRecord(11, "M11", 11) + fileRecord("X12", 9) +
+             memberRecord(12, "M12", 12),
+         a + "|S:\\|F:X7          =9|A7:M7          =7|F:X11         =9" +
+             "|A11:M11         =11|F:X12         =9|A1:M12         =12"},
         {"a repeated D replaces, a repeated T goes on",
          volumeRecord("A") + descRecord("one") + descRecord("two") + keywordRecord("ONE") +
              keywordRecord("TWO       THREE") + subdirRecord("\\"),

@@ -88,9 +88,9 @@ TEST(FirstRunE2E, SetupWritesTheOptionFileAndTheNextStartReadsIt) {
         "25",       "113",        "56",          "40",      "79",    "30",         "23",   "207",
         "30",       "63",         "30",          "113",     "200",   "5",          "500",  "200",
         "FALSE",    "FALSE",      "FALSE",       "FALSE",   "TRUE",  "TRUE",       "TRUE", "TRUE",
-        "TRUE",     "TRUE",       "TRUE",        "FALSE",   "FALSE", "FALSE"};
+        "TRUE",     "TRUE",       "TRUE",        "FALSE",   "FALSE", "FALSE",      "TRUE"};
     std::vector<std::string> lines = crlfLines(written);
-    ASSERT_EQ(lines.size(), 38u) << written;
+    ASSERT_EQ(lines.size(), 39u) << written;
     // The viewer is whatever COMSPEC says on this machine, else COMMAND.COM.
     const char* comspec = std::getenv("COMSPEC");
     if (comspec && *comspec)

@@ -108,7 +108,7 @@ TEST_F(OptionsE2E, ColoursAndFormatsMadePermanentAreInEffectAtTheNextStart) {
     ASSERT_EQ(s.waitForExit(), 0);
 
     std::vector<std::string> lines = fileLines(s.folder() / "VELK.OPT");
-    ASSERT_EQ(lines.size(), 38u);
+    ASSERT_EQ(lines.size(), 39u);
     EXPECT_EQ(lines[3], "V f");
     EXPECT_EQ(lines[4], "V S");
     EXPECT_EQ(lines[5], "F s");

@@ -242,7 +242,7 @@ TEST_F(InformationTest, FirstPageShowsEverySetting) {
         "Files within files are shown in:",
         R"( "ZIP" - YES "ARC" - NO  "PAK" - YES "ZOO" - YES "LZH" - YES "LBR" - NO)",
         "Their contents are updated every time they are read.",
-        "",
+        "List contents of other archives (tar, 7z, RAR, CAB, ISO) - YES",
         "You will not be given the opportunity to view the file names as they are read.",
         "",
         "You have drives 'A' through 'E'",
@@ -269,6 +269,7 @@ TEST_F(InformationTest, FirstPageSentencesOfTheOtherSettings) {
     options.alwaysUpdateArchiveContents = false;
     options.showFilesWhileReading = true;
     options.loadCatalogAtStartup = false;
+    options.listOtherArchiveContents = false;
     shell.catalogChanged = true;
     script({KeyEsc});
     std::vector<std::string> page;
@@ -281,6 +282,7 @@ TEST_F(InformationTest, FirstPageSentencesOfTheOtherSettings) {
     EXPECT_EQ(page[4], "Direct Video writes are not done and snow may be prevented.");
     EXPECT_EQ(page[6], "Hidden Subdirectories are not shown and Hidden Files are shown.");
     EXPECT_EQ(page[9], "Their contents are updated only if the date or size changes.");
+    EXPECT_EQ(page[10], "List contents of other archives (tar, 7z, RAR, CAB, ISO) - NO");
     EXPECT_EQ(page[11],
               "You will be given the opportunity to view the file names as they are read.");
     EXPECT_EQ(page[14], "You have modified VELK.CAT");

@@ -77,7 +77,11 @@ TEST_F(OptionsMenuTest, ArchiveFollowUpsOnlyWhenSomeKindIsListed) {
     struct Case {
         const char* answers;
         bool followUps;
-    } cases[] = {{"NNNNNN", false}, {"NNNNNY", true}, {"YNNNNN", true}, {"YYYYYY", true}};
+    } cases[] = {{"NNNNNNN", false},
+                 {"NNNNNYN", true},
+                 {"YNNNNNN", true},
+                 {"NNNNNNY", true},
+                 {"YYYYYYY", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
         screens.clear();
@@ -89,10 +93,11 @@ TEST_F(OptionsMenuTest, ArchiveFollowUpsOnlyWhenSomeKindIsListed) {
         script({KeyEsc, 'N'});
         runOptions(shellHooks);
         EXPECT_TRUE(term().keys.empty());
-        const bool* listed[] = {&options.listZipContents, &options.listArcContents,
-                                &options.listPakContents, &options.listZooContents,
-                                &options.listLzhContents, &options.listLbrContents};
-        for (int i = 0; i < 6; ++i)
+        const bool* listed[] = {&options.listZipContents,         &options.listArcContents,
+                                &options.listPakContents,         &options.listZooContents,
+                                &options.listLzhContents,         &options.listLbrContents,
+                                &options.listOtherArchiveContents};
+        for (int i = 0; i < 7; ++i)
             EXPECT_EQ(*listed[i], c.answers[i] == 'Y') << i;
         EXPECT_EQ(options.alwaysUpdateArchiveContents, !c.followUps);
         EXPECT_EQ(options.readArchiveDescriptions, c.followUps);
@@ -104,6 +109,8 @@ TEST_F(OptionsMenuTest, ArchiveFollowUpsOnlyWhenSomeKindIsListed) {
     for (const char* kind : kinds)
         EXPECT_TRUE(everShown("Do you want to list the contents of ." + std::string(kind) +
                               " files in the catalog? "));
+    EXPECT_TRUE(
+        everShown("Do you want to list contents of other archives (tar, 7z, RAR, CAB, ISO)? "));
     EXPECT_TRUE(everShown("Do you want to read descriptions from inside these files? "));
 }
 

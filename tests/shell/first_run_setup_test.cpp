@@ -103,7 +103,7 @@ TEST_F(FirstRunSetupTest, MissingFileEscRunsTheSetupAndWritesTheDefaultFile) {
         "25",       "113",        "56",          "40",      "79",    "30",         "23",   "207",
         "30",       "63",         "30",          "113",     "200",   "5",          "500",  "200",
         "FALSE",    "TRUE",       "FALSE",       "FALSE",   "TRUE",  "TRUE",       "TRUE", "TRUE",
-        "TRUE",     "TRUE",       "TRUE",        "FALSE",   "FALSE", "FALSE"};
+        "TRUE",     "TRUE",       "TRUE",        "FALSE",   "FALSE", "FALSE",      "TRUE"};
     EXPECT_EQ(fileLines(folder / "VELK.OPT"), expected);
 }
 
@@ -128,7 +128,7 @@ TEST_F(FirstRunSetupTest, VgaConfirmedGivesThe50LineFileWithTheThirdColours) {
                                          "FALSE",    "TRUE",       "TRUE",
                                          "TRUE",     "TRUE",       "TRUE",
                                          "TRUE",     "TRUE",       "FALSE",
-                                         "FALSE",    "FALSE"};
+                                         "FALSE",    "FALSE",      "TRUE"};
     EXPECT_EQ(fileLines(folder / "VELK.OPT"), expected);
 }
 

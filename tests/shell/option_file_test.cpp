@@ -101,7 +101,7 @@ TEST_F(OptionFileTest, WrittenAndReadBackGivesTheSameRecord) {
     EXPECT_FALSE(options.listZooContents);
 }
 
-TEST_F(OptionFileTest, WritesThirtyEightLinesInTheirForms) {
+TEST_F(OptionFileTest, WritesThirtyNineLinesInTheirForms) {
     setDefaultOptions();
     options.graphicsDriver = -2;
     options.directVideo = true;
@@ -111,9 +111,40 @@ TEST_F(OptionFileTest, WritesThirtyEightLinesInTheirForms) {
         "25",       "7",          "15",          "135",     "112",   "9",          "1",    "143",
         "15",       "112",        "7",           "7",       "200",   "5",          "500",  "200",
         "FALSE",    "TRUE",       "FALSE",       "FALSE",   "TRUE",  "TRUE",       "TRUE", "TRUE",
-        "TRUE",     "TRUE",       "TRUE",        "FALSE",   "FALSE", "FALSE"};
+        "TRUE",     "TRUE",       "TRUE",        "FALSE",   "FALSE", "FALSE",      "TRUE"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(formatOptionFile().find('\n'), formatOptionFile().find("\r\n") + 1);
+}
+
+// The line for today's archives came after the others: a file without it lists them.
+TEST_F(OptionFileTest, OtherArchivesLineIsReadAsWrittenAndOnWhenAbsent) {
+    std::vector<std::string> lines = splitLines(optionFileText(TestOptionFile{}), "\r\n");
+    ASSERT_EQ(lines.size(), 38u);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool listed;
+    } cases[] = {
+        {"no line 39", joinLines(lines), true},
+        {"no line 39, LF ends", joinLines(lines, "\n"), true},
+        {"no line end after line 38", joinLines(lines).substr(0, joinLines(lines).size() - 2),
+         true},
+        {"line 39 FALSE", joinLines(lines) + "FALSE\r\n", false},
+        {"line 39 TRUE", joinLines(lines) + "TRUE\r\n", true},
+        {"line 39 empty", joinLines(lines) + "\r\n", false},
+    };
+    for (const Case& c : cases) {
+        options.listOtherArchiveContents = !c.listed;
+        ASSERT_TRUE(parse(c.text)) << c.what;
+        EXPECT_EQ(options.listOtherArchiveContents, c.listed) << c.what;
+        EXPECT_EQ(options.loadCatalogAtStartup, lines[37] == "TRUE") << c.what;
+    }
+    setDefaultOptions();
+    options.listOtherArchiveContents = false;
+    std::string written = formatOptionFile();
+    ASSERT_TRUE(parse(written));
+    EXPECT_FALSE(options.listOtherArchiveContents);
+    EXPECT_EQ(formatOptionFile(), written);
 }
 
 TEST_F(OptionFileTest, FileEndingAfterLine9GivesZerosAndFalse) {

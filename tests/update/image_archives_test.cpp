@@ -48,4 +48,42 @@ TEST(ImageArchives, AZipInsideAFloppyImageListsItsMembers) {
     platform().drives->reset();
 }
 
+// Today's archives on a CD image are known by their Rock Ridge names and read in place too.
+TEST(ImageArchives, ATarGzAndA7zOnACdImageListTheirMembers) {
+    if (!toolsInstalled({"genisoimage", "tar", "gzip", "7z"}))
+        GTEST_SKIP() << "genisoimage, tar, gzip or 7z are not installed";
+    installTestPlatform();
+    TempTree tree;
+    tree.file("cd/src/main.cpp", 11);
+    tree.file("cd/guide.txt", 22);
+    std::string failure;
+    ASSERT_TRUE(runTool("cd " + shellQuoted(tree.path("cd")) +
+                            " && tar -czf back.tar.gz src && 7z a -bd -bso0 pack.7z guide.txt && "
+                            "rm -r src guide.txt && genisoimage -quiet -R -o ../a.iso .",
+                        &failure))
+        << failure;
+    std::ofstream(tree.path("VELK.DRV")) << "A: a.iso\n";
+    shell.optionFileName = tree.path("VELK.OPT");
+    platform().drives = &mappedDrives();
+    platform().drives->reset();
+
+    std::vector<DirEntry> entries;
+    listDirectory('A', "\\", entries);
+    const ScanPosition root{'A', "\\"};
+    std::string members;
+    for (const DirEntry& e : entries) {
+        if (e.attributes & AttrDirectory)
+            continue;
+        FileRec* file = makeFile(e.name.view(), e.size, e.dateTime);
+        EXPECT_TRUE(readArchiveOnDrive(*file, root, e.longName)) << e.longName;
+        for (FileRec* m = file->firstMember; m; m = m->next)
+            members += e.longName + ":" + std::string(trimmedRight(m->name.view())) + " " +
+                       std::to_string(m->size) + ";";
+        freeFile(file);
+    }
+    // PACK.7Z is its own name: it has no long name, and its catalogue name shows its kind.
+    EXPECT_EQ(members, "back.tar.gz:MAIN.CPP 11;:GUIDE.TXT 22;");
+    platform().drives->reset();
+}
+
 } // namespace velkor

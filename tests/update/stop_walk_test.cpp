@@ -1,5 +1,6 @@
 // Esc while a big drive is read stops the walk when the user agrees: what was read is merged,
 // and the directories not reached keep what the catalogue holds.
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <set>
@@ -106,6 +107,56 @@ TEST_F(StopWalkTest, EscOnATreeOf5000DirectoriesStopsTheWalkAndKeepsWhatWasNotRe
     }
     EXPECT_EQ(kept, 5001u - drives.listed.size());
     EXPECT_TRUE(allUnchanged());
+}
+
+// Esc while a compressed tar is unpacked asks the same question; Y ends the reading there and
+// then the walk. A stored archive stopped so keeps what the catalogue holds for it.
+TEST_F(StopWalkTest, EscWhileACompressedTarIsUnpackedStopsItAndTheWalk) {
+    if (std::system("command -v tar >/dev/null && command -v gzip >/dev/null") != 0)
+        GTEST_SKIP() << "tar and gzip are not installed";
+    tree.file("a/first.txt", 1);
+    tree.file("b/f.txt", 1);
+    auto makeArchive = [&](const char* noiseBytes) {
+        std::string command = "cd '" + tree.root() + "/a' && head -c " + noiseBytes +
+                              " /dev/urandom > noise && tar -czf back.tar.gz first.txt noise && "
+                              "rm noise";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    makeArchive("300000");
+    run();
+    VolumeRec* v = volume("WORK");
+    ASSERT_TRUE(v);
+    const SubdirRec* a = subdir(v, "\\A\\");
+    ASSERT_TRUE(a);
+    const FileRec* archive = a->firstFile;
+    ASSERT_TRUE(archive && archive->firstMember) << "the archive was not read";
+    const PackedDateTime storedDate = archive->dateTime;
+    const std::int32_t storedSize = archive->size;
+
+    // Bigger now, and Esc typed as its directory is listed; with the questions about each
+    // directory, and without.
+    makeArchive("3000000");
+    tree.file("b/g.txt", 1);
+    for (const char* askEach : {"N", "Y"}) {
+        SCOPED_TRACE(std::string("asked about each directory: ") + askEach);
+        drives.listed.clear();
+        drives.escAt = drives.listings + 2; // the root, then \\A\\ (b is read last)
+        drives.keys = {KeyEsc};
+        rules.clear();
+        on("Stop reading this drive", {"Y"});
+        on("Will there be any more", {askEach});
+        run();
+        EXPECT_EQ(answered("Stop reading this drive"), 1);
+        EXPECT_EQ(drives.listed.count("\\B\\"), 0u) << "the walk went on";
+        v = volume("WORK");
+        a = subdir(v, "\\A\\");
+        ASSERT_TRUE(a && a->firstFile);
+        archive = a->firstFile->firstMember ? a->firstFile : a->firstFile->next;
+        ASSERT_TRUE(archive);
+        EXPECT_EQ(archive->dateTime, storedDate);
+        EXPECT_EQ(archive->size, storedSize);
+        EXPECT_EQ(files(subdir(v, "\\B\\")), (std::vector<std::string>{"F.TXT 1"}));
+    }
 }
 
 TEST_F(StopWalkTest, NAtTheStopQuestionReadsOnAndOtherKeysDoNothing) {
