@@ -10,7 +10,7 @@ namespace velkor {
 inline constexpr char32_t WideRest = 0xFFFFFFFF;
 
 // One character cell: a code page 437 character and a PC text attribute. A long name's
-// character that CP437 lacks keeps a stand-in in ch and itself in unicode, for a terminal
+// character that CP437 lacks keeps its CP437 substitute in ch and itself in unicode, for a terminal
 // that shows Unicode; a wide one takes a second cell, marked WideRest.
 struct Cell {
     std::uint8_t ch = ' ';

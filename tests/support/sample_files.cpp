@@ -44,10 +44,10 @@ void writeMembers(TempTree& tree) {
         c = letters[random() % letters.size()];
     tree.write("src/SKEW.TXT", skew);
     tree.write("src/TINY.DAT", std::string(40, 'X') + "\n");
-    std::string stub =
-        "MZ" + std::string(62, '\0') + "FAKE SFX STUB for cataloguer tests - not executable\r\n$";
-    stub.resize(1024, '\0');
-    tree.write("stub.bin", stub);
+    std::string sfxHead =
+        "MZ" + std::string(62, '\0') + "FAKE SFX HEAD for cataloguer tests - not executable\r\n$";
+    sfxHead.resize(1024, '\0');
+    tree.write("sfxhead.bin", sfxHead);
     // The floppy with attributes has files of its own.
     const char* const attributeFiles[][2] = {
         {"HIDDEN.TXT", "hidden file\r\n"},
@@ -99,7 +99,7 @@ zipnote -w "$OUT/comment.zip" <../notes
 zip -q -X - README.TXT HELLO.C | cat >"$OUT/stream_pipe.zip"
 cat HELLO.C | zip -q -fz- - - | cat >"$OUT/stream_stdin.zip"
 cat HELLO.C | zip -q - - | cat >"$OUT/stream_stdin_zip64.zip"
-cat ../stub.bin "$OUT/normal.zip" >"$OUT/sfx_unadjusted.zip"
+cat ../sfxhead.bin "$OUT/normal.zip" >"$OUT/sfx_unadjusted.zip"
 cp "$OUT/sfx_unadjusted.zip" "$OUT/sfx_adjusted.zip"; zip -q -A "$OUT/sfx_adjusted.zip"
 zip -q -X -P secret "$OUT/encrypted.zip" README.TXT HELLO.C
 )"},
