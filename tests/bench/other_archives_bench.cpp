@@ -28,20 +28,27 @@ bool shell(const std::string& command) {
 
 // The archives, made once: a tree of 10,000 files of 100 KB (1 GB) as a plain tar and a
 // stored 7z, and 256 MB of text (random bytes in base64, which packs to about three
-// quarters) in 64 files as .tar.gz and .tar.zst.
+// quarters) in 64 files as .tar.gz and .tar.zst. With VELKOR_BENCH_SMALL set (CI's one quick
+// run of every benchmark) a hundredth of the files and a thousandth of the bytes.
 struct Archives {
     TempTree folder;
     bool made = false;
     Archives() {
+        const bool small = std::getenv("VELKOR_BENCH_SMALL") != nullptr;
+        const std::string folders = small ? "10" : "100";
+        const std::string files = small ? "10" : "100";
+        const std::string fileBytes = small ? "1024" : "102400";
+        const std::string texts = small ? "4" : "64";
+        const std::string textBytes = small ? "65536" : "4194304";
         std::string root = folder.root();
-        made = shell(
-            "cd '" + root +
-            "' && mkdir t && cd t && for d in $(seq 100); do mkdir $d; "
-            "for f in $(seq 100); do head -c 102400 /dev/urandom > $d/$f.dat; done; "
-            "done && tar -cf ../big.tar . && 7z a -bd -mx=0 ../big.7z . && cd .. && "
-            "rm -rf t && mkdir r && for f in $(seq 64); do base64 /dev/urandom | head -c "
-            "4194304 > r/$f.txt; done && tar -czf c.tar.gz r && tar --zstd -cf c.tar.zst r && "
-            "rm -rf r");
+        made = shell("cd '" + root + "' && mkdir t && cd t && for d in $(seq " + folders +
+                     "); do mkdir $d; for f in $(seq " + files + "); do head -c " + fileBytes +
+                     " /dev/urandom > $d/$f.dat; done; done && tar -cf ../big.tar . && "
+                     "7z a -bd -mx=0 ../big.7z . && cd .. && rm -rf t && mkdir r && "
+                     "for f in $(seq " +
+                     texts + "); do base64 /dev/urandom | head -c " + textBytes +
+                     " > r/$f.txt; done && tar -czf c.tar.gz r && "
+                     "tar --zstd -cf c.tar.zst r && rm -rf r");
     }
     std::string path(const char* name) const { return folder.root() + "/" + name; }
 };
