@@ -5,7 +5,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <regex>
+#include <algorithm>
+#include <string>
 
 #include "platform/disk_identity.h"
 #include "platform/drives/drive_mounts.h"
@@ -66,7 +67,13 @@ TEST_F(DiskIdentityTest, CdCreationDateAndVolumeIdentifier) {
         << failure;
     ImageDrive drive(iso);
     const std::string identity = drive.diskIdentity();
-    EXPECT_TRUE(std::regex_match(identity, std::regex("ISO 20[0-9]{14} MY_CD"))) << identity;
+    // "ISO ", the creation date as 16 digits of this century, " MY_CD".
+    ASSERT_EQ(identity.size(), 26u) << identity;
+    EXPECT_EQ(identity.substr(0, 6), "ISO 20") << identity;
+    EXPECT_EQ(identity.substr(20), " MY_CD") << identity;
+    EXPECT_TRUE(std::all_of(identity.begin() + 6, identity.begin() + 20, [](char c) {
+        return c >= '0' && c <= '9';
+    })) << identity;
 }
 
 TEST_F(DiskIdentityTest, ABootSectorWithoutAnExtendedRecordHasNoSerial) {
