@@ -21,6 +21,7 @@
 #include "update/merge.h"
 #include "update/read_directory.h"
 #include "update/subdir_index.h"
+#include "update/subdir_moves.h"
 
 namespace velkor {
 
@@ -55,13 +56,16 @@ struct ReadAheadStop {
     ~ReadAheadStop() { stopReadAhead(); }
 };
 
-void endPass(const std::unordered_set<std::string>& unread, const DirectoryDisplay& display) {
+void endPass(const std::unordered_set<std::string>& unread, const SubdirIndex& subdirs,
+             const DirectoryDisplay& display) {
     SubdirRec* first = catalog.currentVolume->firstSubdir;
     first->state = Unchanged;
     SubdirRec* previous = first;
     for (SubdirRec* s = first->next; s;) {
         SubdirRec* next = s->next;
-        if (s->state != Deleted || keptUnread(fullPath(*s), unread)) {
+        const bool gone =
+            s->state == Deleted && (subdirs.vanished.count(s) || !keptUnread(fullPath(*s), unread));
+        if (!gone) {
             s->state = Unchanged;
             previous = s;
         } else {
@@ -139,8 +143,10 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
             longNames.subdirs.erase(path);
             continue;
         }
+        const std::size_t listedFrom = pending.size();
         switch (readDirectory(position, fresh, pending, &longNames)) {
         case DirectoryRead::Read:
+            followMovedSubdirs(path, pending, listedFrom, longNames, subdirs);
             mergeDirectory(path, fresh, subdirs, readMembers, &longNames);
             if (options.showFilesWhileReading)
                 display();
@@ -166,7 +172,7 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
     }
     stopReadAhead();
     catalog.currentVolume = volume;
-    endPass(unread, display);
+    endPass(unread, subdirs, display);
 }
 
 } // namespace velkor

@@ -284,7 +284,9 @@ void mergeDirectory(const std::string& path, FileTable& table, SubdirIndex& subd
     for (int i = 1; i <= n; ++i)
         table[i]->next = i < n ? table[i + 1] : nullptr;
     mergeChains(subdir->firstFile, n ? table[1] : nullptr, *subdir, readMembers);
-    table.clear(); // its records now belong to the chain or were freed
+    if (subdirs.moved.count(subdir))
+        subdir->state = Modified; // renamed to the short name its long name has now
+    table.clear();                // its records now belong to the chain or were freed
     catalog.currentSubdir = subdir;
 }
 

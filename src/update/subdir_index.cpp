@@ -1,6 +1,8 @@
 // A path index over one volume's subdirectories, kept up to date by the merge.
 #include "update/subdir_index.h"
 
+#include <vector>
+
 #include "catalog/catalog.h"
 
 namespace velkor {
@@ -19,15 +21,27 @@ void ensureBuilt(SubdirIndex& index) {
 
 } // namespace
 
+std::string parentPath(std::string_view path) {
+    if (path.size() < 2 || path.back() != '\\')
+        return {};
+    std::size_t at = path.rfind('\\', path.size() - 2);
+    return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+}
+
 void buildSubdirIndex(SubdirIndex& index) {
     index.byPath.clear();
+    index.children.clear();
     index.volume = catalog.currentVolume;
     index.first = index.last = nullptr;
     if (!index.volume)
         return;
     index.first = index.volume->firstSubdir;
     for (SubdirRec* s = index.first; s; s = s->next) {
-        index.byPath.emplace(fullPath(*s), s); // keeps the first of equal paths
+        std::string path = fullPath(*s);
+        if (std::string parent = parentPath(path); !parent.empty())
+            index.children[parent].push_back(s);
+        if (!index.vanished.count(s))
+            index.byPath.emplace(std::move(path), s); // keeps the first of equal paths
         index.last = s;
     }
 }
@@ -47,7 +61,10 @@ SubdirRec* lastSubdir(SubdirIndex& index) {
 
 void subdirAppended(SubdirIndex& index, SubdirRec* subdir) {
     ensureBuilt(index);
-    index.byPath.emplace(fullPath(*subdir), subdir);
+    std::string path = fullPath(*subdir);
+    if (std::string parent = parentPath(path); !parent.empty())
+        index.children[parent].push_back(subdir);
+    index.byPath.emplace(std::move(path), subdir);
     index.last = subdir;
 }
 
@@ -56,7 +73,12 @@ void subdirRenamed(SubdirIndex& index, SubdirRec* subdir, std::string_view oldPa
     auto it = index.byPath.find(std::string(oldPath));
     if (it != index.byPath.end() && it->second == subdir)
         index.byPath.erase(it);
-    index.byPath.emplace(fullPath(*subdir), subdir);
+    if (auto was = index.children.find(parentPath(oldPath)); was != index.children.end())
+        std::erase(was->second, subdir);
+    std::string path = fullPath(*subdir);
+    if (std::string parent = parentPath(path); !parent.empty())
+        index.children[parent].push_back(subdir);
+    index.byPath.emplace(std::move(path), subdir);
 }
 
 } // namespace velkor

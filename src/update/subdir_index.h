@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace velkor {
 
@@ -18,10 +20,22 @@ struct SubdirIndex {
     SubdirRec* first = nullptr;
     SubdirRec* last = nullptr;
     std::unordered_map<std::string, SubdirRec*> byPath;
+    // Every record of the chain by the path of its parent ("\\" for "\\DOS\\").
+    std::unordered_map<std::string, std::vector<SubdirRec*>> children;
+    // Stored subdirectories whose long name left their parent while another took their
+    // path: no path finds them, and the end of the walk removes them whatever it read.
+    std::unordered_set<const SubdirRec*> vanished;
+    // Stored subdirectories given the short name their long name has now.
+    std::unordered_set<const SubdirRec*> moved;
 };
 
+// The path of the directory holding the one at path ("\\DOS\\" for "\\DOS\\BIN\\"); empty for
+// the root and for what is no path.
+std::string parentPath(std::string_view path);
+
 // Indexes the subdirectory chain of currentVolume: for each full path, the first record of
-// that path in chain order; and the chain's last record.
+// that path in chain order (none that vanished); the records by parent; and the chain's last
+// record.
 void buildSubdirIndex(SubdirIndex& index);
 
 // The first subdirectory of currentVolume whose full path is path, or none; the same record
