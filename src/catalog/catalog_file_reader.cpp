@@ -5,6 +5,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
+#include "catalog/catalog_file_start.h"
 #include "catalog/catalog_file_stream.h"
 #include "catalog/extension_records.h"
 #include "catalog/record_operations.h"
@@ -297,54 +298,38 @@ CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
                                 const std::function<void()>& replace) {
     CatalogInput& in = inputFrom(fd);
     ReadPosition at{&progress};
-    std::uint8_t tag;
-    if (!in.getByte(tag)) {
-        if (in.readFailed)
-            return CatalogFileRead::Unreadable; // nothing known of the file: nothing replaced
-        replace();                              // an empty file is an empty catalogue
-        return CatalogFileRead::Empty;
-    }
-    if (tag != 'V')
-        return CatalogFileRead::NotCatalog;
     // The first volume, with its own description, keywords and extensions, is held outside the
-    // catalogue until the record after them shows whether this is a catalogue file. Only
-    // then does the old catalogue go, so that the two are never held at once.
-    VolumeRec* first = readVolumeFields(in);
-    if (!first) {
-        if (in.readFailed)
-            return CatalogFileRead::Unreadable;
-        replace(); // cut short inside its first record: a catalogue that holds nothing
-        return CatalogFileRead::Truncated;
-    }
-    at.describes(*first);
-    bool more = false;
-    bool partial = false;
-    bool damaged = false; // a damaged extension so early says this is no catalogue
-    while ((more = in.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
-        if (tag == ExtensionTag) {
-            ExtensionRead read = readExtension(in, at.owner);
-            damaged = read == ExtensionRead::Damaged;
-            partial = read == ExtensionRead::CutShort;
-            if (damaged || partial)
-                break;
-        } else if (!readRecord(in, at, tag)) {
-            partial = true;
-            break;
-        }
-    }
-    if (in.readFailed) {
-        freeUnattachedVolume(first);
-        return CatalogFileRead::Unreadable;
-    }
-    if (damaged || (more && !partial && tag != 'S')) {
-        freeUnattachedVolume(first);
-        return CatalogFileRead::NotCatalog;
+    // catalogue until the file shows that it is a catalogue file. Only then does the old
+    // catalogue go, so that the two are never held at once.
+    VolumeRec* first = nullptr;
+    CatalogStart start = readCatalogStart(
+        in, {.volume =
+                 [&] {
+                     first = readVolumeFields(in);
+                     if (first)
+                         at.describes(*first);
+                     return first != nullptr;
+                 },
+             .ownRecord = [&](std::uint8_t tag) { return readRecord(in, at, tag); },
+             .extension = [&] { return readExtension(in, at.owner); }});
+    switch (start) {
+    case CatalogStart::Empty:
+        replace(); // an empty file is an empty catalogue
+        return CatalogFileRead::Empty;
+    case CatalogStart::ReadError:
+    case CatalogStart::NotCatalog:
+        if (first)
+            freeUnattachedVolume(first);
+        return start == CatalogStart::ReadError ? CatalogFileRead::Unreadable
+                                                : CatalogFileRead::NotCatalog;
+    case CatalogStart::CutShort:
+    case CatalogStart::Catalog:
+        break;
     }
     replace();
-    attachVolume(at, first);
-    bool whole = !partial;
-    if (more && whole)
-        whole = readRecord(in, at, tag) && readRemainingRecords(in, at);
+    if (first)
+        attachVolume(at, first); // none when the file ended inside its record
+    bool whole = start == CatalogStart::Catalog && readRemainingRecords(in, at);
     finishVolume(at);
     if (in.readFailed)
         return CatalogFileRead::ReadInPart;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "catalog/catalog_file_start.h"
 #include "catalog/catalog_file_stream.h"
 #include "catalog/extension_records.h"
 #include "catalog/long_name_store.h"
@@ -64,37 +65,31 @@ class Scan {
     }
 
     CatalogScan run() {
-        std::uint8_t tag;
-        if (!in_.getByte(tag))
-            return in_.readFailed ? CatalogScan::ReadError : CatalogScan::Empty;
-        if (tag != 'V')
+        // The first volume is told only once the file shows that it is a catalogue file.
+        CatalogStart start =
+            readCatalogStart(in_, {.volume = [&] { return readVolume(); },
+                                   .ownRecord = [&](std::uint8_t tag) { return readRecord(tag); },
+                                   .extension =
+                                       [&] {
+                                           extended_[described_] = true;
+                                           return readExtension(in_, owner());
+                                       }});
+        switch (start) {
+        case CatalogStart::Catalog:
+            break;
+        case CatalogStart::Empty:
+            return CatalogScan::Empty;
+        case CatalogStart::NotCatalog:
             return CatalogScan::NotCatalog;
-        if (!readVolume())
+        case CatalogStart::CutShort:
             return ended();
-        // The first volume is told only once the record after its own "D" and "T" shows
-        // that this is a catalogue file.
-        bool more = false;
-        while ((more = in_.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
-            if (tag == ExtensionTag) {
-                extended_[described_] = true;
-                ExtensionRead read = readExtension(in_, owner());
-                if (read == ExtensionRead::Damaged) // so early: no catalogue
-                    return in_.readFailed ? CatalogScan::ReadError : CatalogScan::NotCatalog;
-                if (read == ExtensionRead::CutShort)
-                    return ended();
-            } else if (!readRecord(tag)) {
-                return ended();
-            }
-        }
-        if (in_.readFailed)
+        case CatalogStart::ReadError:
             return CatalogScan::ReadError;
-        if (more && tag != 'S')
-            return CatalogScan::NotCatalog;
-        while (more) {
+        }
+        std::uint8_t tag;
+        while (in_.getByte(tag))
             if (!readRecord(tag))
                 return ended();
-            more = in_.getByte(tag);
-        }
         tellPending();
         finishVolume();
         return in_.readFailed ? CatalogScan::ReadError : CatalogScan::Read;

@@ -62,6 +62,9 @@ struct CatalogInput {
         b = buffer[next++];
         return true;
     }
+    // Gives back the byte just got: only right after a getByte that returned true, whose
+    // byte is then still in the buffer.
+    void ungetByte() { --next; }
     bool getInt32(std::uint32_t& v) {
         if (!ensure(4))
             return false;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_file_start.h"
 #include "catalog/catalog_file_stream.h"
 #include "catalog/chain_order.h"
 #include "catalog/extension_records.h"
@@ -90,33 +91,26 @@ CatalogFileRead readCatalogVolumeNames(int fd, std::vector<std::string>& names) 
     names.clear();
     CatalogInput& in = inputAt(fd);
     ScanPosition at;
-    std::uint8_t tag;
-    if (!in.getByte(tag))
-        return in.readFailed ? CatalogFileRead::Unreadable : CatalogFileRead::Empty;
-    if (tag != 'V')
-        return CatalogFileRead::NotCatalog;
-    bool whole = passRecord(in, at, tag, names);
-    bool more = false;
-    // The first volume's own records, then a subdirectory or the end: as readCatalogFile tests,
-    // a damaged extension record among them saying it is no catalogue.
-    bool damaged = false;
-    while (whole && (more = in.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
-        if (tag != ExtensionTag) {
-            whole = passRecord(in, at, tag, names);
-            continue;
-        }
-        ExtensionRead read = readExtension(in, ExtensionOwner{});
-        damaged = read == ExtensionRead::Damaged;
-        whole = read != ExtensionRead::CutShort;
-        if (damaged)
-            break;
-    }
-    if (damaged || (whole && more && tag != 'S')) {
+    CatalogStart start = readCatalogStart(
+        in, {.volume = [&] { return passRecord(in, at, 'V', names); },
+             .ownRecord = [&](std::uint8_t tag) { return passRecord(in, at, tag, names); },
+             .extension = [&] { return readExtension(in, ExtensionOwner{}); }});
+    switch (start) {
+    case CatalogStart::Catalog:
+        break;
+    case CatalogStart::Empty:
+        return CatalogFileRead::Empty;
+    case CatalogStart::CutShort:
+        return CatalogFileRead::Truncated;
+    case CatalogStart::NotCatalog:
         names.clear();
-        return in.readFailed ? CatalogFileRead::Unreadable : CatalogFileRead::NotCatalog;
+        return CatalogFileRead::NotCatalog;
+    case CatalogStart::ReadError:
+        names.clear();
+        return CatalogFileRead::Unreadable;
     }
-    if (whole && more)
-        whole = passRecord(in, at, tag, names);
+    bool whole = true;
+    std::uint8_t tag;
     while (whole && in.getByte(tag))
         whole = passRecord(in, at, tag, names);
     if (in.readFailed) {
