@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_file_fields.h"
 #include "catalog/catalog_file_start.h"
 #include "catalog/catalog_file_stream.h"
 #include "catalog/chain_order.h"
@@ -24,51 +25,40 @@ struct ScanPosition {
     bool member = false;
 };
 
-bool skipText(CatalogInput& in) {
-    ShortString<255> text;
-    return in.getText(text);
-}
-
-bool skipBytes(CatalogInput& in, std::size_t n) {
-    std::uint8_t b;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!in.getByte(b))
-            return false;
-    return true;
-}
-
 // One record after its tag, passed over; a volume's name goes to names. False when the file
 // ended inside it.
 bool passRecord(CatalogInput& in, ScanPosition& at, std::uint8_t tag,
                 std::vector<std::string>& names) {
-    ShortString<255> text;
+    std::uint8_t kindByte;
     switch (tag) {
-    case 'V':
-        if (!in.getText(text) || !skipBytes(in, 12))
+    case 'V': {
+        VolumeRec volume;
+        if (!getVolumeFields(in, volume))
             return false;
-        names.push_back(padded<11>(text.view()).str());
+        names.push_back(volume.name.str());
         at = {true, false, false, false};
         return true;
+    }
     case 'S':
-        if (!skipText(in))
+        if (!in.skipText())
             return false;
         if (at.volume)
             at = {true, true, false, false};
         return true;
     case 'F':
-        if (!skipText(in) || !skipBytes(in, 8))
+        if (!getEntryFields(in, nullptr))
             return false;
         if (at.subdir)
             at = {true, true, true, false};
         return true;
     case 'A':
-        if ((!at.member && !skipBytes(in, 1)) || !skipText(in) || !skipBytes(in, 8))
+        if ((!at.member && !in.getByte(kindByte)) || !getEntryFields(in, nullptr))
             return false;
         at.member = at.file;
         return true;
     case 'D':
     case 'T':
-        return skipText(in);
+        return in.skipText();
     case ExtensionTag: // belongs to no record here; only its end matters
         return readExtension(in, ExtensionOwner{}) != ExtensionRead::CutShort;
     default:
@@ -78,10 +68,7 @@ bool passRecord(CatalogInput& in, ScanPosition& at, std::uint8_t tag,
 
 CatalogInput& inputAt(int fd) {
     static CatalogInput in; // 64 KB: kept off the stack
-    in.fd = fd;
-    in.readFailed = false;
-    in.atEnd = false;
-    in.next = in.filled = 0;
+    in.restart(fd);
     return in;
 }
 
