@@ -4,7 +4,9 @@
 #include <type_traits>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_file_fields.h"
 #include "catalog/catalog_file_records.h"
+#include "catalog/catalog_file_start.h"
 #include "catalog/catalog_file_stream.h"
 #include "catalog/extension_records.h"
 #include "catalog/record_operations.h"
@@ -58,14 +60,6 @@ void finishVolume(ReadPosition& at) {
     catalog.currentSubdir->state = Unchanged;
 }
 
-MemberKind memberKindFrom(std::uint8_t byte) {
-    // A member must never look like a file of a directory; an unknown kind becomes the
-    // kind of a member added by hand.
-    if (byte < ArcMember || byte > OtherArchiveMember)
-        return ArcMember;
-    return static_cast<MemberKind>(byte);
-}
-
 // The text cut into pieces of `width`, each padded with blanks to `width`, and each handed
 // to `add` in order; an empty text gives one blank piece.
 template <std::size_t Width, typename Add> void cutIntoPieces(std::string_view text, Add add) {
@@ -78,16 +72,11 @@ template <std::size_t Width, typename Add> void cutIntoPieces(std::string_view t
 // A volume record's fields into a new volume that is in no table yet; null when the file
 // ended inside the record.
 VolumeRec* readVolumeFields(CatalogInput& in) {
-    ShortString<255> name;
-    std::uint32_t used, free, updated;
-    if (!in.getText(name) || !in.getInt32(used) || !in.getInt32(free) || !in.getInt32(updated))
-        return nullptr;
     VolumeRec* volume = newVolumeRec();
-    volume->name = padded<11>(name.view());
-    volume->usedBytes = static_cast<std::int32_t>(used);
-    volume->freeBytes = static_cast<std::int32_t>(free);
-    volume->lastUpdated.value = updated;
-    return volume;
+    if (getVolumeFields(in, *volume))
+        return volume;
+    releaseRecord(volume);
+    return nullptr;
 }
 
 // Appends the volume to the VolumeTable as the one later records attach to. Its own
@@ -136,36 +125,16 @@ bool readSubdir(CatalogInput& in, ReadPosition& at) {
     return true;
 }
 
-// True when the name, date and size of a file or member record are all in the buffer;
-// false when the file ended inside them.
-bool entryFieldsBuffered(CatalogInput& in) {
-    return in.ensure(1) && in.ensure(1 + std::size_t{in.buffer[in.next]} + 8);
-}
-
-// Takes the buffered name, date and size into entry, or passes over them when entry is null.
-// The fields go straight from the buffer: a million files are read this way.
-void takeEntryFields(CatalogInput& in, FileRec* entry) {
-    const std::size_t n = in.buffer[in.next];
-    if (entry) {
-        const char* name = reinterpret_cast<const char*>(in.buffer + in.next + 1);
-        entry->name.assign(std::string_view(name, n < 12 ? n : 12));
-        entry->name.resize(12);
-        entry->dateTime.value = in.int32At(in.next + 1 + n);
-        entry->size = static_cast<std::int32_t>(in.int32At(in.next + 5 + n));
-    }
-    in.next += 1 + n + 8;
-}
-
 bool readFile(CatalogInput& in, ReadPosition& at) {
-    if (!entryFieldsBuffered(in))
-        return false;
     if (!at.subdir) {
-        takeEntryFields(in, nullptr);
         at.describesNothing();
-        return true;
+        return getEntryFields(in, nullptr);
     }
     FileRec* file = newFileRec();
-    takeEntryFields(in, file);
+    if (!getEntryFields(in, file)) {
+        releaseRecord(file);
+        return false;
+    }
     (at.file ? at.file->next : at.subdir->firstFile) = file;
     catalog.currentFile = file;
     at.file = file;
@@ -180,17 +149,17 @@ bool readMember(CatalogInput& in, ReadPosition& at) {
     std::uint8_t kindByte = 0;
     if (first && !in.getByte(kindByte))
         return false;
-    if (!entryFieldsBuffered(in))
-        return false;
     if (!at.file) {
-        takeEntryFields(in, nullptr);
         at.describesNothing();
-        return true;
+        return getEntryFields(in, nullptr);
+    }
+    FileRec* member = newFileRec();
+    if (!getEntryFields(in, member)) {
+        releaseRecord(member);
+        return false;
     }
     if (first)
         at.kind = memberKindFrom(kindByte);
-    FileRec* member = newFileRec();
-    takeEntryFields(in, member);
     member->memberKind = at.kind;
     (first ? at.file->firstMember : at.member->next) = member;
     catalog.currentMember = member;
@@ -260,10 +229,7 @@ bool readRecord(CatalogInput& in, ReadPosition& at, std::uint8_t tag) {
 // The stream over fd from its start. 64 KB: kept off the stack.
 CatalogInput& inputFrom(int fd) {
     static CatalogInput in;
-    in.fd = fd;
-    in.readFailed = false;
-    in.atEnd = false;
-    in.next = in.filled = 0;
+    in.restart(fd);
     return in;
 }
 
@@ -297,54 +263,38 @@ CatalogFileRead readCatalogFile(int fd, const CatalogFileProgress& progress,
                                 const std::function<void()>& replace) {
     CatalogInput& in = inputFrom(fd);
     ReadPosition at{&progress};
-    std::uint8_t tag;
-    if (!in.getByte(tag)) {
-        if (in.readFailed)
-            return CatalogFileRead::Unreadable; // nothing known of the file: nothing replaced
-        replace();                              // an empty file is an empty catalogue
-        return CatalogFileRead::Empty;
-    }
-    if (tag != 'V')
-        return CatalogFileRead::NotCatalog;
     // The first volume, with its own description, keywords and extensions, is held outside the
-    // catalogue until the record after them shows whether this is a catalogue file. Only
-    // then does the old catalogue go, so that the two are never held at once.
-    VolumeRec* first = readVolumeFields(in);
-    if (!first) {
-        if (in.readFailed)
-            return CatalogFileRead::Unreadable;
-        replace(); // cut short inside its first record: a catalogue that holds nothing
-        return CatalogFileRead::Truncated;
-    }
-    at.describes(*first);
-    bool more = false;
-    bool partial = false;
-    bool damaged = false; // a damaged extension so early says this is no catalogue
-    while ((more = in.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
-        if (tag == ExtensionTag) {
-            ExtensionRead read = readExtension(in, at.owner);
-            damaged = read == ExtensionRead::Damaged;
-            partial = read == ExtensionRead::CutShort;
-            if (damaged || partial)
-                break;
-        } else if (!readRecord(in, at, tag)) {
-            partial = true;
-            break;
-        }
-    }
-    if (in.readFailed) {
-        freeUnattachedVolume(first);
-        return CatalogFileRead::Unreadable;
-    }
-    if (damaged || (more && !partial && tag != 'S')) {
-        freeUnattachedVolume(first);
-        return CatalogFileRead::NotCatalog;
+    // catalogue until the file shows that it is a catalogue file. Only then does the old
+    // catalogue go, so that the two are never held at once.
+    VolumeRec* first = nullptr;
+    CatalogStart start = readCatalogStart(
+        in, {.volume =
+                 [&] {
+                     first = readVolumeFields(in);
+                     if (first)
+                         at.describes(*first);
+                     return first != nullptr;
+                 },
+             .ownRecord = [&](std::uint8_t tag) { return readRecord(in, at, tag); },
+             .extension = [&] { return readExtension(in, at.owner); }});
+    switch (start) {
+    case CatalogStart::Empty:
+        replace(); // an empty file is an empty catalogue
+        return CatalogFileRead::Empty;
+    case CatalogStart::ReadError:
+    case CatalogStart::NotCatalog:
+        if (first)
+            freeUnattachedVolume(first);
+        return start == CatalogStart::ReadError ? CatalogFileRead::Unreadable
+                                                : CatalogFileRead::NotCatalog;
+    case CatalogStart::CutShort:
+    case CatalogStart::Catalog:
+        break;
     }
     replace();
-    attachVolume(at, first);
-    bool whole = !partial;
-    if (more && whole)
-        whole = readRecord(in, at, tag) && readRemainingRecords(in, at);
+    if (first)
+        attachVolume(at, first); // none when the file ended inside its record
+    bool whole = start == CatalogStart::Catalog && readRemainingRecords(in, at);
     finishVolume(at);
     if (in.readFailed)
         return CatalogFileRead::ReadInPart;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "catalog/catalog_file_fields.h"
+#include "catalog/catalog_file_start.h"
 #include "catalog/catalog_file_stream.h"
 #include "catalog/extension_records.h"
 #include "catalog/long_name_store.h"
@@ -64,37 +66,31 @@ class Scan {
     }
 
     CatalogScan run() {
-        std::uint8_t tag;
-        if (!in_.getByte(tag))
-            return in_.readFailed ? CatalogScan::ReadError : CatalogScan::Empty;
-        if (tag != 'V')
+        // The first volume is told only once the file shows that it is a catalogue file.
+        CatalogStart start =
+            readCatalogStart(in_, {.volume = [&] { return readVolume(); },
+                                   .ownRecord = [&](std::uint8_t tag) { return readRecord(tag); },
+                                   .extension =
+                                       [&] {
+                                           extended_[described_] = true;
+                                           return readExtension(in_, owner());
+                                       }});
+        switch (start) {
+        case CatalogStart::Catalog:
+            break;
+        case CatalogStart::Empty:
+            return CatalogScan::Empty;
+        case CatalogStart::NotCatalog:
             return CatalogScan::NotCatalog;
-        if (!readVolume())
+        case CatalogStart::CutShort:
             return ended();
-        // The first volume is told only once the record after its own "D" and "T" shows
-        // that this is a catalogue file.
-        bool more = false;
-        while ((more = in_.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
-            if (tag == ExtensionTag) {
-                extended_[described_] = true;
-                ExtensionRead read = readExtension(in_, owner());
-                if (read == ExtensionRead::Damaged) // so early: no catalogue
-                    return in_.readFailed ? CatalogScan::ReadError : CatalogScan::NotCatalog;
-                if (read == ExtensionRead::CutShort)
-                    return ended();
-            } else if (!readRecord(tag)) {
-                return ended();
-            }
-        }
-        if (in_.readFailed)
+        case CatalogStart::ReadError:
             return CatalogScan::ReadError;
-        if (more && tag != 'S')
-            return CatalogScan::NotCatalog;
-        while (more) {
+        }
+        std::uint8_t tag;
+        while (in_.getByte(tag))
             if (!readRecord(tag))
                 return ended();
-            more = in_.getByte(tag);
-        }
         tellPending();
         finishVolume();
         return in_.readFailed ? CatalogScan::ReadError : CatalogScan::Read;
@@ -177,16 +173,10 @@ class Scan {
     }
 
     bool readVolume() {
-        ShortString<255> name;
-        std::uint32_t used, free, updated;
-        if (!in_.getText(name) || !in_.getInt32(used) || !in_.getInt32(free) ||
-            !in_.getInt32(updated))
+        VolumeRec read; // no space past 2 GB nor identity from the volume before
+        if (!getVolumeFields(in_, read))
             return false;
-        volume_ = VolumeRec{}; // no space past 2 GB nor identity from the volume before
-        volume_.name = padded<11>(name.view());
-        volume_.usedBytes = static_cast<std::int32_t>(used);
-        volume_.freeBytes = static_cast<std::int32_t>(free);
-        volume_.lastUpdated.value = updated;
+        volume_ = read;
         volumeChains_.clear(volume_.description, volume_.keywords);
         level_ = Volume;
         hadSubdir_ = false;
@@ -211,23 +201,8 @@ class Scan {
         return true;
     }
 
-    // Name, date and size straight from the buffer into entry.
-    bool readEntryFields(FileRec& entry) {
-        if (!in_.ensure(1) || !in_.ensure(1 + std::size_t{in_.buffer[in_.next]} + 8))
-            return false;
-        const std::size_t n = in_.buffer[in_.next];
-        const char* name = reinterpret_cast<const char*>(in_.buffer + in_.next + 1);
-        entry.name.assign(std::string_view(name, n < 12 ? n : 12));
-        entry.name.resize(12);
-        entry.dateTime.value = in_.int32At(in_.next + 1 + n);
-        entry.size = static_cast<std::int32_t>(in_.int32At(in_.next + 5 + n));
-        in_.next += 1 + n + 8;
-        return true;
-    }
-
     bool readFile() {
-        FileRec& entry = level_ >= Subdir ? file_ : skipped_;
-        if (!readEntryFields(entry))
+        if (!getEntryFields(in_, level_ >= Subdir ? &file_ : nullptr))
             return false;
         if (level_ < Subdir) {
             describe(Nothing);
@@ -246,17 +221,14 @@ class Scan {
         std::uint8_t kindByte = 0;
         if (first && !in_.getByte(kindByte))
             return false;
-        FileRec& entry = level_ >= File ? member_ : skipped_;
-        if (!readEntryFields(entry))
+        if (!getEntryFields(in_, level_ >= File ? &member_ : nullptr))
             return false;
         if (level_ < File) {
             describe(Nothing);
             return true;
         }
         if (first)
-            kind_ = kindByte < ArcMember || kindByte > LzhMember
-                        ? ArcMember
-                        : static_cast<MemberKind>(kindByte);
+            kind_ = memberKindFrom(kindByte);
         member_.memberKind = kind_;
         forgetExtensions(Member, &member_);
         memberChains_.clear(member_.description, member_.keywords);
@@ -265,17 +237,9 @@ class Scan {
         return true;
     }
 
-    // Passes over a text that nothing asks for.
-    bool skipText() {
-        if (!in_.ensure(1) || !in_.ensure(1 + std::size_t{in_.buffer[in_.next]}))
-            return false;
-        in_.next += 1 + std::size_t{in_.buffer[in_.next]};
-        return true;
-    }
-
     bool readDescription() {
         if (!wantsChains_)
-            return skipText();
+            return in_.skipText(); // nothing asks for it
         ShortString<255> text;
         if (!in_.getText(text))
             return false;
@@ -286,7 +250,7 @@ class Scan {
 
     bool readKeywords() {
         if (!wantsChains_)
-            return skipText();
+            return in_.skipText(); // nothing asks for it
         ShortString<255> text;
         if (!in_.getText(text))
             return false;
@@ -384,7 +348,6 @@ class Scan {
     PathTail tail_;
     FileRec& file_ = *newFileRec();
     FileRec& member_ = *newFileRec();
-    FileRec skipped_;
     Chains volumeChains_, subdirChains_, fileChains_, memberChains_;
     Level level_ = Nothing;   // the deepest level a record may attach below
     Level pending_ = Nothing; // the entry read and not yet told
@@ -400,7 +363,7 @@ class Scan {
 
 CatalogScan scanCatalogFile(int fd, CatalogEntries& entries) {
     auto in = std::make_unique<CatalogInput>();
-    in->fd = fd;
+    in->restart(fd);
     Scan scan(*in, entries);
     return scan.run();
 }

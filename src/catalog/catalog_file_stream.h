@@ -62,6 +62,9 @@ struct CatalogInput {
         b = buffer[next++];
         return true;
     }
+    // Gives back the byte just got: only right after a getByte that returned true, whose
+    // byte is then still in the buffer.
+    void ungetByte() { --next; }
     bool getInt32(std::uint32_t& v) {
         if (!ensure(4))
             return false;
@@ -69,8 +72,22 @@ struct CatalogInput {
         next += 4;
         return true;
     }
+    // Reads fd from its start, with nothing buffered.
+    void restart(int from) {
+        fd = from;
+        readFailed = false;
+        atEnd = false;
+        next = filled = 0;
+    }
     // A length byte and that many characters.
     bool getText(ShortString<255>& text);
+    // Passes over a length byte and that many characters.
+    bool skipText() {
+        if (!ensure(1) || !ensure(1 + std::size_t{buffer[next]}))
+            return false;
+        next += 1 + std::size_t{buffer[next]};
+        return true;
+    }
     // True when n bytes (at most the buffer's size) are buffered from next on, reading more
     // after the ones left when needed; false when the file ends (or a read fails) first.
     bool ensure(std::size_t n) { return filled - next >= n || fill(n); }

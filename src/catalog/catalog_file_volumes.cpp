@@ -5,6 +5,8 @@
 #include <unordered_set>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_file_fields.h"
+#include "catalog/catalog_file_start.h"
 #include "catalog/catalog_file_stream.h"
 #include "catalog/chain_order.h"
 #include "catalog/extension_records.h"
@@ -23,51 +25,40 @@ struct ScanPosition {
     bool member = false;
 };
 
-bool skipText(CatalogInput& in) {
-    ShortString<255> text;
-    return in.getText(text);
-}
-
-bool skipBytes(CatalogInput& in, std::size_t n) {
-    std::uint8_t b;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!in.getByte(b))
-            return false;
-    return true;
-}
-
 // One record after its tag, passed over; a volume's name goes to names. False when the file
 // ended inside it.
 bool passRecord(CatalogInput& in, ScanPosition& at, std::uint8_t tag,
                 std::vector<std::string>& names) {
-    ShortString<255> text;
+    std::uint8_t kindByte;
     switch (tag) {
-    case 'V':
-        if (!in.getText(text) || !skipBytes(in, 12))
+    case 'V': {
+        VolumeRec volume;
+        if (!getVolumeFields(in, volume))
             return false;
-        names.push_back(padded<11>(text.view()).str());
+        names.push_back(volume.name.str());
         at = {true, false, false, false};
         return true;
+    }
     case 'S':
-        if (!skipText(in))
+        if (!in.skipText())
             return false;
         if (at.volume)
             at = {true, true, false, false};
         return true;
     case 'F':
-        if (!skipText(in) || !skipBytes(in, 8))
+        if (!getEntryFields(in, nullptr))
             return false;
         if (at.subdir)
             at = {true, true, true, false};
         return true;
     case 'A':
-        if ((!at.member && !skipBytes(in, 1)) || !skipText(in) || !skipBytes(in, 8))
+        if ((!at.member && !in.getByte(kindByte)) || !getEntryFields(in, nullptr))
             return false;
         at.member = at.file;
         return true;
     case 'D':
     case 'T':
-        return skipText(in);
+        return in.skipText();
     case ExtensionTag: // belongs to no record here; only its end matters
         return readExtension(in, ExtensionOwner{}) != ExtensionRead::CutShort;
     default:
@@ -77,10 +68,7 @@ bool passRecord(CatalogInput& in, ScanPosition& at, std::uint8_t tag,
 
 CatalogInput& inputAt(int fd) {
     static CatalogInput in; // 64 KB: kept off the stack
-    in.fd = fd;
-    in.readFailed = false;
-    in.atEnd = false;
-    in.next = in.filled = 0;
+    in.restart(fd);
     return in;
 }
 
@@ -90,33 +78,26 @@ CatalogFileRead readCatalogVolumeNames(int fd, std::vector<std::string>& names) 
     names.clear();
     CatalogInput& in = inputAt(fd);
     ScanPosition at;
-    std::uint8_t tag;
-    if (!in.getByte(tag))
-        return in.readFailed ? CatalogFileRead::Unreadable : CatalogFileRead::Empty;
-    if (tag != 'V')
-        return CatalogFileRead::NotCatalog;
-    bool whole = passRecord(in, at, tag, names);
-    bool more = false;
-    // The first volume's own records, then a subdirectory or the end: as readCatalogFile tests,
-    // a damaged extension record among them saying it is no catalogue.
-    bool damaged = false;
-    while (whole && (more = in.getByte(tag)) && (tag == 'D' || tag == 'T' || tag == ExtensionTag)) {
-        if (tag != ExtensionTag) {
-            whole = passRecord(in, at, tag, names);
-            continue;
-        }
-        ExtensionRead read = readExtension(in, ExtensionOwner{});
-        damaged = read == ExtensionRead::Damaged;
-        whole = read != ExtensionRead::CutShort;
-        if (damaged)
-            break;
-    }
-    if (damaged || (whole && more && tag != 'S')) {
+    CatalogStart start = readCatalogStart(
+        in, {.volume = [&] { return passRecord(in, at, 'V', names); },
+             .ownRecord = [&](std::uint8_t tag) { return passRecord(in, at, tag, names); },
+             .extension = [&] { return readExtension(in, ExtensionOwner{}); }});
+    switch (start) {
+    case CatalogStart::Catalog:
+        break;
+    case CatalogStart::Empty:
+        return CatalogFileRead::Empty;
+    case CatalogStart::CutShort:
+        return CatalogFileRead::Truncated;
+    case CatalogStart::NotCatalog:
         names.clear();
-        return in.readFailed ? CatalogFileRead::Unreadable : CatalogFileRead::NotCatalog;
+        return CatalogFileRead::NotCatalog;
+    case CatalogStart::ReadError:
+        names.clear();
+        return CatalogFileRead::Unreadable;
     }
-    if (whole && more)
-        whole = passRecord(in, at, tag, names);
+    bool whole = true;
+    std::uint8_t tag;
     while (whole && in.getByte(tag))
         whole = passRecord(in, at, tag, names);
     if (in.readFailed) {

@@ -70,36 +70,48 @@ void writeToStandardError(std::string_view message) {
     std::fflush(stderr);
 }
 
+// Unsaved changes at an end where nobody can be asked: written to the recovery file at once,
+// and where they went told on standard error once the terminal is given back.
+struct KeptChanges {
+    bool unsaved = false;
+    bool kept = false;
+    std::string place;
+};
+
+KeptChanges keepUnsavedChanges() {
+    KeptChanges changes;
+    changes.unsaved = shell.catalogChanged && catalogHoldsVolumes();
+    changes.kept = changes.unsaved && writeRecoveryFile(&changes.place);
+    return changes;
+}
+
+void tellKeptChanges(const KeptChanges& changes) {
+    if (changes.kept)
+        writeToStandardError("unsaved changes were kept in " + changes.place);
+    else if (changes.unsaved)
+        writeToStandardError("the unsaved changes could not be written anywhere: they are lost");
+}
+
 // SIGTERM or SIGHUP, handled at a key read: the changes go to the recovery file, as there
 // is no one to ask, and the process ends by the signal.
 [[noreturn]] void endOnSignal(int sig) {
-    const bool unsaved = shell.catalogChanged && catalogHoldsVolumes();
-    std::string place;
-    const bool kept = unsaved && writeRecoveryFile(&place);
+    const KeptChanges changes = keepUnsavedChanges();
     if (platform().printer)
         platform().printer->abandon(); // a print command that waits goes with the program
     if (platform().terminal)
         platform().terminal->end();
-    if (kept)
-        writeToStandardError("unsaved changes were kept in " + place);
-    else if (unsaved)
-        writeToStandardError("the unsaved changes could not be written anywhere: they are lost");
+    tellKeptChanges(changes);
     endBySignal(sig);
 }
 
 // Leaving where nobody can be asked (the size notice): as an ending signal does, but with
 // the reason on standard error and exit code 1.
 [[noreturn]] void leaveOnRequest(const std::string& message) {
-    const bool unsaved = shell.catalogChanged && catalogHoldsVolumes();
-    std::string place;
-    const bool kept = unsaved && writeRecoveryFile(&place);
+    const KeptChanges changes = keepUnsavedChanges();
     if (platform().terminal)
         platform().terminal->end();
     writeToStandardError(message);
-    if (kept)
-        writeToStandardError("unsaved changes were kept in " + place);
-    else if (unsaved)
-        writeToStandardError("the unsaved changes could not be written anywhere: they are lost");
+    tellKeptChanges(changes);
     platform().environment->exitProcess(1);
     std::abort(); // exitProcess never returns
 }

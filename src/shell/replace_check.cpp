@@ -1,18 +1,15 @@
 // What a save looks at before it replaces a catalogue file, and the question it asks.
 #include "shell/replace_check.h"
 
-#include <cctype>
 #include <unistd.h>
 #include <vector>
 
-#include "base/keys.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_volumes.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/whole_file.h"
 #include "shell/options.h"
 #include "ui/frame.h"
-#include "ui/input.h"
 #include "ui/questions.h"
 #include "ui/sound.h"
 
@@ -86,24 +83,13 @@ std::string questionFor(const std::string& name, const Look& look) {
     return name + " holds " + std::to_string(look.missing) + volumes + " not in memory. Replace it";
 }
 
-// Y, N or, when offered, R.
-char answerOf(bool offerAdding) {
-    for (;;) {
-        int key = readWholeKey();
-        if (key < ExtendedKeyBase)
-            key = std::toupper(key);
-        if (key == 'Y' || key == 'N' || (offerAdding && key == 'R'))
-            return static_cast<char>(key);
-    }
-}
-
 char ask(const std::string& name, const Look& look) {
     const bool offerAdding = look.danger == Danger::NotInMemory && look.missing > 0;
     drawScreenFrame();
     if (offerAdding)
         showAtMiddle(2, "[Y]es  [N]o  [R]ead it and add this volume");
     showQuestion(shell.middleRow, questionFor(name, look));
-    return answerOf(offerAdding);
+    return readAnswer(offerAdding ? "YNR" : "YN");
 }
 
 // Reads the file and adds the volumes in memory to it; true when it was read.

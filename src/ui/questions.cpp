@@ -14,16 +14,19 @@
 
 namespace velkor {
 
-bool askYesNo() {
+char readAnswer(std::string_view letters) {
     for (;;) {
         int key = readWholeKey();
-        if (key < ExtendedKeyBase)
-            key = std::toupper(key);
-        if (key == 'Y')
-            return true;
-        if (key == 'N')
-            return false;
+        if (key < 0 || key >= ExtendedKeyBase)
+            continue;
+        key = std::toupper(key);
+        if (key != 0 && letters.find(static_cast<char>(key)) != std::string_view::npos)
+            return static_cast<char>(key);
     }
+}
+
+bool askYesNo() {
+    return readAnswer("YN") == 'Y';
 }
 
 void showQuestion(int row, std::string_view text) {

@@ -5,6 +5,8 @@
 
 namespace velkor {
 
+// Reads keys until one of the upper-case letters, typed in either case; that letter.
+char readAnswer(std::string_view letters);
 // Reads keys until Y or N in either case; true for Y.
 bool askYesNo();
 // Text + "? " centred on the row, then a blinking block in place of the cursor.
