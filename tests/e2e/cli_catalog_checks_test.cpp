@@ -61,12 +61,19 @@ TEST_F(CliCatalogChecksTest, AFileThatIsNoCatalogueIsRefusedAndNeverWritten) {
 
 namespace {
 
-// The catalogue without its records of the disk's used and free bytes, which change between
-// two updates of a folder on a disk other programs write to.
-std::string withoutSpace(std::string bytes) {
+// The catalogue without what changes between two updates of the same folder: the records of
+// the disk's used and free bytes (other programs write to the disk) and the volume's date of
+// its last update (the two updates may fall into different seconds).
+std::string withoutSpaceOrDate(std::string bytes) {
     for (const char* kind : {"xu", "xf"})
         for (std::size_t at; (at = bytes.find(kind)) != std::string::npos;)
             bytes.erase(at, bytes.find('.', at) + 1 - at);
+    // V, the label's length and label, used and free space, then the date.
+    if (bytes.size() > 2 && bytes[0] == 'V') {
+        const std::size_t date = 2 + static_cast<unsigned char>(bytes[1]) + 8;
+        if (bytes.size() >= date + 4)
+            bytes.replace(date, 4, 4, '\0');
+    }
     return bytes;
 }
 
@@ -95,7 +102,7 @@ TEST_F(CliCatalogChecksTest, UpdateRefusesACatalogueCutShortUnlessToldToRepairIt
     CliOutcome repaired = run("--update C: --repair");
     EXPECT_EQ(repaired.code, 0) << repaired.err;
     EXPECT_EQ(repaired.err, message);
-    EXPECT_EQ(withoutSpace(fileBytes(work.path("VELK.CAT"))), withoutSpace(whole))
+    EXPECT_EQ(withoutSpaceOrDate(fileBytes(work.path("VELK.CAT"))), withoutSpaceOrDate(whole))
         << "what was read, and the drive again";
     EXPECT_EQ(run("--update C:").code, 0) << "a whole catalogue again";
 }
