@@ -33,7 +33,8 @@ class OtherArchiveMergeTest : public ArchiveTest {
         shortName = shortNames[0].str();
     }
 
-    // The archive made anew from these files (path and text) in the tree.
+    // The archive made anew from these files (path and text) in the tree, every one of them
+    // dated alike, so that two archives of the same files hold the same members.
     void makeArchive(const std::vector<std::pair<std::string, std::string>>& files) {
         std::filesystem::remove_all(tree);
         std::string list;
@@ -43,8 +44,8 @@ class OtherArchiveMergeTest : public ArchiveTest {
             writeFile(tree + "/" + path, text);
             list += " '" + path + "'";
         }
-        ASSERT_TRUE(runIn(tree, "touch -d '2020-02-02 10:00:00 UTC' *; tar -czf " + root +
-                                    "/back.tar.gz" + list));
+        ASSERT_TRUE(runIn(tree, "find . -exec touch -d '2020-02-02 10:00:00 UTC' {} +; tar -czf " +
+                                    root + "/back.tar.gz" + list));
     }
 
     // One scan of the root of C: holding the archive, merged with its members read as the
