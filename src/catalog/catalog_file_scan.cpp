@@ -237,26 +237,28 @@ class Scan {
         return true;
     }
 
-    bool readDescription() {
+    // A D or T record's text, handed to the chains of the record it describes.
+    template <class Add> bool readChainText(Add add) {
         if (!wantsChains_)
             return in_.skipText(); // nothing asks for it
         ShortString<255> text;
         if (!in_.getText(text))
             return false;
         if (Chains* chains = describedChains())
-            chains->describe(text.view(), *description_);
+            add(*chains, text.view());
         return true;
     }
 
+    bool readDescription() {
+        return readChainText([this](Chains& chains, std::string_view text) {
+            chains.describe(text, *description_);
+        });
+    }
+
     bool readKeywords() {
-        if (!wantsChains_)
-            return in_.skipText(); // nothing asks for it
-        ShortString<255> text;
-        if (!in_.getText(text))
-            return false;
-        if (Chains* chains = describedChains())
-            chains->addKeywords(text.view(), *keywords_);
-        return true;
+        return readChainText([this](Chains& chains, std::string_view text) {
+            chains.addKeywords(text, *keywords_);
+        });
     }
 
     // A scratch record keeps a long name or a full size only from an extension record read
