@@ -34,8 +34,8 @@ std::unique_ptr<ByteSource> openFile(char drive, std::string_view dosPath,
     return installedDrives().openFile(drive, dosPath, shortName);
 }
 void startReadAhead(char drive, const std::vector<std::string>& pending,
-                    const DriveEnters& enters) {
-    installedDrives().startReadAhead(drive, pending, enters);
+                    const DriveEnters& enters, const DriveOpensAhead& opens) {
+    installedDrives().startReadAhead(drive, pending, enters, opens);
 }
 void stopReadAhead() {
     if (platform().drives)

@@ -49,6 +49,11 @@ struct DirEntry {
 // directory it has listed.
 using DriveEnters = std::function<bool(const DirEntry& entry, const std::string& dosPath)>;
 
+// Whether the walk will open the file entry (its long name hostName) of the directory at DOS
+// path dosPath to read it as an archive; asked on the threads that list ahead.
+using DriveOpensAhead = std::function<bool(const DirEntry& entry, std::string_view hostName,
+                                           const std::string& dosPath)>;
+
 // The seam itself. The real implementation reads the drive map beside the option file; the
 // test one maps letters onto temporary directories and can be told to fail.
 class Drives {
@@ -70,7 +75,8 @@ class Drives {
                                                  std::string_view shortName) = 0;
     virtual const std::vector<std::string>& mapWarnings() = 0;
     // Lists ahead of listDirectory; a drive that cannot does nothing (see startReadAhead).
-    virtual void startReadAhead(char, const std::vector<std::string>&, const DriveEnters&) {}
+    virtual void startReadAhead(char, const std::vector<std::string>&, const DriveEnters&,
+                                const DriveOpensAhead&) {}
     virtual void stopReadAhead() {}
     // Forgets every remembered path and listing (and, for the real map, the map itself).
     virtual void reset() = 0;
@@ -126,8 +132,11 @@ std::unique_ptr<ByteSource> openFile(char drive, std::string_view dosPath,
 // walk of the drive will read next ahead of it: pending is the walk's stack of DOS paths (the
 // next to be read last), enters tells which subdirectories of a listed directory it reads.
 // listDirectory then hands over what was read ahead, with the same results as listing it then.
-// Stopped by stopReadAhead, by the listing of the drive's root and by resetDrives.
-void startReadAhead(char drive, const std::vector<std::string>& pending, const DriveEnters& enters);
+// The files opens names are opened with their directory and read (up to a bound), and
+// openFile hands them over. Stopped by stopReadAhead, by the listing of the drive's root and
+// by resetDrives.
+void startReadAhead(char drive, const std::vector<std::string>& pending, const DriveEnters& enters,
+                    const DriveOpensAhead& opens = {});
 void stopReadAhead();
 
 // The lines of the drive map that could not be read, one warning text each.

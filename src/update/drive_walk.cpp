@@ -17,6 +17,7 @@
 #include "ui/questions.h"
 #include "ui/screen.h"
 #include "update/archive_members.h"
+#include "update/archives_ahead.h"
 #include "update/long_names.h"
 #include "update/merge.h"
 #include "update/read_directory.h"
@@ -116,6 +117,7 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
     };
     // Once nothing more is asked, the directories to come are listed ahead on other threads;
     // while the user is asked, no directory is entered before the answer.
+    StoredArchives stored; // before the workers that read it, so that it outlives them
     ReadAheadStop stopWithWalk;
     bool readingAhead = false;
     while (!pending.empty()) {
@@ -166,7 +168,12 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         }
         longNames.subdirs.erase(path);
         if (!askAboutMore && !readingAhead) {
-            startReadAhead(drive, pending, walkEnters);
+            stored = storedArchives(subdirs);
+            startReadAhead(drive, pending, walkEnters,
+                           [&stored](const DirEntry& e, std::string_view host,
+                                     const std::string& dosPath) {
+                               return walkOpens(e, host, dosPath, stored);
+                           });
             readingAhead = true;
         }
     }

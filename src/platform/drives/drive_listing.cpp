@@ -201,6 +201,15 @@ PackedDateTime packedFileTime(std::time_t t) {
 
 int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* onlyDevice,
                       std::vector<DirEntry>& entries, HostDirectory& dir) {
+    ListingWay way;
+    way.withDots = withDots;
+    way.onlyDevice = onlyDevice;
+    return readHostDirectory(hostPath, way, entries, dir);
+}
+
+int readHostDirectory(const std::string& hostPath, const ListingWay& way,
+                      std::vector<DirEntry>& entries, HostDirectory& dir) {
+    const bool withDots = way.withDots;
     static thread_local std::vector<Kept> kept;
     static thread_local std::vector<unsigned char> types;
     static thread_local std::vector<std::uint32_t> nameAt;
@@ -209,12 +218,19 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
 
     entries.clear();
     dir.nameAt.clear();
+    dir.identities.clear();
+    if (way.keptOpen)
+        *way.keptOpen = -1;
     forgetListedTimes();
     int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return driveCodeOf(errno);
     struct stat self {};
-    if (fstat(fd, &self) != 0) {
+    if (way.known) {
+        self.st_dev = way.known->device;
+        self.st_ino = way.known->inode;
+        self.st_mtim = way.known->modified;
+    } else if (fstat(fd, &self) != 0) {
         int code = driveCodeOf(errno);
         close(fd);
         return code;
@@ -222,7 +238,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     dir.device = self.st_dev;
     dir.inode = self.st_ino;
     dir.modified = self.st_mtim;
-    if (onlyDevice && self.st_dev != *onlyDevice) {
+    if (way.onlyDevice && self.st_dev != *way.onlyDevice) {
         close(fd); // another filesystem: a volume is one filesystem
         return DriveNoMoreFiles;
     }
@@ -276,7 +292,10 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     }
     if (code == DriveNoMoreFiles)
         askVfat(fd, raw, kept);
-    close(fd);
+    if (code != DriveNoMoreFiles || !way.keptOpen)
+        close(fd);
+    else
+        *way.keptOpen = fd;
     if (code != DriveNoMoreFiles)
         return code;
 
@@ -286,6 +305,7 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     makeShortNames(longNames, shortNames);
     useStoredShortNames(longNames, shortNames);
 
+    dir.identities.resize(kept.size() + (withDots ? 2 : 0));
     if (withDots) {
         dir.nameAt.push_back(dotAt);
         dir.nameAt.push_back(dotDotAt);
@@ -301,6 +321,8 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
                                       ? storedAttributes(stored.attributes[i], k.directory)
                                       : attributesOf(longNames[i], k.directory);
         entries.push_back(entryFor(shortNames[i], attributes, k.st));
+        if (k.directory)
+            dir.identities[entries.size() - 1] = DirIdentity{k.st.st_dev, k.st.st_ino, k.st.st_mtim};
         if (!sameNameButCase(shortNames[i].view(), longNames[i]))
             entries.back().longName = longNames[i];
     }

@@ -13,6 +13,13 @@
 
 namespace velkor {
 
+// A directory as one look at it found it: enough to know it again, and its date.
+struct DirIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+};
+
 // What a listing leaves besides its entries: the long name of each entry and the state of
 // the directory when it was read. Reused from listing to listing.
 struct HostDirectory {
@@ -21,6 +28,8 @@ struct HostDirectory {
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified{};
+    // For each entry that is a directory, what the look at it found; unused for the others.
+    std::vector<DirIdentity> identities;
 
     std::string_view longName(std::size_t entry) const {
         return std::string_view(names.data() + nameAt[entry]);
@@ -33,6 +42,19 @@ struct HostDirectory {
 // looked at by name relative to it. Returns DriveNoMoreFiles, or DrivePathNotFound,
 // DriveAccessDenied, DriveGeneralFailure with entries empty.
 int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* onlyDevice,
+                      std::vector<DirEntry>& entries, HostDirectory& dir);
+
+// How a directory is listed beyond its path.
+struct ListingWay {
+    bool withDots = false;
+    const dev_t* onlyDevice = nullptr;
+    // The directory as its parent's listing found it: not asked about again once open.
+    const DirIdentity* known = nullptr;
+    // Where the open directory is left for the caller, who closes it; -1 when the listing
+    // failed. Null: closed.
+    int* keptOpen = nullptr;
+};
+int readHostDirectory(const std::string& hostPath, const ListingWay& way,
                       std::vector<DirEntry>& entries, HostDirectory& dir);
 
 // A modification time as the packed local date and time of a directory entry, held to the

@@ -62,10 +62,11 @@ int HostDrives::rootReady(char letter) {
     return DriveOk;
 }
 
-std::string HostDrives::remembered(char letter, const std::string& dosPath) {
-    auto& memory = hostPaths_[static_cast<std::size_t>(letter - 'A')];
+const HostDrives::Remembered* HostDrives::remembered(char letter,
+                                                    const std::string& dosPath) const {
+    const auto& memory = hostPaths_[static_cast<std::size_t>(letter - 'A')];
     auto it = memory.find(dosPath);
-    return it == memory.end() ? std::string() : it->second;
+    return it == memory.end() ? nullptr : &it->second;
 }
 
 int HostDrives::resolveByListing(char letter, std::string_view dosPath, std::string& host) {
@@ -99,6 +100,9 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     std::string host;
     ListedAhead ahead;
     bool takenAhead = false;
+    ListingWay way;
+    way.withDots = !isRoot;
+    DirIdentity known;
     if (isRoot) {
         hostPaths_[drive].clear(); // a new walk: what the disk held before may have moved
         ahead_.reset();
@@ -107,11 +111,12 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
         takenAhead = true;
         host = std::move(ahead.host);
     } else {
-        host = remembered(letter, dosPath);
-        if (host.empty()) {
-            int code = resolveByListing(letter, dosPath, host);
-            if (code != DriveOk)
-                return code;
+        if (const Remembered* r = remembered(letter, dosPath)) {
+            host = r->host;
+            known = r->identity;
+            way.known = &known; // its parent's listing looked at it a moment ago
+        } else if (int code = resolveByListing(letter, dosPath, host); code != DriveOk) {
+            return code;
         }
         if (!rootDeviceKnown_[drive]) {
             struct stat st {};
@@ -127,9 +132,12 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     if (takenAhead) {
         entries = std::move(ahead.entries);
         last_ = std::move(ahead.dir);
+        lastPreloaded_ = std::move(ahead.preloaded);
     } else {
-        code = readHostDirectory(host, !isRoot, isRoot ? nullptr : &rootDevice_[drive], entries,
-                                 last_);
+        way.onlyDevice = isRoot ? nullptr : &rootDevice_[drive];
+        way.keptOpen = &lastFd_; // for the archives among its files
+        code = readHostDirectory(host, way, entries, last_);
+        lastFdTried_ = lastFd_ >= 0;
     }
     if (code != DriveNoMoreFiles)
         return isRoot && code == DrivePathNotFound ? DriveNotReady : code;
@@ -147,7 +155,8 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
             std::string child = dosPath;
             child += e.name.view();
             child += '\\';
-            memory[std::move(child)] = joinHostPath(host, last_.longName(i));
+            memory[std::move(child)] =
+                Remembered{joinHostPath(host, last_.longName(i)), last_.identities[i]};
         }
     }
     lastLetter_ = letter;
@@ -201,6 +210,7 @@ void HostDrives::forgetLastDirectory() {
         close(lastFd_);
     lastFd_ = -1;
     lastFdTried_ = false;
+    lastPreloaded_.clear();
 }
 
 std::string HostDrives::hostPathOf(char letter, std::string_view dosPathIn,
@@ -240,6 +250,14 @@ std::unique_ptr<ByteSource> HostDrives::openFile(char letter, std::string_view d
     if (lastLetter_ && letter == lastLetter_ && normalDosPath(dosPath) == lastDosPath_) {
         // A file of the directory the walk just listed, opened relative to it.
         long i = lastEntryNamed(upperCp437Text(trimmedRight(shortName)));
+        for (auto& [entry, preloaded] : lastPreloaded_)
+            if (static_cast<long>(entry) == i && preloaded) {
+                // Opened and read with its directory; removed or replaced since, it is
+                // looked for again as it is now.
+                std::unique_ptr<PreloadedFile> file = std::move(preloaded);
+                if (file->stillThere())
+                    return file;
+            }
         int directory = i >= 0 ? lastDirectory() : -1;
         if (directory >= 0) {
             if (!source->openAt(directory, last_.longName(static_cast<std::size_t>(i)).data()))
@@ -259,7 +277,7 @@ const std::vector<std::string>& HostDrives::mapWarnings() {
 }
 
 void HostDrives::startReadAhead(char letter, const std::vector<std::string>& pending,
-                                const DriveEnters& enters) {
+                                const DriveEnters& enters, const DriveOpensAhead& opens) {
     ahead_.reset();
     const int threads = driveReadThreads();
     if (!validLetter(letter) || threads <= 1)
@@ -267,11 +285,11 @@ void HostDrives::startReadAhead(char letter, const std::vector<std::string>& pen
     const std::size_t drive = static_cast<std::size_t>(letter - 'A');
     if (!rootDeviceKnown_[drive])
         return;
-    std::vector<std::pair<std::string, std::string>> known;
+    std::vector<ReadAhead::Pending> known;
     for (const std::string& dosPath : pending)
-        if (std::string host = remembered(letter, dosPath); !host.empty())
-            known.emplace_back(dosPath, std::move(host));
-    ahead_ = std::make_unique<ReadAhead>(threads, rootDevice_[drive], enters);
+        if (const Remembered* r = remembered(letter, dosPath))
+            known.push_back({dosPath, r->host, r->identity});
+    ahead_ = std::make_unique<ReadAhead>(threads, rootDevice_[drive], enters, opens);
     aheadLetter_ = letter;
     ahead_->start(known);
 }

@@ -30,7 +30,7 @@ class HostDrives : public Drives {
                                          std::string_view shortName) override;
     const std::vector<std::string>& mapWarnings() override;
     void startReadAhead(char letter, const std::vector<std::string>& pending,
-                        const DriveEnters& enters) override;
+                        const DriveEnters& enters, const DriveOpensAhead& opens) override;
     void stopReadAhead() override;
     void reset() override;
 
@@ -42,7 +42,12 @@ class HostDrives : public Drives {
   private:
     // The host directory of a DOS path, found by listing each directory on the way.
     int resolveByListing(char letter, std::string_view dosPath, std::string& host);
-    std::string remembered(char letter, const std::string& dosPath);
+    // A directory listed since its root was: where it lies on the host and how it was found.
+    struct Remembered {
+        std::string host;
+        DirIdentity identity;
+    };
+    const Remembered* remembered(char letter, const std::string& dosPath) const;
     // The index of the entry of the directory listed last whose short name is shortName
     // (upper case), or -1.
     long lastEntryNamed(const std::string& shortName);
@@ -52,7 +57,7 @@ class HostDrives : public Drives {
     void forgetLastDirectory();
 
     // For each drive, the host directory of each DOS path listed since its root was listed.
-    std::array<std::unordered_map<std::string, std::string>, 26> hostPaths_;
+    std::array<std::unordered_map<std::string, Remembered>, 26> hostPaths_;
     std::array<dev_t, 26> rootDevice_{};
     std::array<bool, 26> rootDeviceKnown_{};
 
@@ -65,6 +70,8 @@ class HostDrives : public Drives {
     std::vector<std::uint32_t> lastByName_; // indices of lastNames_ in name order, or empty
     int lastFd_ = -1;
     bool lastFdTried_ = false;
+    // Files of the directory listed last that were opened and read ahead, by entry.
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<PreloadedFile>>> lastPreloaded_;
 
     // The workers listing the walk's next directories, and the drive they list.
     std::unique_ptr<ReadAhead> ahead_;

@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,10 +26,17 @@ constexpr std::size_t MostBytesAhead = 2 * 1024 * 1024;
 constexpr std::size_t WakeDirectoriesAhead = MostDirectoriesAhead / 2;
 constexpr std::size_t WakeBytesAhead = MostBytesAhead / 2;
 constexpr int MostThreads = 8;
+// Files the walk will open are read whole up to this size, and kept open above it; what all
+// preloaded files ahead hold stays within the bounds below.
+constexpr std::size_t PreloadWhole = 256 * 1024;
+constexpr std::size_t MostPreloadedBytes = 8 * 1024 * 1024;
+constexpr int MostPreloadsOpen = 128;
 
 std::size_t bytesOf(const ListedAhead& listed) {
     std::size_t bytes = listed.dir.names.capacity() + listed.host.capacity() +
-                        listed.entries.capacity() * sizeof(DirEntry);
+                        listed.entries.capacity() * sizeof(DirEntry) +
+                        listed.dir.identities.capacity() * sizeof(DirIdentity) +
+                        listed.preloadedBytes;
     for (const DirEntry& e : listed.entries)
         bytes += e.longName.capacity();
     return bytes;
@@ -45,6 +53,7 @@ void keepNamesOnly(const HostDirectory& read, HostDirectory& kept) {
     kept.device = read.device;
     kept.inode = read.inode;
     kept.modified = read.modified;
+    kept.identities = read.identities;
 }
 
 } // namespace
@@ -63,8 +72,8 @@ int driveReadThreads() {
     return std::clamp(n, 1, MostThreads);
 }
 
-ReadAhead::ReadAhead(int threads, dev_t rootDevice, DriveEnters enters)
-    : rootDevice_(rootDevice), enters_(std::move(enters)) {
+ReadAhead::ReadAhead(int threads, dev_t rootDevice, DriveEnters enters, DriveOpensAhead opens)
+    : rootDevice_(rootDevice), enters_(std::move(enters)), opens_(std::move(opens)) {
     for (int t = 0; t < threads; ++t)
         workers_.emplace_back([this] {
             pthread_setname_np(pthread_self(), "velkor-read"); // as top and perf show it
@@ -82,22 +91,57 @@ ReadAhead::~ReadAhead() {
         worker.join();
 }
 
-void ReadAhead::start(const std::vector<std::pair<std::string, std::string>>& pending) {
+void ReadAhead::start(const std::vector<Pending>& pending) {
     std::lock_guard lock(mutex_);
     const std::size_t n = pending.size();
     for (std::size_t i = 0; i < n; ++i) {
         Place place{static_cast<std::uint32_t>(n - 1 - i)};
-        placeOf_[pending[i].first] = place;
-        queued_.emplace(std::move(place), Task{pending[i].first, pending[i].second});
+        placeOf_[pending[i].dosPath] = place;
+        queued_.emplace(std::move(place), pending[i]);
     }
     workReady_.notify_all();
 }
 
-void ReadAhead::list(const Task& task, ListedAhead& listed) const {
+void ReadAhead::list(const Task& task, ListedAhead& listed) {
     listed.host = task.host;
     static thread_local HostDirectory read;
-    listed.code = readHostDirectory(task.host, true, &rootDevice_, listed.entries, read);
+    ListingWay way;
+    way.withDots = true;
+    way.onlyDevice = &rootDevice_;
+    way.known = &task.identity;
+    int directory = -1;
+    if (opens_)
+        way.keptOpen = &directory;
+    listed.code = readHostDirectory(task.host, way, listed.entries, read);
     keepNamesOnly(read, listed.dir);
+    if (directory >= 0) {
+        preload(directory, task.dosPath, listed);
+        close(directory);
+    }
+    listed.bytes = bytesOf(listed);
+}
+
+void ReadAhead::preload(int directory, const std::string& dosPath, ListedAhead& listed) {
+    for (std::size_t i = 0; i < listed.entries.size(); ++i) {
+        const DirEntry& e = listed.entries[i];
+        if ((e.attributes & AttrDirectory) || !opens_(e, listed.dir.longName(i), dosPath))
+            continue;
+        // Room is taken before the file is read, so that the workers together stay in bounds.
+        const auto size = static_cast<std::size_t>(std::max<std::int64_t>(0, e.fullSize));
+        const std::size_t wanted = size <= PreloadWhole ? size : 0;
+        if (preloadedBytes_.fetch_add(wanted) + wanted > MostPreloadedBytes) {
+            preloadedBytes_ -= wanted;
+            continue; // the walk opens it itself
+        }
+        std::size_t read = 0;
+        auto source = preloadFile(directory, listed.dir.longName(i).data(), PreloadWhole,
+                                  openPreloads_, MostPreloadsOpen, read);
+        preloadedBytes_ += read; // what it holds in place of the room taken for it
+        preloadedBytes_ -= wanted;
+        listed.preloadedBytes += read;
+        if (source)
+            listed.preloaded.emplace_back(static_cast<std::uint32_t>(i), std::move(source));
+    }
 }
 
 ReadAhead::Children ReadAhead::childrenOf(const Place& place, const Task& task,
@@ -113,8 +157,9 @@ ReadAhead::Children ReadAhead::childrenOf(const Place& place, const Task& task,
         child += e.name.view();
         child += '\\';
         if (enters_(e, child))
-            children.emplace_back(
-                place, Task{std::move(child), joinHostPath(listed.host, listed.dir.longName(i))});
+            children.emplace_back(place, Task{std::move(child),
+                                              joinHostPath(listed.host, listed.dir.longName(i)),
+                                              listed.dir.identities[i]});
     }
     // The walk pushes them in listing order and takes the one pushed last first.
     for (std::size_t j = 0; j < children.size(); ++j)
@@ -160,12 +205,13 @@ void ReadAhead::work() {
         list(task, listed);
         // Worked out before the lock is taken again, so that the walk seldom waits for it.
         Children children = childrenOf(place, task, listed);
-        const std::size_t bytes = bytesOf(listed);
+        const std::size_t bytes = listed.bytes;
         lock.lock();
         --running_;
         if (place < passed_) {
             // The walk went past it: dropped, and nothing below it is read.
             placeOf_.erase(task.dosPath);
+            preloadedBytes_ -= listed.preloadedBytes;
             continue; // this worker goes on with the next task itself
         }
         const bool awaited = place == passed_;
@@ -186,7 +232,8 @@ std::size_t ReadAhead::dropPassed(const Place& place) {
         queued_.erase(queued_.begin());
     }
     while (!listed_.empty() && listed_.begin()->first < place) {
-        heldBytes_ -= bytesOf(listed_.begin()->second);
+        heldBytes_ -= listed_.begin()->second.bytes;
+        preloadedBytes_ -= listed_.begin()->second.preloadedBytes;
         listed_.erase(listed_.begin());
         ++dropped;
     }
@@ -210,6 +257,7 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
         queued_.erase(due);
         lock.unlock();
         list(task, listed);
+        preloadedBytes_ -= listed.preloadedBytes; // taken at once
         Children children = childrenOf(place, task, listed);
         lock.lock();
         wakeWorkers(queue(children));
@@ -217,7 +265,8 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
     }
     listedReady_.wait(lock, [&] { return listed_.count(place) != 0; });
     auto ready = listed_.find(place);
-    heldBytes_ -= bytesOf(ready->second);
+    heldBytes_ -= ready->second.bytes;
+    preloadedBytes_ -= ready->second.preloadedBytes;
     listed = std::move(ready->second);
     listed_.erase(ready);
     const std::size_t held = listed_.size() + running_;

@@ -4,10 +4,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 
 #include "platform/drives.h"
 #include "platform/drives/drive_listing.h"
+#include "platform/drives/preloaded_file.h"
 
 namespace velkor {
 
@@ -26,6 +29,10 @@ struct ListedAhead {
     std::string host;
     std::vector<DirEntry> entries;
     HostDirectory dir;
+    // The files the walk will open, opened and read with the directory, by entry.
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<PreloadedFile>>> preloaded;
+    std::size_t bytes = 0;          // what the listing holds, its preloaded files included
+    std::size_t preloadedBytes = 0; // of which in preloaded files
 };
 
 // Lists the directories the walk will read next, and those below them, on worker threads,
@@ -36,27 +43,32 @@ struct ListedAhead {
 class ReadAhead {
   public:
     // enters tells, for an entry of a listed directory and its DOS path, whether the walk
-    // reads it. Directories on another device than rootDevice list as empty.
-    ReadAhead(int threads, dev_t rootDevice, DriveEnters enters);
+    // reads it; opens, which of its files the walk opens (none when empty). Directories on
+    // another device than rootDevice list as empty.
+    ReadAhead(int threads, dev_t rootDevice, DriveEnters enters, DriveOpensAhead opens = {});
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
     ~ReadAhead();
 
-    // The walk's pending directories (DOS path and host path), the next to be read last.
-    void start(const std::vector<std::pair<std::string, std::string>>& pending);
+    // A directory the walk will read, as its parent's listing found it.
+    struct Pending {
+        std::string dosPath;
+        std::string host;
+        DirIdentity identity;
+    };
+    // The walk's pending directories, the next to be read last.
+    void start(const std::vector<Pending>& pending);
     // The listing of dosPath when it was read ahead (or was due to be, and is listed now):
     // true. False when it was never among what the walk would read: the caller lists it.
     bool take(const std::string& dosPath, ListedAhead& listed);
 
   private:
     using Place = std::vector<std::uint32_t>; // the walk's order: a smaller place comes first
-    struct Task {
-        std::string dosPath;
-        std::string host;
-    };
+    using Task = Pending;
 
     void work();
-    void list(const Task& task, ListedAhead& listed) const;
+    void list(const Task& task, ListedAhead& listed);
+    void preload(int directory, const std::string& dosPath, ListedAhead& listed);
     using Children = std::vector<std::pair<Place, Task>>;
     // The subdirectories the walk will read of a directory just listed, in their places after
     // it; touches nothing shared.
@@ -70,6 +82,11 @@ class ReadAhead {
 
     dev_t rootDevice_;
     DriveEnters enters_;
+    DriveOpensAhead opens_;
+    // Bytes of preloaded files not yet taken, and the descriptors they hold: bounded apart
+    // from the listings, as one directory of archives could fill any bound.
+    std::atomic<std::size_t> preloadedBytes_{0};
+    OpenPreloads openPreloads_ = std::make_shared<std::atomic<int>>(0);
     std::mutex mutex_;
     std::condition_variable workReady_;
     std::condition_variable listedReady_;

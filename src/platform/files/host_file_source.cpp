@@ -69,6 +69,11 @@ std::int64_t HostFileSource::size() const {
     return size_;
 }
 
+bool HostFileSource::linked() const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_nlink > 0;
+}
+
 std::size_t HostFileSource::readFromFile(std::int64_t position, void* buffer, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {

@@ -23,6 +23,9 @@ class HostFileSource final : public ByteSource {
     bool openAt(int directory, const char* name);
     std::size_t readAt(std::int64_t position, void* buffer, std::size_t n) override;
     std::int64_t size() const override;
+    // False when the open file has no name left in any directory: removed, or replaced by
+    // another under its name.
+    bool linked() const;
 
   private:
     std::size_t readFromFile(std::int64_t position, void* buffer, std::size_t n);
