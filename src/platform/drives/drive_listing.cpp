@@ -37,15 +37,22 @@ std::uint8_t attributesOf(std::string_view longName, bool directory) {
     return a;
 }
 
-DirEntry entryFor(std::string_view shortName, std::uint8_t attributes, const struct stat& st) {
-    DirEntry e;
+// Fills e in place: an entry of an earlier listing keeps the room of its long name.
+void setEntry(DirEntry& e, std::string_view shortName, std::uint8_t attributes,
+              const struct stat& st) {
     e.name = shortName;
     e.attributes = attributes;
     e.dateTime = listedFileTime(st.st_mtim.tv_sec);
-    if (!(attributes & AttrDirectory))
-        e.fullSize = static_cast<std::int64_t>(st.st_size);
+    e.fullSize = (attributes & AttrDirectory) ? 0 : static_cast<std::int64_t>(st.st_size);
     e.size = heldToLimit(e.fullSize);
-    return e;
+    e.longName.clear();
+}
+
+// The next entry of a listing filled in place.
+DirEntry& nextEntry(std::vector<DirEntry>& entries, std::size_t& filled) {
+    if (filled == entries.size())
+        entries.emplace_back();
+    return entries[filled++];
 }
 
 // Looks at one name: false when it is left out (vanished, a special file, a link to
@@ -207,8 +214,11 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
     return readHostDirectory(hostPath, way, entries, dir);
 }
 
-int readHostDirectory(const std::string& hostPath, const ListingWay& way,
-                      std::vector<DirEntry>& entries, HostDirectory& dir) {
+namespace {
+
+// The listing, into the first filled entries of entries.
+int listInto(const std::string& hostPath, const ListingWay& way, std::vector<DirEntry>& entries,
+             std::size_t& filled, HostDirectory& dir) {
     const bool withDots = way.withDots;
     static thread_local std::vector<Kept> kept;
     static thread_local std::vector<unsigned char> types;
@@ -216,7 +226,6 @@ int readHostDirectory(const std::string& hostPath, const ListingWay& way,
     static thread_local std::vector<std::string_view> longNames;
     static thread_local std::vector<ShortString<12>> shortNames;
 
-    entries.clear();
     dir.nameAt.clear();
     dir.identities.clear();
     if (way.keptOpen)
@@ -309,10 +318,10 @@ int readHostDirectory(const std::string& hostPath, const ListingWay& way,
     if (withDots) {
         dir.nameAt.push_back(dotAt);
         dir.nameAt.push_back(dotDotAt);
-        entries.push_back(entryFor(".", AttrDirectory, self));
+        setEntry(nextEntry(entries, filled), ".", AttrDirectory, self);
         // Dated as "." is, as DOS dates both when it makes a directory: the walk skips
         // both, and a look at the parent for each directory read would cost a call each.
-        entries.push_back(entryFor("..", AttrDirectory, self));
+        setEntry(nextEntry(entries, filled), "..", AttrDirectory, self);
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
         dir.nameAt.push_back(kept[i].nameAt);
@@ -320,13 +329,24 @@ int readHostDirectory(const std::string& hostPath, const ListingWay& way,
         std::uint8_t attributes = stored.attributes[i] >= 0
                                       ? storedAttributes(stored.attributes[i], k.directory)
                                       : attributesOf(longNames[i], k.directory);
-        entries.push_back(entryFor(shortNames[i], attributes, k.st));
+        DirEntry& e = nextEntry(entries, filled);
+        setEntry(e, shortNames[i], attributes, k.st);
         if (k.directory)
-            dir.identities[entries.size() - 1] = DirIdentity{k.st.st_dev, k.st.st_ino, k.st.st_mtim};
+            dir.identities[filled - 1] = DirIdentity{k.st.st_dev, k.st.st_ino, k.st.st_mtim};
         if (!sameNameButCase(shortNames[i].view(), longNames[i]))
-            entries.back().longName = longNames[i];
+            e.longName = longNames[i];
     }
     return DriveNoMoreFiles;
+}
+
+} // namespace
+
+int readHostDirectory(const std::string& hostPath, const ListingWay& way,
+                      std::vector<DirEntry>& entries, HostDirectory& dir) {
+    std::size_t filled = 0;
+    const int code = listInto(hostPath, way, entries, filled, dir);
+    entries.resize(code == DriveNoMoreFiles ? filled : 0);
+    return code;
 }
 
 } // namespace velkor

@@ -107,7 +107,8 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
         hostPaths_[drive].clear(); // a new walk: what the disk held before may have moved
         ahead_.reset();
         host = driveRoot(letter);
-    } else if (ahead_ && aheadLetter_ == letter && ahead_->take(dosPath, ahead)) {
+    } else if (ahead_ && aheadLetter_ == letter && ahead_->take(dosPath, aheadHusk_)) {
+        ahead = std::move(aheadHusk_);
         takenAhead = true;
         host = std::move(ahead.host);
     } else {
@@ -130,9 +131,11 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     forgetLastDirectory();
     int code = ahead.code;
     if (takenAhead) {
-        entries = std::move(ahead.entries);
-        last_ = std::move(ahead.dir);
-        lastPreloaded_ = std::move(ahead.preloaded);
+        // The room of the listing before goes back to the workers with this one's husk.
+        std::swap(entries, ahead.entries);
+        std::swap(last_, ahead.dir);
+        std::swap(lastPreloaded_, ahead.preloaded);
+        aheadHusk_ = std::move(ahead); // given back with the next one taken
     } else {
         way.onlyDevice = isRoot ? nullptr : &rootDevice_[drive];
         way.keptOpen = &lastFd_; // for the archives among its files
@@ -300,6 +303,7 @@ void HostDrives::stopReadAhead() {
 
 void HostDrives::reset() {
     ahead_.reset();
+    aheadHusk_ = ListedAhead{};
     forgetLastDirectory();
     for (auto& memory : hostPaths_)
         memory.clear();

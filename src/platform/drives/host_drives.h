@@ -76,6 +76,7 @@ class HostDrives : public Drives {
     // The workers listing the walk's next directories, and the drive they list.
     std::unique_ptr<ReadAhead> ahead_;
     char aheadLetter_ = 0;
+    ListedAhead aheadHusk_; // the listing taken before, its room for the workers to fill again
 
     HostDirectory scratch_;
     std::vector<DirEntry> scratchEntries_;

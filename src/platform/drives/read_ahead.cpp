@@ -102,8 +102,23 @@ void ReadAhead::start(const std::vector<Pending>& pending) {
     workReady_.notify_all();
 }
 
+ListedAhead ReadAhead::spareListing() {
+    if (spares_.empty())
+        return ListedAhead{};
+    ListedAhead spare = std::move(spares_.back());
+    spares_.pop_back();
+    return spare;
+}
+
+void ReadAhead::keepSpare(ListedAhead& used) {
+    if (spares_.size() < 2 * workers_.size() && used.entries.capacity())
+        spares_.push_back(std::move(used));
+}
+
 void ReadAhead::list(const Task& task, ListedAhead& listed) {
     listed.host = task.host;
+    listed.preloaded.clear();
+    listed.preloadedBytes = 0;
     static thread_local HostDirectory read;
     ListingWay way;
     way.withDots = true;
@@ -149,6 +164,7 @@ ReadAhead::Children ReadAhead::childrenOf(const Place& place, const Task& task,
     Children children;
     if (listed.code != DriveNoMoreFiles)
         return children;
+    std::vector<std::size_t> entered;
     for (std::size_t i = 0; i < listed.entries.size(); ++i) {
         const DirEntry& e = listed.entries[i];
         if (!(e.attributes & AttrDirectory) || e.name.view() == "." || e.name.view() == "..")
@@ -157,22 +173,31 @@ ReadAhead::Children ReadAhead::childrenOf(const Place& place, const Task& task,
         child += e.name.view();
         child += '\\';
         if (enters_(e, child))
-            children.emplace_back(place, Task{std::move(child),
-                                              joinHostPath(listed.host, listed.dir.longName(i)),
-                                              listed.dir.identities[i]});
+            entered.push_back(i);
     }
     // The walk pushes them in listing order and takes the one pushed last first.
-    for (std::size_t j = 0; j < children.size(); ++j)
-        children[j].first.push_back(static_cast<std::uint32_t>(children.size() - 1 - j));
+    for (std::size_t j = 0; j < entered.size(); ++j) {
+        const std::size_t i = entered[j];
+        Place at = place;
+        at.push_back(static_cast<std::uint32_t>(entered.size() - 1 - j));
+        std::string child = task.dosPath;
+        child += listed.entries[i].name.view();
+        child += '\\';
+        children.places.emplace(child, at);
+        children.tasks.emplace(std::move(at),
+                               Task{std::move(child), joinHostPath(listed.host, listed.dir.longName(i)),
+                                    listed.dir.identities[i]});
+    }
     return children;
 }
 
 std::size_t ReadAhead::queue(Children& children) {
-    for (auto& [place, task] : children) {
-        placeOf_[task.dosPath] = place;
-        queued_.emplace(std::move(place), std::move(task));
-    }
-    return children.size();
+    const std::size_t n = children.tasks.size();
+    queued_.merge(children.tasks);
+    placeOf_.merge(children.places);
+    for (auto& [dosPath, place] : children.places)
+        placeOf_[dosPath] = place; // listed again: its new place holds
+    return n;
 }
 
 // Wakes a worker for each task queued, not every worker for every change.
@@ -197,21 +222,23 @@ void ReadAhead::work() {
             return;
         auto next = queued_.begin();
         Place place = next->first;
-        Task task = std::move(next->second);
-        queued_.erase(next);
+        auto taskNode = queued_.extract(next); // freed once the lock is let go
+        Task& task = taskNode.mapped();
         ++running_;
+        ListedAhead listed = spareListing();
         lock.unlock();
-        ListedAhead listed;
         list(task, listed);
         // Worked out before the lock is taken again, so that the walk seldom waits for it.
         Children children = childrenOf(place, task, listed);
         const std::size_t bytes = listed.bytes;
+        std::map<Place, ListedAhead> done;
+        done.emplace(place, std::move(listed));
         lock.lock();
         --running_;
         if (place < passed_) {
             // The walk went past it: dropped, and nothing below it is read.
             placeOf_.erase(task.dosPath);
-            preloadedBytes_ -= listed.preloadedBytes;
+            preloadedBytes_ -= done.begin()->second.preloadedBytes;
             continue; // this worker goes on with the next task itself
         }
         const bool awaited = place == passed_;
@@ -219,7 +246,7 @@ void ReadAhead::work() {
         const std::size_t queued = queue(children);
         wakeWorkers(queued > 0 ? queued - 1 : 0);
         heldBytes_ += bytes;
-        listed_.emplace(std::move(place), std::move(listed));
+        listed_.merge(done);
         if (awaited)
             listedReady_.notify_one();
     }
@@ -241,12 +268,17 @@ std::size_t ReadAhead::dropPassed(const Place& place) {
 }
 
 bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
+    // Nodes taken out under the lock are freed after it, where the workers do not wait.
+    decltype(placeOf_)::node_type placeNode;
+    decltype(listed_)::node_type listedNode;
+    listed.preloaded.clear(); // the walk is done with the directory before
     std::unique_lock lock(mutex_);
+    keepSpare(listed);
     auto known = placeOf_.find(dosPath);
     if (known == placeOf_.end())
         return false;
     const Place place = known->second;
-    placeOf_.erase(known);
+    placeNode = placeOf_.extract(known);
     if (place < passed_)
         return false; // dropped when the walk went past it
     passed_ = place;
@@ -255,6 +287,7 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
         // Not started yet: listed here, sooner than waiting for a worker to be free.
         Task task = std::move(due->second);
         queued_.erase(due);
+        listed = spareListing();
         lock.unlock();
         list(task, listed);
         preloadedBytes_ -= listed.preloadedBytes; // taken at once
@@ -267,8 +300,8 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
     auto ready = listed_.find(place);
     heldBytes_ -= ready->second.bytes;
     preloadedBytes_ -= ready->second.preloadedBytes;
-    listed = std::move(ready->second);
-    listed_.erase(ready);
+    listedNode = listed_.extract(ready);
+    listed = std::move(listedNode.mapped());
     const std::size_t held = listed_.size() + running_;
     if (held <= WakeDirectoriesAhead && heldBytes_ <= WakeBytesAhead)
         wakeWorkers(queued_.size());

@@ -60,6 +60,8 @@ class ReadAhead {
     void start(const std::vector<Pending>& pending);
     // The listing of dosPath when it was read ahead (or was due to be, and is listed now):
     // true. False when it was never among what the walk would read: the caller lists it.
+    // What listed holds before, a listing the walk is done with, goes back to the workers to
+    // be filled again: what one thread allocates and another frees costs both of them.
     bool take(const std::string& dosPath, ListedAhead& listed);
 
   private:
@@ -68,10 +70,16 @@ class ReadAhead {
 
     void work();
     void list(const Task& task, ListedAhead& listed);
+    // A listing to fill: a spare one when there is (under the lock).
+    ListedAhead spareListing();
+    void keepSpare(ListedAhead& used);
     void preload(int directory, const std::string& dosPath, ListedAhead& listed);
-    using Children = std::vector<std::pair<Place, Task>>;
     // The subdirectories the walk will read of a directory just listed, in their places after
-    // it; touches nothing shared.
+    // it, made ready to be queued without allocating under the lock.
+    struct Children {
+        std::map<Place, Task> tasks;
+        std::unordered_map<std::string, Place> places;
+    };
     Children childrenOf(const Place& place, const Task& task, const ListedAhead& listed) const;
     // Queues them (under the lock); returns how many.
     std::size_t queue(Children& children);
@@ -92,6 +100,7 @@ class ReadAhead {
     std::condition_variable listedReady_;
     std::map<Place, Task> queued_;
     std::map<Place, ListedAhead> listed_;
+    std::vector<ListedAhead> spares_;
     std::unordered_map<std::string, Place> placeOf_; // queued, being listed or listed
     std::size_t running_ = 0;
     std::size_t heldBytes_ = 0;
