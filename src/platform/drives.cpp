@@ -33,8 +33,8 @@ std::unique_ptr<ByteSource> openFile(char drive, std::string_view dosPath,
                                      std::string_view shortName) {
     return installedDrives().openFile(drive, dosPath, shortName);
 }
-void startReadAhead(char drive, const std::vector<std::string>& pending,
-                    const DriveEnters& enters, const DriveOpensAhead& opens) {
+void startReadAhead(char drive, const std::vector<std::string>& pending, const DriveEnters& enters,
+                    const DriveOpensAhead& opens) {
     installedDrives().startReadAhead(drive, pending, enters, opens);
 }
 void stopReadAhead() {

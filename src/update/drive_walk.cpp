@@ -169,11 +169,11 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         longNames.subdirs.erase(path);
         if (!askAboutMore && !readingAhead) {
             stored = storedArchives(subdirs);
-            startReadAhead(drive, pending, walkEnters,
-                           [&stored](const DirEntry& e, std::string_view host,
-                                     const std::string& dosPath) {
-                               return walkOpens(e, host, dosPath, stored);
-                           });
+            startReadAhead(
+                drive, pending, walkEnters,
+                [&stored](const DirEntry& e, std::string_view host, const std::string& dosPath) {
+                    return walkOpens(e, host, dosPath, stored);
+                });
             readingAhead = true;
         }
     }

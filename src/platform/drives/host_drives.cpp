@@ -63,7 +63,7 @@ int HostDrives::rootReady(char letter) {
 }
 
 const HostDrives::Remembered* HostDrives::remembered(char letter,
-                                                    const std::string& dosPath) const {
+                                                     const std::string& dosPath) const {
     const auto& memory = hostPaths_[static_cast<std::size_t>(letter - 'A')];
     auto it = memory.find(dosPath);
     return it == memory.end() ? nullptr : &it->second;

@@ -27,9 +27,9 @@ bool PreloadedFile::stillThere() const {
     return file_->linked();
 }
 
-std::unique_ptr<PreloadedFile> preloadFile(int directory, const char* name,
-                                           std::size_t wholeLimit, const OpenPreloads& open,
-                                           int mostOpen, std::size_t& bytesRead) {
+std::unique_ptr<PreloadedFile> preloadFile(int directory, const char* name, std::size_t wholeLimit,
+                                           const OpenPreloads& open, int mostOpen,
+                                           std::size_t& bytesRead) {
     bytesRead = 0;
     if (++*open > mostOpen) {
         --*open;

@@ -40,8 +40,8 @@ class PreloadedFile final : public ByteSource {
 // Opens name in the open directory as a plain file, while fewer than mostOpen others are
 // held open. One of at most wholeLimit bytes is read whole (bytesRead tells how many). Null
 // when it cannot be opened or no more may be held.
-std::unique_ptr<PreloadedFile> preloadFile(int directory, const char* name,
-                                           std::size_t wholeLimit, const OpenPreloads& open,
-                                           int mostOpen, std::size_t& bytesRead);
+std::unique_ptr<PreloadedFile> preloadFile(int directory, const char* name, std::size_t wholeLimit,
+                                           const OpenPreloads& open, int mostOpen,
+                                           std::size_t& bytesRead);
 
 } // namespace velkor

@@ -184,9 +184,9 @@ ReadAhead::Children ReadAhead::childrenOf(const Place& place, const Task& task,
         child += listed.entries[i].name.view();
         child += '\\';
         children.places.emplace(child, at);
-        children.tasks.emplace(std::move(at),
-                               Task{std::move(child), joinHostPath(listed.host, listed.dir.longName(i)),
-                                    listed.dir.identities[i]});
+        children.tasks.emplace(
+            std::move(at), Task{std::move(child), joinHostPath(listed.host, listed.dir.longName(i)),
+                                listed.dir.identities[i]});
     }
     return children;
 }

@@ -55,9 +55,8 @@ TEST_F(PreloadedFilesTest, SmallAndLargeFilesComeReadAheadWithTheirBytes) {
     tree.write("SUB/PLAIN.TXT", "not opened ahead");
     listSubThroughWorkers();
 
-    for (const auto& [name, expected] :
-         std::vector<std::pair<std::string, std::string>>{{"SMALL.ZIP", small},
-                                                          {"LARGE.ZIP", large}}) {
+    for (const auto& [name, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"SMALL.ZIP", small}, {"LARGE.ZIP", large}}) {
         std::unique_ptr<ByteSource> source = openFile('C', "\\SUB\\", name);
         ASSERT_TRUE(source) << name;
         EXPECT_NE(dynamic_cast<PreloadedFile*>(source.get()), nullptr) << name;
@@ -75,8 +74,7 @@ TEST_F(PreloadedFilesTest, ARemovedFileIsNotFoundAndAReplacedOneGivesItsNewBytes
     listSubThroughWorkers();
     ASSERT_EQ(::unlink(tree.path("SUB/GONE.ZIP").c_str()), 0);
     tree.write("SUB/NEW.ZIP.tmp", "the new bytes");
-    ASSERT_EQ(::rename(tree.path("SUB/NEW.ZIP.tmp").c_str(), tree.path("SUB/NEW.ZIP").c_str()),
-              0);
+    ASSERT_EQ(::rename(tree.path("SUB/NEW.ZIP.tmp").c_str(), tree.path("SUB/NEW.ZIP").c_str()), 0);
 
     EXPECT_EQ(openFile('C', "\\SUB\\", "GONE.ZIP"), nullptr);
     std::unique_ptr<ByteSource> replaced = openFile('C', "\\SUB\\", "NEW.ZIP");
