@@ -101,10 +101,12 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         return stopped;
     };
     const MemberReader readMembers = [&](FileRec& file) {
+        if (!isListedArchive(file.name.view(), longName(file)))
+            return true;
+        if (stopped) // what is not reached keeps what the catalogue holds
+            return false;
         // A copy: reading the members gives them long names, which may move the stored ones.
         const std::string hostName(longName(file));
-        if (stopped) // what is not reached keeps what the catalogue holds
-            return !isListedArchive(file.name.view(), hostName);
         return readArchiveOnDrive(file, position, hostName, stopWhileReading);
     };
     VolumeRec* volume = catalog.currentVolume;
