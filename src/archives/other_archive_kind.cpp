@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 
 #include "archives/other_archive.h"
 
@@ -25,19 +26,31 @@ constexpr std::array<Extension, 20> extensions{{
     {".iso", OtherArchiveMember}, {".xar", OtherArchiveMember},
 }};
 
-bool endsCaseBlind(std::string_view name, std::string_view lowerEnd) {
-    if (name.size() < lowerEnd.size())
-        return false;
-    return std::equal(
-        lowerEnd.begin(), lowerEnd.end(), name.end() - lowerEnd.size(),
-        [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
-}
+// The most of a name's end an extension covers (".tar.lzma"), and the furthest its last dot
+// is from that end (".cpio", ".lzma", ".tbz2", ".tzst").
+constexpr std::size_t LongestExtension = 9;
+constexpr std::size_t LongestLastPart = 5;
+static_assert(std::all_of(extensions.begin(), extensions.end(), [](const Extension& e) {
+    return e.text.size() <= LongestExtension &&
+           e.text.size() - e.text.rfind('.') <= LongestLastPart;
+}));
 
 } // namespace
 
+// Asked for every file a walk lists: the tail is lower-cased once, and a name whose last dot
+// is too far from the end (or that has none) is no archive without any comparing.
 MemberKind otherArchiveKind(std::string_view hostName) {
+    const std::size_t n = std::min(hostName.size(), LongestExtension);
+    const std::string_view tail = hostName.substr(hostName.size() - n);
+    if (tail.find('.', n > LongestLastPart ? n - LongestLastPart : 0) == std::string_view::npos)
+        return NotMember;
+    std::array<char, LongestExtension> lower{};
+    std::transform(tail.begin(), tail.end(), lower.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    const std::string_view lowerTail(lower.data(), n);
     for (const Extension& e : extensions)
-        if (endsCaseBlind(hostName, e.text))
+        if (lowerTail.ends_with(e.text))
             return e.kind;
     return NotMember;
 }
