@@ -102,6 +102,9 @@ TEST(ShortNames, DirectoriesGetExactlyTheseNames) {
         {{"abc.txt", "ABC.TXT", "Abc.Txt", "ABC", "abc"},
          {"ABCF5~1.TXT", "ABC.TXT", "ABC94~1.TXT", "ABC", "ABCBF~1"}},
         {{"ABC.TXT", "abc.txt", "SUB01", "SUB02"}, {"ABC.TXT", "ABCF5~1.TXT", "SUB01", "SUB02"}},
+        // Converted to CP437 first: an upper-case name and a lower-case one that meet there.
+        {{"CAF\xC3\x89.TXT", "caf\xC3\xA9.txt", "\xC3\x89T\xC3\x89", "x\xE2\x82\xAC.txt"},
+         {"CAF\x90.TXT", "CAF\22078~1.TXT", "\x90T\x90", "X_FA~1.TXT"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shortNamesOf(c.longNames), c.shortNames) << "first name: " << c.longNames[0];
