@@ -35,6 +35,12 @@ static_assert(std::all_of(extensions.begin(), extensions.end(), [](const Extensi
            e.text.size() - e.text.rfind('.') <= LongestLastPart;
 }));
 
+// From the end, where names and extensions differ first, so that most tries stop at the
+// first byte without a call of memcmp.
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && std::equal(end.rbegin(), end.rend(), text.rbegin());
+}
+
 } // namespace
 
 // Asked for every file a walk lists: the tail is lower-cased once, and a name whose last dot
@@ -50,7 +56,7 @@ MemberKind otherArchiveKind(std::string_view hostName) {
     });
     const std::string_view lowerTail(lower.data(), n);
     for (const Extension& e : extensions)
-        if (lowerTail.ends_with(e.text))
+        if (endsWith(lowerTail, e.text))
             return e.kind;
     return NotMember;
 }
