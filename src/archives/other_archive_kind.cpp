@@ -26,37 +26,46 @@ constexpr std::array<Extension, 20> extensions{{
     {".iso", OtherArchiveMember}, {".xar", OtherArchiveMember},
 }};
 
-// The most of a name's end an extension covers (".tar.lzma"), and the furthest its last dot
-// is from that end (".cpio", ".lzma", ".tbz2", ".tzst").
+// The most of a name's end an extension covers: ".tar.lzma".
 constexpr std::size_t LongestExtension = 9;
-constexpr std::size_t LongestLastPart = 5;
-static_assert(std::all_of(extensions.begin(), extensions.end(), [](const Extension& e) {
-    return e.text.size() <= LongestExtension &&
-           e.text.size() - e.text.rfind('.') <= LongestLastPart;
-}));
+static_assert(std::all_of(extensions.begin(), extensions.end(),
+                          [](const Extension& e) { return e.text.size() <= LongestExtension; }));
 
-// From the end, where names and extensions differ first, so that most tries stop at the
-// first byte without a call of memcmp.
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && std::equal(end.rbegin(), end.rend(), text.rbegin());
-}
+// A host name's end in lower case, lowered from its last byte only as far as a comparison
+// reaches: asked for every file a walk lists, and most names differ from every extension in
+// their last byte or two.
+class LowerEnd {
+  public:
+    explicit LowerEnd(std::string_view name) : name_(name) {}
+    bool endsWith(std::string_view lowerText) {
+        if (lowerText.size() > name_.size())
+            return false;
+        for (std::size_t k = 0; k < lowerText.size(); ++k)
+            if (fromEnd(k) != lowerText[lowerText.size() - 1 - k])
+                return false;
+        return true;
+    }
+
+  private:
+    // The byte k places before the last one (0: the last), lowered.
+    char fromEnd(std::size_t k) {
+        for (; lowered_ <= k; ++lowered_) {
+            auto c = static_cast<unsigned char>(name_[name_.size() - 1 - lowered_]);
+            chars_[lowered_] = static_cast<char>(std::tolower(c));
+        }
+        return chars_[k];
+    }
+    std::string_view name_;
+    std::array<char, LongestExtension> chars_{};
+    std::size_t lowered_ = 0;
+};
 
 } // namespace
 
-// Asked for every file a walk lists: the tail is lower-cased once, and a name whose last dot
-// is too far from the end (or that has none) is no archive without any comparing.
 MemberKind otherArchiveKind(std::string_view hostName) {
-    const std::size_t n = std::min(hostName.size(), LongestExtension);
-    const std::string_view tail = hostName.substr(hostName.size() - n);
-    if (tail.find('.', n > LongestLastPart ? n - LongestLastPart : 0) == std::string_view::npos)
-        return NotMember;
-    std::array<char, LongestExtension> lower{};
-    std::transform(tail.begin(), tail.end(), lower.begin(), [](char c) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    const std::string_view lowerTail(lower.data(), n);
+    LowerEnd end(hostName);
     for (const Extension& e : extensions)
-        if (endsWith(lowerTail, e.text))
+        if (end.endsWith(e.text))
             return e.kind;
     return NotMember;
 }
