@@ -118,6 +118,8 @@ bool convert(std::string_view text, std::string& out) {
 
 // A valid 8.3 name as the host spells it (converted to CP437 without loss).
 bool isValid83(std::string_view s) {
+    if (s.size() > 12)
+        return false; // more than 8, a dot and 3: a long name is not searched
     std::size_t dot = s.find('.');
     std::size_t base = dot == std::string_view::npos ? s.size() : dot;
     if (base == 0 || base > 8)

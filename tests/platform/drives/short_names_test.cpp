@@ -102,6 +102,11 @@ TEST(ShortNames, DirectoriesGetExactlyTheseNames) {
         {{"abc.txt", "ABC.TXT", "Abc.Txt", "ABC", "abc"},
          {"ABCF5~1.TXT", "ABC.TXT", "ABC94~1.TXT", "ABC", "ABCBF~1"}},
         {{"ABC.TXT", "abc.txt", "SUB01", "SUB02"}, {"ABC.TXT", "ABCF5~1.TXT", "SUB01", "SUB02"}},
+        // At the edges of 8.3: 12 characters, a base or an extension one too long, two dots.
+        {{"ABCDEFGH.TXT", "ABCDEFGHI.TX", "ABCDEFG.TXTX", "ABCDEFGHI", "ABCDEFGH", "A.B.C", ".ABC",
+          "ABC."},
+         {"ABCDEFGH.TXT", "ABCDF3~1.TX", "ABCDA1~1.TXT", "ABCD23~1", "ABCDEFGH", "AB46~1.C",
+          "ABC00~1", "ABC09~1"}},
         // Converted to CP437 first: an upper-case name and a lower-case one that meet there.
         {{"CAF\xC3\x89.TXT", "caf\xC3\xA9.txt", "\xC3\x89T\xC3\x89", "x\xE2\x82\xAC.txt"},
          {"CAF\x90.TXT", "CAF\22078~1.TXT", "\x90T\x90", "X_FA~1.TXT"}},
