@@ -1,7 +1,9 @@
 // Which files are read as archives, by which reader, and the members put in name order.
 #include "archives/archive_contents.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
@@ -30,12 +32,35 @@ constexpr std::array<ArchiveKind, 6> archiveKinds{{
     {".LZH", &Options::listLzhContents, Reader::Lzh},
     {".LBR", &Options::listLbrContents, Reader::Lbr},
 }};
+static_assert(std::all_of(archiveKinds.begin(), archiveKinds.end(),
+                          [](const ArchiveKind& kind) { return kind.extension[0] == '.'; }));
 
+// The kinds whose option is on, one bit each in table order.
+unsigned listedKinds() {
+    unsigned listed = 0;
+    for (std::size_t k = 0; k < archiveKinds.size(); ++k)
+        if (options.*archiveKinds[k].listOption)
+            listed |= 1u << k;
+    return listed;
+}
+
+// The kinds whose extension occurs anywhere in the name, one bit each in table order. Every
+// extension starts with its dot, so only the places of the name's dots are compared.
+unsigned kindsIn(std::string_view name) {
+    unsigned found = 0;
+    for (std::size_t dot = name.find('.'); dot != std::string_view::npos;
+         dot = name.find('.', dot + 1))
+        for (std::size_t k = 0; k < archiveKinds.size(); ++k)
+            if (name.substr(dot).starts_with(archiveKinds[k].extension))
+                found |= 1u << k;
+    return found;
+}
+
+// Asked for every file a walk lists: the options first, the name only when one is on.
 const ArchiveKind* kindOf(std::string_view name) {
-    for (const ArchiveKind& kind : archiveKinds)
-        if (name.find(kind.extension) != std::string_view::npos && options.*kind.listOption)
-            return &kind;
-    return nullptr;
+    const unsigned listed = listedKinds();
+    const unsigned found = listed ? listed & kindsIn(name) : 0;
+    return found ? &archiveKinds[static_cast<std::size_t>(std::countr_zero(found))] : nullptr;
 }
 
 void runReader(Reader reader, ArchiveReading& in) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 
 #include "archives/other_archive.h"
 
@@ -25,19 +26,46 @@ constexpr std::array<Extension, 20> extensions{{
     {".iso", OtherArchiveMember}, {".xar", OtherArchiveMember},
 }};
 
-bool endsCaseBlind(std::string_view name, std::string_view lowerEnd) {
-    if (name.size() < lowerEnd.size())
-        return false;
-    return std::equal(
-        lowerEnd.begin(), lowerEnd.end(), name.end() - lowerEnd.size(),
-        [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
-}
+// The most of a name's end an extension covers: ".tar.lzma".
+constexpr std::size_t LongestExtension = 9;
+static_assert(std::all_of(extensions.begin(), extensions.end(),
+                          [](const Extension& e) { return e.text.size() <= LongestExtension; }));
+
+// A host name's end in lower case, lowered from its last byte only as far as a comparison
+// reaches: asked for every file a walk lists, and most names differ from every extension in
+// their last byte or two.
+class LowerEnd {
+  public:
+    explicit LowerEnd(std::string_view name) : name_(name) {}
+    bool endsWith(std::string_view lowerText) {
+        if (lowerText.size() > name_.size())
+            return false;
+        for (std::size_t k = 0; k < lowerText.size(); ++k)
+            if (fromEnd(k) != lowerText[lowerText.size() - 1 - k])
+                return false;
+        return true;
+    }
+
+  private:
+    // The byte k places before the last one (0: the last), lowered.
+    char fromEnd(std::size_t k) {
+        for (; lowered_ <= k; ++lowered_) {
+            auto c = static_cast<unsigned char>(name_[name_.size() - 1 - lowered_]);
+            chars_[lowered_] = static_cast<char>(std::tolower(c));
+        }
+        return chars_[k];
+    }
+    std::string_view name_;
+    std::array<char, LongestExtension> chars_{};
+    std::size_t lowered_ = 0;
+};
 
 } // namespace
 
 MemberKind otherArchiveKind(std::string_view hostName) {
+    LowerEnd end(hostName);
     for (const Extension& e : extensions)
-        if (endsCaseBlind(hostName, e.text))
+        if (end.endsWith(e.text))
             return e.kind;
     return NotMember;
 }

@@ -145,14 +145,13 @@ std::string problemsSummary(const ScanProblems& p) {
 }
 
 void printSummary(const UpdateTally& tally, const ScanProblems& problems) {
-    CatalogCounts c = countCatalog();
-    std::string line = counted(c.volumes.entries, "volume", "volumes") + ", " +
-                       counted(c.subdirs.entries, "subdirectory", "subdirectories") + ", " +
-                       counted(c.files.entries, "file", "files") + ", " +
-                       counted(c.members.entries, "member", "members") + "; " +
-                       std::to_string(tally.added) + " added, " + std::to_string(tally.modified) +
-                       " modified, " + std::to_string(tally.deleted) + " deleted" +
-                       problemsSummary(problems) + "\n";
+    const EntryTotals c = countEntries();
+    std::string line =
+        counted(c.volumes, "volume", "volumes") + ", " +
+        counted(c.subdirs, "subdirectory", "subdirectories") + ", " +
+        counted(c.files, "file", "files") + ", " + counted(c.members, "member", "members") + "; " +
+        std::to_string(tally.added) + " added, " + std::to_string(tally.modified) + " modified, " +
+        std::to_string(tally.deleted) + " deleted" + problemsSummary(problems) + "\n";
     std::fputs(line.c_str(), stdout);
 }
 

@@ -48,7 +48,7 @@ void buildSubdirIndex(SubdirIndex& index) {
 
 SubdirRec* findSubdirByPath(SubdirIndex& index, std::string_view path) {
     ensureBuilt(index);
-    auto it = index.byPath.find(std::string(path));
+    auto it = index.byPath.find(path);
     return it == index.byPath.end() ? nullptr : it->second;
 }
 
@@ -70,7 +70,7 @@ void subdirAppended(SubdirIndex& index, SubdirRec* subdir) {
 
 void subdirRenamed(SubdirIndex& index, SubdirRec* subdir, std::string_view oldPath) {
     ensureBuilt(index);
-    auto it = index.byPath.find(std::string(oldPath));
+    auto it = index.byPath.find(oldPath);
     if (it != index.byPath.end() && it->second == subdir)
         index.byPath.erase(it);
     if (auto was = index.children.find(parentPath(oldPath)); was != index.children.end())

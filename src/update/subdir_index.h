@@ -1,6 +1,8 @@
 // The subdirectories of the volume being updated, found by path without walking the chain.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +14,16 @@ namespace velkor {
 struct SubdirRec;
 struct VolumeRec;
 
+// Hashes a path held as a string or looked up as a view alike, so that a lookup makes no
+// string of its path.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const {
+        return std::hash<std::string_view>{}(path);
+    }
+};
+template <typename T> using PathMap = std::unordered_map<std::string, T, PathHash, std::equal_to<>>;
+
 // A path index over one volume's subdirectory chain, kept by the walk of one drive and up to
 // date through the merge. An index of another volume than currentVolume (or of a chain whose
 // first record changed) is built again at its next use.
@@ -19,9 +31,9 @@ struct SubdirIndex {
     VolumeRec* volume = nullptr;
     SubdirRec* first = nullptr;
     SubdirRec* last = nullptr;
-    std::unordered_map<std::string, SubdirRec*> byPath;
+    PathMap<SubdirRec*> byPath;
     // Every record of the chain by the path of its parent ("\\" for "\\DOS\\").
-    std::unordered_map<std::string, std::vector<SubdirRec*>> children;
+    PathMap<std::vector<SubdirRec*>> children;
     // Stored subdirectories whose long name left their parent while another took their
     // path: no path finds them, and the end of the walk removes them whatever it read.
     std::unordered_set<const SubdirRec*> vanished;

@@ -66,23 +66,32 @@ void placeSubtree(SubdirIndex& index, const Subtree& subtree, const std::string&
 
 void followMovedSubdirs(const std::string& parent, const std::vector<std::string>& pending,
                         std::size_t listedFrom, const LongNames& longNames, SubdirIndex& index) {
-    // The listed subdirectories by long name, and their long names by path.
-    std::unordered_map<std::string_view, const std::string*> pathOf;
-    std::unordered_map<std::string_view, std::string_view> longNameAt;
+    const auto listedName = [&](const std::string& path) {
+        auto it = longNames.subdirs.find(path);
+        return it == longNames.subdirs.end() ? std::string_view() : std::string_view(it->second);
+    };
     bool anyUnpaired = false;
-    for (std::size_t i = listedFrom; i < pending.size(); ++i) {
-        auto it = longNames.subdirs.find(pending[i]);
-        std::string_view name = it == longNames.subdirs.end() ? std::string_view() : it->second;
-        longNameAt.emplace(pending[i], name);
+    for (std::size_t i = listedFrom; i < pending.size() && !anyUnpaired; ++i) {
+        const std::string_view name = listedName(pending[i]);
         if (name.empty())
             continue;
-        pathOf.emplace(name, &pending[i]);
         const SubdirRec* stored = findSubdirByPath(index, pending[i]);
-        anyUnpaired = anyUnpaired || !stored || longName(*stored) != name;
+        anyUnpaired = !stored || longName(*stored) != name;
     }
     auto stored = index.children.find(parent);
     if (!anyUnpaired || stored == index.children.end())
-        return; // every long name listed is where the catalogue has it
+        return; // every long name listed is where the catalogue has it, or nothing can move
+
+    // The listed subdirectories by long name, and their long names by path: made only here,
+    // as most directories return above.
+    std::unordered_map<std::string_view, const std::string*> pathOf;
+    std::unordered_map<std::string_view, std::string_view> longNameAt;
+    for (std::size_t i = listedFrom; i < pending.size(); ++i) {
+        const std::string_view name = listedName(pending[i]);
+        longNameAt.emplace(pending[i], name);
+        if (!name.empty())
+            pathOf.emplace(name, &pending[i]);
+    }
 
     std::vector<std::pair<SubdirRec*, const std::string*>> moves;
     std::unordered_set<std::string_view> targets;

@@ -139,6 +139,12 @@ TEST_F(InformationTest, CountsOfSmallCatalogues) {
         EXPECT_EQ(counts.subdirs.withoutDescriptions, w.subdirsNoDesc);
         EXPECT_EQ(counts.files.withoutDescriptions, w.filesNoDesc);
         EXPECT_EQ(counts.members.withoutDescriptions, w.membersNoDesc);
+        // The summary of an update counts the entries alone, to the same figures.
+        const EntryTotals totals = countEntries();
+        EXPECT_EQ(totals.volumes, w.volumes);
+        EXPECT_EQ(totals.subdirs, w.subdirs);
+        EXPECT_EQ(totals.files, w.files);
+        EXPECT_EQ(totals.members, w.members);
 
         // Page 2 shows the same counts in their rows.
         script({KeyEnter, KeyEnter});

@@ -79,13 +79,17 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
     return n;
 }
 
+// Printable ASCII, the usual name, is its own CP437 text.
+bool printableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) {
+        auto c = static_cast<unsigned char>(ch);
+        return c >= 32 && c < 127;
+    });
+}
+
 // utf8ToCp437, also telling whether any character had to be replaced.
 bool convert(std::string_view text, std::string& out) {
-    // Printable ASCII, the usual name, is its own CP437 text.
-    if (std::all_of(text.begin(), text.end(), [](char ch) {
-            auto c = static_cast<unsigned char>(ch);
-            return c >= 32 && c < 127;
-        })) {
+    if (printableAscii(text)) {
         out.assign(text);
         return false;
     }
@@ -114,6 +118,8 @@ bool convert(std::string_view text, std::string& out) {
 
 // A valid 8.3 name as the host spells it (converted to CP437 without loss).
 bool isValid83(std::string_view s) {
+    if (s.size() > 12)
+        return false; // more than 8, a dot and 3: a long name is not searched
     std::size_t dot = s.find('.');
     std::size_t base = dot == std::string_view::npos ? s.size() : dot;
     if (base == 0 || base > 8)
@@ -129,35 +135,78 @@ bool isValid83(std::string_view s) {
     return true;
 }
 
-void upperInPlace(std::string& s) {
-    for (char& c : s)
-        c = upperCp437(c);
+// The name in CP437: itself when it is printable ASCII (not copied), else converted into
+// buffer; lossy tells whether a character had to be replaced.
+std::string_view cp437Name(std::string_view name, std::string& buffer, bool& lossy) {
+    lossy = false;
+    if (printableAscii(name))
+        return name;
+    lossy = convert(name, buffer);
+    return buffer;
 }
 
-// The basis of a generated name: the first 4 characters of the base without blanks and
-// dots (all that a generated name keeps of it), and the extension.
-void basisOf(const std::string& s, std::string& base, std::string& ext) {
-    base.clear();
-    ext.clear();
+// What the table of capitals keeps, so that a name's basis may be taken before its case is
+// raised: it makes no blank, dot or character DOS forbids, and raises no such character.
+static_assert([] {
+    for (std::size_t c = 0; c < 256; ++c) {
+        const unsigned char u = UpperTable[c];
+        if (LegalShortChars[u] != LegalShortChars[c] || (u == ' ') != (c == ' ') ||
+            (u == '.') != (c == '.'))
+            return false;
+    }
+    return true;
+}());
+
+// A valid 8.3 name (at most 12 characters) in upper case: the name itself when it is in
+// upper case already, the usual case, else raised into buffer. The usual case is neither
+// copied nor written byte by byte just before the table's hash reads it 8 bytes at a time,
+// which stalls the read until the bytes are stored.
+std::string_view upperShortName(std::string_view s, ShortString<12>& buffer) {
+    const auto raised = [](char c) {
+        return static_cast<char>(UpperTable[static_cast<unsigned char>(c)]);
+    };
+    if (std::all_of(s.begin(), s.end(), [&](char c) { return raised(c) == c; }))
+        return s;
+    buffer = s;
+    for (std::size_t i = 0; i < buffer.size(); ++i)
+        buffer[i] = raised(buffer[i]);
+    return buffer.view();
+}
+
+// The basis of a generated name, in upper case: the first 4 characters of the base without
+// blanks and dots (all that a generated name keeps of it), and the extension.
+struct Basis {
+    ShortString<4> base;
+    ShortString<3> ext;
+};
+
+char basisChar(unsigned char c) {
+    return legalShortChar(c) ? static_cast<char>(UpperTable[c]) : '_';
+}
+
+Basis basisOf(std::string_view s) {
+    char base[4], ext[3];
+    std::size_t baseLength = 0, extLength = 0;
     std::size_t start = 0;
     while (start < s.size() && (s[start] == '.' || s[start] == ' '))
         ++start;
     std::size_t dot = s.rfind('.');
-    std::size_t end = dot == std::string::npos || dot < start ? s.size() : dot;
-    for (std::size_t i = start; i < end && base.size() < 4; ++i) {
+    std::size_t end = dot == std::string_view::npos || dot < start ? s.size() : dot;
+    for (std::size_t i = start; i < end && baseLength < 4; ++i) {
         auto c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || c == '.')
             continue;
-        base += legalShortChar(c) ? static_cast<char>(c) : '_';
+        base[baseLength++] = basisChar(c);
     }
-    for (std::size_t i = end + 1; i < s.size() && end < s.size() && ext.size() < 3; ++i) {
+    for (std::size_t i = end + 1; i < s.size() && end < s.size() && extLength < 3; ++i) {
         auto c = static_cast<unsigned char>(s[i]);
         if (c == ' ')
             continue;
-        ext += legalShortChar(c) ? static_cast<char>(c) : '_';
+        ext[extLength++] = basisChar(c);
     }
-    if (base.empty())
-        base.assign(1, '_');
+    if (baseLength == 0)
+        base[baseLength++] = '_';
+    return {std::string_view(base, baseLength), std::string_view(ext, extLength)};
 }
 
 std::uint32_t fnv1a(std::string_view s) {
@@ -205,10 +254,29 @@ class NameTable {
         char chars[12] = {};
         unsigned value = 0;
     };
-    // The high half of a multiply: names that differ only in a number's last digits would
-    // fill neighbouring slots in FNV's low bits and make long runs to probe.
+    // The slot a name's probing starts from decides no name, so the hash need not be FNV's
+    // byte by byte: two loads that cover the name between them, mixed so that every byte
+    // reaches the low bits the mask keeps (names that differ only in a number's last digits
+    // would otherwise fill neighbouring slots and make long runs to probe).
     std::size_t slotOf(std::string_view name) const {
-        return static_cast<std::size_t>((fnv1a(name) * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+        const char* p = name.data();
+        const std::size_t n = name.size();
+        std::uint64_t front = 0, back = 0;
+        if (n >= 8) {
+            std::memcpy(&front, p, 8);
+            std::memcpy(&back, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(&front, p, 4);
+            std::memcpy(&back, p + n - 4, 4);
+        } else if (n > 0) {
+            front = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+                    static_cast<unsigned char>(p[n - 1]) << 16;
+        }
+        std::uint64_t h = (front * 0x9E3779B97F4A7C15ull) ^ (back * 0xC2B2AE3D27D4EB4Full) ^ n;
+        h ^= h >> 32;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h) & mask_;
     }
     std::size_t find(std::string_view name) const {
         for (std::size_t i = slotOf(name);; i = (i + 1) & mask_) {
@@ -270,12 +338,12 @@ class ShortText {
     std::size_t length_ = 0;
 };
 
-std::string generatedName(std::string_view longName, const std::string& base,
-                          const std::string& ext, NameTable& taken, NameTable& numbers) {
+ShortString<12> generatedName(std::string_view longName, std::string_view base,
+                              std::string_view ext, NameTable& taken, NameTable& numbers) {
     std::uint32_t h = fnv1a(longName);
     auto h8 = static_cast<std::uint8_t>(h ^ (h >> 8) ^ (h >> 16) ^ (h >> 24));
     ShortText front;
-    front.add(std::string_view(base).substr(0, 4)).add(hexDigits[h8 >> 4]).add(hexDigits[h8 & 15]);
+    front.add(base.substr(0, 4)).add(hexDigits[h8 >> 4]).add(hexDigits[h8 & 15]);
     // The numbers of a front are tried once, not again for every name that shares it: a
     // directory's names are only ever added, so a number found taken stays taken. The
     // lowest number not yet tried is kept under the name with "#" for each digit
@@ -300,11 +368,11 @@ std::string generatedName(std::string_view longName, const std::string& base,
             if (taken.insert(name.view())) {
                 if (digits != start)
                     numbers.at(frontKey.view(), fresh) = static_cast<unsigned>(digits);
-                return std::string(name.view());
+                return name.view();
             }
         }
     }
-    return std::string(name.view());
+    return name.view();
 }
 
 } // namespace
@@ -332,17 +400,13 @@ bool giveShortNames(const std::vector<std::string_view>& longNames,
                     const std::vector<std::uint32_t>& order, bool stopAtCollision,
                     std::vector<ShortString<12>>& shortNames) {
     // The basis of each name that needs one, taken while its text is at hand: the names
-    // are converted once a pass.
-    struct Basis {
-        ShortString<4> base;
-        ShortString<3> ext;
-    };
+    // are converted once a pass, and copied only when they are not printable ASCII.
     // Each thread that lists directories has its own.
     static thread_local std::vector<std::uint8_t> needsBasis;
     static thread_local std::vector<Basis> bases;
     static thread_local NameTable taken;
     static thread_local NameTable numbers;
-    static thread_local std::string text, base, ext;
+    static thread_local std::string converted;
 
     const std::size_t n = longNames.size();
     shortNames.assign(n, ShortString<12>());
@@ -351,28 +415,32 @@ bool giveShortNames(const std::vector<std::string_view>& longNames,
     taken.reset(n);
     numbers.reset(0); // a few keys per front: kept small, and so in the cache
     for (std::uint32_t i : order) {
-        bool lossy = convert(longNames[i], text);
-        bool valid = !lossy && isValid83(text);
-        upperInPlace(text);
-        if (valid && taken.insert(text)) {
-            shortNames[i] = text;
-            continue;
+        bool lossy = false;
+        const std::string_view text = cp437Name(longNames[i], converted, lossy);
+        const bool valid = !lossy && isValid83(text);
+        if (valid) {
+            ShortString<12> raised;
+            const std::string_view upper = upperShortName(text, raised);
+            if (taken.insert(upper)) {
+                shortNames[i] = upper;
+                continue;
+            }
+            if (stopAtCollision)
+                return false;
         }
-        if (valid && stopAtCollision)
-            return false;
         // Not an 8.3 name, or one that differs from another only in case.
         needsBasis[i] = 1;
-        basisOf(text, base, ext);
-        bases[i] = {base, ext};
+        bases[i] = basisOf(text);
     }
     for (std::uint32_t i : order) {
         if (!needsBasis[i])
             continue;
-        base = bases[i].base.str();
-        ext = bases[i].ext.str();
-        std::string name = generatedName(longNames[i], base, ext, taken, numbers);
-        const std::size_t baseEnd = ext.empty() ? name.size() : name.size() - ext.size() - 1;
-        if (stopAtCollision && name.compare(baseEnd - 2, 2, "~1") != 0)
+        const std::string_view extension = bases[i].ext.view();
+        const ShortString<12> name =
+            generatedName(longNames[i], bases[i].base.view(), extension, taken, numbers);
+        const std::size_t baseEnd =
+            extension.empty() ? name.size() : name.size() - extension.size() - 1;
+        if (stopAtCollision && name.view().substr(baseEnd - 2, 2) != "~1")
             return false;
         shortNames[i] = name;
     }

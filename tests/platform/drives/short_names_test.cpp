@@ -81,6 +81,40 @@ TEST(ShortNames, OtherNamesGetFourCharactersAHashAndTheNumber) {
     EXPECT_EQ(two[0], shortNamesOf({"longfilename1.txt"})[0]);
 }
 
+// Whole directories with every short name spelled out, the hash digits too: names already
+// upper-case 8.3, names that only differ in case, generated names and a valid name that
+// takes a generated one's first choice.
+TEST(ShortNames, DirectoriesGetExactlyTheseNames) {
+    const std::vector<Case> cases = {
+        {{"Report for 2010 - part 12345.docx", "Report for 2011 - part 12346.text", "F000123.TXT",
+          "f000124.dat", "Folder number 3", "SUB01", "README", "readme", "ReadMe.txt",
+          "README.TXT"},
+         {"REPO3F~1.DOC", "REPO70~1.TEX", "F000123.TXT", "F000124.DAT", "FOLD41~1", "SUB01",
+          "README", "READ4A~1", "READ1B~1.TXT", "README.TXT"}},
+        {{"longfilename.txt", "my file.tar.gz", ".bashrc", "archive.tar.gzip", "name.", "a b.c",
+          "x[1].c", "caf\xC3\xA9.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt", "LONGFI~1.TXT",
+          "LONG41~1.TXT", "longfilename.TXT"},
+         {"LONG41~2.TXT", "MYFI67~1.GZ", "BASHA2~1", "ARCH9D~1.GZI", "NAMEE5~1", "ABCB~1.C",
+          "X_1_A5~1.C", "CAF\x90.TXT", "__FA~1.TXT", "LONGFI~1.TXT", "LONG41~1.TXT",
+          "LONG6F~1.TXT"}},
+        {{"A.B", "a.b", "Makefile", "makefile", "MAKEFILE.", "CON", "a~1", "A~1.X"},
+         {"A.B", "A62~1.B", "MAKEFILE", "MAKE5E~1", "MAKED3~1", "CON", "A~1", "A~1.X"}},
+        {{"abc.txt", "ABC.TXT", "Abc.Txt", "ABC", "abc"},
+         {"ABCF5~1.TXT", "ABC.TXT", "ABC94~1.TXT", "ABC", "ABCBF~1"}},
+        {{"ABC.TXT", "abc.txt", "SUB01", "SUB02"}, {"ABC.TXT", "ABCF5~1.TXT", "SUB01", "SUB02"}},
+        // At the edges of 8.3: 12 characters, a base or an extension one too long, two dots.
+        {{"ABCDEFGH.TXT", "ABCDEFGHI.TX", "ABCDEFG.TXTX", "ABCDEFGHI", "ABCDEFGH", "A.B.C", ".ABC",
+          "ABC."},
+         {"ABCDEFGH.TXT", "ABCDF3~1.TX", "ABCDA1~1.TXT", "ABCD23~1", "ABCDEFGH", "AB46~1.C",
+          "ABC00~1", "ABC09~1"}},
+        // Converted to CP437 first: an upper-case name and a lower-case one that meet there.
+        {{"CAF\xC3\x89.TXT", "caf\xC3\xA9.txt", "\xC3\x89T\xC3\x89", "x\xE2\x82\xAC.txt"},
+         {"CAF\x90.TXT", "CAF\22078~1.TXT", "\x90T\x90", "X_FA~1.TXT"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shortNamesOf(c.longNames), c.shortNames) << "first name: " << c.longNames[0];
+}
+
 TEST(ShortNames, AFileKeepsItsShortNameWhenOtherNamesComeAndGo) {
     struct Change {
         std::vector<std::string> before, after;
