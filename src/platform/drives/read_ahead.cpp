@@ -164,7 +164,7 @@ ReadAhead::Children ReadAhead::childrenOf(const Place& place, const Task& task,
     Children children;
     if (listed.code != DriveNoMoreFiles)
         return children;
-    std::vector<std::size_t> entered;
+    std::vector<std::pair<std::size_t, std::string>> entered; // entry and DOS path
     for (std::size_t i = 0; i < listed.entries.size(); ++i) {
         const DirEntry& e = listed.entries[i];
         if (!(e.attributes & AttrDirectory) || e.name.view() == "." || e.name.view() == "..")
@@ -173,16 +173,13 @@ ReadAhead::Children ReadAhead::childrenOf(const Place& place, const Task& task,
         child += e.name.view();
         child += '\\';
         if (enters_(e, child))
-            entered.push_back(i);
+            entered.emplace_back(i, std::move(child));
     }
     // The walk pushes them in listing order and takes the one pushed last first.
     for (std::size_t j = 0; j < entered.size(); ++j) {
-        const std::size_t i = entered[j];
+        auto& [i, child] = entered[j];
         Place at = place;
         at.push_back(static_cast<std::uint32_t>(entered.size() - 1 - j));
-        std::string child = task.dosPath;
-        child += listed.entries[i].name.view();
-        child += '\\';
         children.places.emplace(child, at);
         children.tasks.emplace(
             std::move(at), Task{std::move(child), joinHostPath(listed.host, listed.dir.longName(i)),
