@@ -32,6 +32,19 @@ constexpr std::size_t PreloadWhole = 256 * 1024;
 constexpr std::size_t MostPreloadedBytes = 8 * 1024 * 1024;
 constexpr int MostPreloadsOpen = 128;
 
+// Takes the lock, trying for a moment before sleeping on it: it is held for microseconds,
+// and a thread put to sleep on it takes longer than that to wake, the walk's above all.
+void lockSoon(std::unique_lock<std::mutex>& lock) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (lock.try_lock())
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    lock.lock();
+}
+
 std::size_t bytesOf(const ListedAhead& listed) {
     std::size_t bytes = listed.dir.names.capacity() + listed.host.capacity() +
                         listed.entries.capacity() * sizeof(DirEntry) +
@@ -230,7 +243,7 @@ void ReadAhead::work() {
         const std::size_t bytes = listed.bytes;
         std::map<Place, ListedAhead> done;
         done.emplace(place, std::move(listed));
-        lock.lock();
+        lockSoon(lock);
         --running_;
         if (place < passed_) {
             // The walk went past it: dropped, and nothing below it is read.
@@ -269,7 +282,8 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
     decltype(placeOf_)::node_type placeNode;
     decltype(listed_)::node_type listedNode;
     listed.preloaded.clear(); // the walk is done with the directory before
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(mutex_, std::defer_lock);
+    lockSoon(lock);
     keepSpare(listed);
     auto known = placeOf_.find(dosPath);
     if (known == placeOf_.end())
@@ -289,7 +303,7 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
         list(task, listed);
         preloadedBytes_ -= listed.preloadedBytes; // taken at once
         Children children = childrenOf(place, task, listed);
-        lock.lock();
+        lockSoon(lock);
         wakeWorkers(queue(children));
         return true;
     }
