@@ -225,11 +225,15 @@ bool ReadAhead::roomAhead() const {
 }
 
 void ReadAhead::work() {
+    std::vector<std::map<Place, ListedAhead>::node_type> listedTrash;
+    std::vector<std::unordered_map<std::string, Place>::node_type> placeTrash;
     std::unique_lock lock(mutex_);
     for (;;) {
         workReady_.wait(lock, [this] { return stopping_ || (!queued_.empty() && roomAhead()); });
         if (stopping_)
             return;
+        listedTrash.swap(listedTrash_);
+        placeTrash.swap(placeTrash_);
         auto next = queued_.begin();
         Place place = next->first;
         auto taskNode = queued_.extract(next); // freed once the lock is let go
@@ -237,6 +241,8 @@ void ReadAhead::work() {
         ++running_;
         ListedAhead listed = spareListing();
         lock.unlock();
+        listedTrash.clear();
+        placeTrash.clear();
         list(task, listed);
         // Worked out before the lock is taken again, so that the walk seldom waits for it.
         Children children = childrenOf(place, task, listed);
@@ -278,9 +284,6 @@ std::size_t ReadAhead::dropPassed(const Place& place) {
 }
 
 bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
-    // Nodes taken out under the lock are freed after it, where the workers do not wait.
-    decltype(placeOf_)::node_type placeNode;
-    decltype(listed_)::node_type listedNode;
     listed.preloaded.clear(); // the walk is done with the directory before
     std::unique_lock lock(mutex_, std::defer_lock);
     lockSoon(lock);
@@ -289,7 +292,7 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
     if (known == placeOf_.end())
         return false;
     const Place place = known->second;
-    placeNode = placeOf_.extract(known);
+    placeTrash_.push_back(placeOf_.extract(known));
     if (place < passed_)
         return false; // dropped when the walk went past it
     passed_ = place;
@@ -311,8 +314,8 @@ bool ReadAhead::take(const std::string& dosPath, ListedAhead& listed) {
     auto ready = listed_.find(place);
     heldBytes_ -= ready->second.bytes;
     preloadedBytes_ -= ready->second.preloadedBytes;
-    listedNode = listed_.extract(ready);
-    listed = std::move(listedNode.mapped());
+    listedTrash_.push_back(listed_.extract(ready));
+    listed = std::move(listedTrash_.back().mapped());
     const std::size_t held = listed_.size() + running_;
     if (held <= WakeDirectoriesAhead && heldBytes_ <= WakeBytesAhead)
         wakeWorkers(queued_.size());

@@ -101,6 +101,10 @@ class ReadAhead {
     std::map<Place, Task> queued_;
     std::map<Place, ListedAhead> listed_;
     std::vector<ListedAhead> spares_;
+    // Nodes the walk is done with, freed by a worker: memory goes back to the thread that
+    // made it, and the walk does not wait for that thread's allocator.
+    std::vector<std::map<Place, ListedAhead>::node_type> listedTrash_;
+    std::vector<std::unordered_map<std::string, Place>::node_type> placeTrash_;
     std::unordered_map<std::string, Place> placeOf_; // queued, being listed or listed
     std::size_t running_ = 0;
     std::size_t heldBytes_ = 0;
