@@ -154,7 +154,10 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DirEntry& e = entries[i];
         lastNames_.push_back(e.name);
-        if ((e.attributes & AttrDirectory) && e.name.view() != "." && e.name.view() != "..") {
+        // What the workers listed, they remember: the rare subdirectory the walk reads out of
+        // their order is found by listing its way down.
+        if (!takenAhead && (e.attributes & AttrDirectory) && e.name.view() != "." &&
+            e.name.view() != "..") {
             std::string child = dosPath;
             child += e.name.view();
             child += '\\';
