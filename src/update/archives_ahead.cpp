@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "catalog/long_name_store.h"
+#include "update/read_directory.h"
 #include "update/subdir_index.h"
 
 namespace velkor {
@@ -42,11 +43,7 @@ StoredArchives storedArchives(const SubdirIndex& subdirs) {
 
 bool walkOpens(const DirEntry& entry, std::string_view hostName, const std::string& dosPath,
                const StoredArchives& stored) {
-    const int kind = entry.attributes &
-                     (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
-    if ((kind & (AttrDirectory | AttrVolumeLabel)) || (kind && !options.includeHiddenFiles))
-        return false;
-    if (!isListedArchive(entry.name.view(), hostName))
+    if (!walkTakesFile(entry) || !isListedArchive(entry.name.view(), hostName))
         return false;
     return stored.unchanged.empty() ||
            !stored.unchanged.count(

@@ -64,6 +64,14 @@ void reportLeftOut(const std::string& path, const LeftOut& left) {
 
 } // namespace
 
+bool walkTakesFile(const DirEntry& entry) {
+    const int kind = entry.attributes &
+                     (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
+    if (kind & (AttrDirectory | AttrVolumeLabel))
+        return false;
+    return kind == 0 || options.includeHiddenFiles;
+}
+
 bool walkEnters(const DirEntry& entry, const std::string& dosPath) {
     const int kind = entry.attributes &
                      (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
@@ -108,10 +116,8 @@ DirectoryRead readDirectory(const ScanPosition& position, FileTable& fresh,
         const int kind = e.attributes &
                          (AttrReadOnly | AttrHidden | AttrSystem | AttrVolumeLabel | AttrDirectory);
         const int what = kind & (AttrDirectory | AttrVolumeLabel);
-        if (kind == 0) {
-            addFile(e, fresh);
-        } else if (what == 0) {
-            if (options.includeHiddenFiles)
+        if (what == 0) {
+            if (walkTakesFile(e))
                 addFile(e, fresh);
             else
                 ++left.files;

@@ -23,6 +23,10 @@ enum class DirectoryRead {
     Vanished, // it is no longer on the disk
 };
 
+// True when the walk catalogues the entry as a file: neither a directory nor a volume label,
+// and not hidden (read-only, hidden or system) while the options leave hidden files out.
+bool walkTakesFile(const DirEntry& entry);
+
 // True when the walk reads the subdirectory entry of a directory it listed, dosPath being its
 // path: no "." name, not hidden while the options leave hidden subdirectories out, not nested
 // too deeply.

@@ -48,8 +48,7 @@ void lockSoon(std::unique_lock<std::mutex>& lock) {
 std::size_t bytesOf(const ListedAhead& listed) {
     std::size_t bytes = listed.dir.names.capacity() + listed.host.capacity() +
                         listed.entries.capacity() * sizeof(DirEntry) +
-                        listed.dir.identities.capacity() * sizeof(DirIdentity) +
-                        listed.preloadedBytes;
+                        listed.dir.identities.capacity() * sizeof(DirIdentity);
     for (const DirEntry& e : listed.entries)
         bytes += e.longName.capacity();
     return bytes;

@@ -31,8 +31,8 @@ struct ListedAhead {
     HostDirectory dir;
     // The files the walk will open, opened and read with the directory, by entry.
     std::vector<std::pair<std::uint32_t, std::unique_ptr<PreloadedFile>>> preloaded;
-    std::size_t bytes = 0;          // what the listing holds, its preloaded files included
-    std::size_t preloadedBytes = 0; // of which in preloaded files
+    std::size_t bytes = 0;          // what the listing holds, its preloaded files apart
+    std::size_t preloadedBytes = 0; // in its preloaded files, bounded on their own
 };
 
 // Lists the directories the walk will read next, and those below them, on worker threads,
