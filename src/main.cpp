@@ -1,4 +1,6 @@
 // VELKOR: a full-screen disk catalogue.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (velkor::isCommandLine(arguments)) {
         velkor::installRealPlatform(arguments, false);
-        return velkor::runCommandLine(arguments);
+        const int code = velkor::runCommandLine(arguments);
+        // Every file is closed by now: handing the catalogue's memory back record by record
+        // would only delay the exit, so the process ends without it.
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
     velkor::installRealPlatform(velkor::fullScreenArguments(arguments), true);
     velkor::runProgram();
