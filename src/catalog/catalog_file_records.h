@@ -19,11 +19,21 @@ struct CatalogFileProgress {
     std::function<void(std::string_view path)> subdir;
 };
 
+// The entries of each kind and nothing else: what the summary of an update gives.
+struct EntryTotals {
+    long long volumes = 0;
+    long long subdirs = 0;
+    long long files = 0;
+    long long members = 0;
+};
+
 // Writes every volume of the VolumeTable, with everything below it, to the file fd in the
 // catalogue's order, through a buffer, reporting each volume and each subdirectory to
 // progress before its record. Reads the catalogue only; the cursors are left alone. False
-// when a write failed (the file is then incomplete).
-bool writeCatalogRecords(int fd, const CatalogFileProgress& progress = {});
+// when a write failed (the file is then incomplete). Counts the entries it wrote into
+// written, when given.
+bool writeCatalogRecords(int fd, const CatalogFileProgress& progress = {},
+                         EntryTotals* written = nullptr);
 
 // Reads records from the file fd until its end, appending the volumes read to the
 // VolumeTable (the caller has emptied it, see removeEveryVolume), every state Unchanged.

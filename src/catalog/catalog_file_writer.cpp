@@ -83,13 +83,16 @@ void putEntry(CatalogOutput& out, std::uint8_t tag, bool withKind, const FileRec
     putEntryExtensions(out, entry);
 }
 
-void putFile(CatalogOutput& out, const FileRec& file) {
+void putFile(CatalogOutput& out, const FileRec& file, EntryTotals& totals) {
     putEntry(out, 'F', false, file);
-    for (const FileRec* member = file.firstMember; member; member = member->next)
+    for (const FileRec* member = file.firstMember; member; member = member->next) {
         putEntry(out, 'A', member == file.firstMember, *member);
+        ++totals.members;
+    }
 }
 
-void putSubdir(CatalogOutput& out, const SubdirRec& subdir, const CatalogFileProgress& progress) {
+void putSubdir(CatalogOutput& out, const SubdirRec& subdir, const CatalogFileProgress& progress,
+               EntryTotals& totals) {
     std::string path = fullPath(subdir);
     if (progress.subdir)
         progress.subdir(path);
@@ -97,11 +100,14 @@ void putSubdir(CatalogOutput& out, const SubdirRec& subdir, const CatalogFilePro
     out.putText(path);
     putChains(out, subdir.description, subdir.keywords);
     putSubdirExtensions(out, subdir);
-    for (const FileRec* file = subdir.firstFile; file; file = file->next)
-        putFile(out, *file);
+    for (const FileRec* file = subdir.firstFile; file; file = file->next) {
+        putFile(out, *file, totals);
+        ++totals.files;
+    }
 }
 
-void putVolume(CatalogOutput& out, const VolumeRec& volume, const CatalogFileProgress& progress) {
+void putVolume(CatalogOutput& out, const VolumeRec& volume, const CatalogFileProgress& progress,
+               EntryTotals& totals) {
     if (progress.volume)
         progress.volume(volume.name.view());
     out.putByte('V');
@@ -111,22 +117,28 @@ void putVolume(CatalogOutput& out, const VolumeRec& volume, const CatalogFilePro
     out.putInt32(volume.lastUpdated.value);
     putChains(out, volume.description, volume.keywords);
     putVolumeExtensions(out, volume);
-    for (const SubdirRec* subdir = volume.firstSubdir; subdir; subdir = subdir->next)
-        putSubdir(out, *subdir, progress);
+    for (const SubdirRec* subdir = volume.firstSubdir; subdir; subdir = subdir->next) {
+        putSubdir(out, *subdir, progress, totals);
+        ++totals.subdirs;
+    }
 }
 
 } // namespace
 
-bool writeCatalogRecords(int fd, const CatalogFileProgress& progress) {
+bool writeCatalogRecords(int fd, const CatalogFileProgress& progress, EntryTotals* written) {
     static CatalogOutput out; // 64 KB: kept off the stack
     out.fd = fd;
     out.failed = false;
     out.used = 0;
+    EntryTotals totals;
     for (const VolumeRec* volume : catalog.volumeTable) {
-        putVolume(out, *volume, progress);
+        putVolume(out, *volume, progress, totals);
+        ++totals.volumes;
         if (out.failed)
             return false;
     }
+    if (written)
+        *written = totals;
     return out.flush();
 }
 

@@ -55,20 +55,4 @@ CatalogCounts countCatalog() {
     return counts;
 }
 
-EntryTotals countEntries() {
-    EntryTotals totals;
-    for (const VolumeRec* volume : catalog.volumeTable) {
-        ++totals.volumes;
-        for (const SubdirRec* subdir = volume->firstSubdir; subdir; subdir = subdir->next) {
-            ++totals.subdirs;
-            for (const FileRec* file = subdir->firstFile; file; file = file->next) {
-                ++totals.files;
-                for (const FileRec* member = file->firstMember; member; member = member->next)
-                    ++totals.members;
-            }
-        }
-    }
-    return totals;
-}
-
 } // namespace velkor

@@ -21,14 +21,6 @@ struct CatalogCounts {
     EntryCounts members;
 };
 
-// The entries of each kind and nothing else: what the summary of an update gives.
-struct EntryTotals {
-    long long volumes = 0;
-    long long subdirs = 0;
-    long long files = 0;
-    long long members = 0;
-};
-
 // Adds the volume's own record with its keywords and description, not its subdirectories.
 void countVolumeRecord(const VolumeRec& volume, CatalogCounts& counts);
 // Adds the subdirectory (with its path tail, keywords and description), its files and
@@ -36,8 +28,5 @@ void countVolumeRecord(const VolumeRec& volume, CatalogCounts& counts);
 void countSubdir(const SubdirRec& subdir, CatalogCounts& counts);
 // The counts of the whole catalogue, volume by volume; walks it once and allocates nothing.
 CatalogCounts countCatalog();
-// The entry counts of countCatalog from a walk that follows only the chains of entries, not
-// their keywords, descriptions or path tails.
-EntryTotals countEntries();
 
 } // namespace velkor

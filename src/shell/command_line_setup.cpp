@@ -144,12 +144,12 @@ bool lockCatalogFile(const std::string& name, WriterLock& lock) {
     return failedWith(name + " is being written by another program");
 }
 
-bool saveCatalogFile(const std::string& name) {
+bool saveCatalogFile(const std::string& name, EntryTotals* written) {
     std::string host = resolveHostPath(name);
     ReplacementFile file;
     if (host.empty() || !beginReplacement(host, file))
         return failedWith("could not write " + name);
-    if (!writeCatalogRecords(file.fd) || !commitReplacement(file)) {
+    if (!writeCatalogRecords(file.fd, {}, written) || !commitReplacement(file)) {
         abandonReplacement(file);
         return failedWith("could not write " + name);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_file_records.h"
 #include "platform/files/writer_lock.h"
 
 namespace velkor {
@@ -47,6 +48,6 @@ bool lockCatalogFile(const std::string& name, WriterLock& lock);
 // Replaces the catalogue file name with every volume, through a temporary file beside it
 // that takes its place only when complete. False, with the message written and the old file
 // kept, when any of that failed.
-bool saveCatalogFile(const std::string& name);
+bool saveCatalogFile(const std::string& name, EntryTotals* written = nullptr);
 
 } // namespace velkor

@@ -144,8 +144,8 @@ std::string problemsSummary(const ScanProblems& p) {
     return text;
 }
 
-void printSummary(const UpdateTally& tally, const ScanProblems& problems) {
-    const EntryTotals c = countEntries();
+// c: the entries of the catalogue as it was saved.
+void printSummary(const EntryTotals& c, const UpdateTally& tally, const ScanProblems& problems) {
     std::string line =
         counted(c.volumes, "volume", "volumes") + ", " +
         counted(c.subdirs, "subdirectory", "subdirectories") + ", " +
@@ -271,9 +271,10 @@ int runUpdate(const UpdateRequest& request) {
     if (tally.rootDenied)
         return commandLineFailure("drive " + std::string(1, request.drive) + ": cannot be read; " +
                                   name + " is left as it was");
-    if (!saveCatalogFile(name))
+    EntryTotals saved;
+    if (!saveCatalogFile(name, &saved))
         return 1;
-    printSummary(tally, problems);
+    printSummary(saved, tally, problems);
     return 0;
 }
 

@@ -29,7 +29,7 @@ std::string keyOf(std::string_view dosPath, std::string_view name, PackedDateTim
 
 StoredArchives storedArchives(const SubdirIndex& subdirs) {
     StoredArchives stored;
-    for (const auto& [path, subdir] : subdirs.byPath)
+    subdirs.byPath.forEach([&stored](std::string_view path, const SubdirRec* subdir) {
         for (const FileRec* file = subdir->firstFile; file; file = file->next) {
             // Always updating contents reads an archive with members whatever its date.
             if (options.alwaysUpdateArchiveContents && file->firstMember)
@@ -38,6 +38,7 @@ StoredArchives storedArchives(const SubdirIndex& subdirs) {
                 stored.unchanged.insert(
                     keyOf(path, file->name.view(), file->dateTime, fileSize(*file)));
         }
+    });
     return stored;
 }
 

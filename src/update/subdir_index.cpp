@@ -41,15 +41,15 @@ void buildSubdirIndex(SubdirIndex& index) {
         if (std::string parent = parentPath(path); !parent.empty())
             index.children[parent].push_back(s);
         if (!index.vanished.count(s))
-            index.byPath.emplace(std::move(path), s); // keeps the first of equal paths
+            index.byPath.put(path, s, true); // keeps the first of equal paths
         index.last = s;
     }
 }
 
 SubdirRec* findSubdirByPath(SubdirIndex& index, std::string_view path) {
     ensureBuilt(index);
-    auto it = index.byPath.find(path);
-    return it == index.byPath.end() ? nullptr : it->second;
+    SubdirRec** held = index.byPath.find(path);
+    return held ? *held : nullptr;
 }
 
 SubdirRec* lastSubdir(SubdirIndex& index) {
@@ -64,21 +64,20 @@ void subdirAppended(SubdirIndex& index, SubdirRec* subdir) {
     std::string path = fullPath(*subdir);
     if (std::string parent = parentPath(path); !parent.empty())
         index.children[parent].push_back(subdir);
-    index.byPath.emplace(std::move(path), subdir);
+    index.byPath.put(path, subdir, true);
     index.last = subdir;
 }
 
 void subdirRenamed(SubdirIndex& index, SubdirRec* subdir, std::string_view oldPath) {
     ensureBuilt(index);
-    auto it = index.byPath.find(oldPath);
-    if (it != index.byPath.end() && it->second == subdir)
-        index.byPath.erase(it);
+    if (SubdirRec** held = index.byPath.find(oldPath); held && *held == subdir)
+        index.byPath.erase(oldPath);
     if (auto was = index.children.find(parentPath(oldPath)); was != index.children.end())
         std::erase(was->second, subdir);
     std::string path = fullPath(*subdir);
     if (std::string parent = parentPath(path); !parent.empty())
         index.children[parent].push_back(subdir);
-    index.byPath.emplace(std::move(path), subdir);
+    index.byPath.put(path, subdir, true);
 }
 
 } // namespace velkor

@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/path_table.h"
+
 namespace velkor {
 
 struct SubdirRec;
@@ -31,7 +33,7 @@ struct SubdirIndex {
     VolumeRec* volume = nullptr;
     SubdirRec* first = nullptr;
     SubdirRec* last = nullptr;
-    PathMap<SubdirRec*> byPath;
+    PathTable<SubdirRec*> byPath;
     // Every record of the chain by the path of its parent ("\\" for "\\DOS\\").
     PathMap<std::vector<SubdirRec*>> children;
     // Stored subdirectories whose long name left their parent while another took their

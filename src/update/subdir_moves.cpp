@@ -23,9 +23,8 @@ void takeSubtree(SubdirIndex& index, SubdirRec* root, Subtree& out) {
     out.emplace_back(root, fullPath(*root));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::string path = out[i].second;
-        if (auto it = index.byPath.find(path);
-            it != index.byPath.end() && it->second == out[i].first)
-            index.byPath.erase(it);
+        if (SubdirRec** held = index.byPath.find(path); held && *held == out[i].first)
+            index.byPath.erase(path);
         auto below = index.children.extract(path);
         if (below.empty())
             continue; // equal paths share one list: the first takes it
@@ -54,7 +53,7 @@ void placeSubtree(SubdirIndex& index, const Subtree& subtree, const std::string&
         setPath(subdir, moved);
         if (subdir != subtree.front().first)
             index.children[parentPath(moved)].push_back(subdir);
-        index.byPath.insert_or_assign(std::move(moved), subdir);
+        index.byPath.put(moved, subdir, false);
     }
     SubdirRec* root = subtree.front().first;
     const std::string name(longName(*root)); // the view ends with the change

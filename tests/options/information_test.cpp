@@ -1,10 +1,14 @@
 // The information pages: every line of the settings page, the record counts of the second
 // page, and the way between them.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "base/keys.h"
 #include "base/text.h"
 #include "catalog/catalog.h"
+#include "catalog/catalog_file_records.h"
 #include "options/catalog_counts.h"
 #include "options/information.h"
 #include "options/options_test.h"
@@ -139,8 +143,12 @@ TEST_F(InformationTest, CountsOfSmallCatalogues) {
         EXPECT_EQ(counts.subdirs.withoutDescriptions, w.subdirsNoDesc);
         EXPECT_EQ(counts.files.withoutDescriptions, w.filesNoDesc);
         EXPECT_EQ(counts.members.withoutDescriptions, w.membersNoDesc);
-        // The summary of an update counts the entries alone, to the same figures.
-        const EntryTotals totals = countEntries();
+        // The summary of an update gives the entries the save wrote, to the same figures.
+        EntryTotals totals;
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(devNull, 0);
+        EXPECT_TRUE(writeCatalogRecords(devNull, {}, &totals));
+        close(devNull);
         EXPECT_EQ(totals.volumes, w.volumes);
         EXPECT_EQ(totals.subdirs, w.subdirs);
         EXPECT_EQ(totals.files, w.files);

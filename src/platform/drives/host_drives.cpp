@@ -63,10 +63,13 @@ int HostDrives::rootReady(char letter) {
 }
 
 const HostDrives::Remembered* HostDrives::remembered(char letter,
-                                                     const std::string& dosPath) const {
-    const auto& memory = hostPaths_[static_cast<std::size_t>(letter - 'A')];
-    auto it = memory.find(dosPath);
-    return it == memory.end() ? nullptr : &it->second;
+                                                     std::string_view dosPath) const {
+    return hostPaths_[static_cast<std::size_t>(letter - 'A')].find(dosPath);
+}
+
+std::string_view HostDrives::rememberedHost(char letter, const Remembered& r) const {
+    return std::string_view(hostText_[static_cast<std::size_t>(letter - 'A')]).substr(r.hostAt,
+                                                                                      r.hostLength);
 }
 
 int HostDrives::resolveByListing(char letter, std::string_view dosPath, std::string& host) {
@@ -105,6 +108,7 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     DirIdentity known;
     if (isRoot) {
         hostPaths_[drive].clear(); // a new walk: what the disk held before may have moved
+        hostText_[drive].clear();
         ahead_.reset();
         host = driveRoot(letter);
     } else if (ahead_ && aheadLetter_ == letter && ahead_->take(dosPath, aheadHusk_)) {
@@ -113,7 +117,7 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
         host = std::move(ahead.host);
     } else {
         if (const Remembered* r = remembered(letter, dosPath)) {
-            host = r->host;
+            host = rememberedHost(letter, *r);
             known = r->identity;
             way.known = &known; // its parent's listing looked at it a moment ago
         } else if (int code = resolveByListing(letter, dosPath, host); code != DriveOk) {
@@ -150,6 +154,8 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     }
 
     auto& memory = hostPaths_[drive];
+    std::string& hostText = hostText_[drive];
+    const bool slashed = !host.empty() && host.back() == '/';
     lastNames_.clear();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DirEntry& e = entries[i];
@@ -158,11 +164,13 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
         // their order is found by listing its way down.
         if (!takenAhead && (e.attributes & AttrDirectory) && e.name.view() != "." &&
             e.name.view() != "..") {
-            std::string child = dosPath;
-            child += e.name.view();
-            child += '\\';
-            memory[std::move(child)] =
-                Remembered{joinHostPath(host, last_.longName(i)), last_.identities[i]};
+            const std::size_t at = hostText.size();
+            hostText += host; // as joinHostPath joins them, without a string for each
+            if (!slashed)
+                hostText += '/';
+            hostText += last_.longName(i);
+            memory.put({dosPath, e.name.view(), "\\"},
+                       Remembered{at, hostText.size() - at, last_.identities[i]}, false);
         }
     }
     lastLetter_ = letter;
@@ -294,7 +302,7 @@ void HostDrives::startReadAhead(char letter, const std::vector<std::string>& pen
     std::vector<ReadAhead::Pending> known;
     for (const std::string& dosPath : pending)
         if (const Remembered* r = remembered(letter, dosPath))
-            known.push_back({dosPath, r->host, r->identity});
+            known.push_back({dosPath, std::string(rememberedHost(letter, *r)), r->identity});
     ahead_ = std::make_unique<ReadAhead>(threads, rootDevice_[drive], enters, opens);
     aheadLetter_ = letter;
     ahead_->start(known);
@@ -310,6 +318,8 @@ void HostDrives::reset() {
     forgetLastDirectory();
     for (auto& memory : hostPaths_)
         memory.clear();
+    for (auto& text : hostText_)
+        text.clear();
     rootDeviceKnown_.fill(false);
     lastLetter_ = 0;
     lastDosPath_.clear();

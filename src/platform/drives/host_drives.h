@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "base/path_table.h"
 #include "platform/drives.h"
 #include "platform/drives/drive_listing.h"
 #include "platform/drives/read_ahead.h"
@@ -44,10 +44,12 @@ class HostDrives : public Drives {
     int resolveByListing(char letter, std::string_view dosPath, std::string& host);
     // A directory listed since its root was: where it lies on the host and how it was found.
     struct Remembered {
-        std::string host;
+        std::size_t hostAt; // in hostText_ of its drive
+        std::size_t hostLength;
         DirIdentity identity;
     };
-    const Remembered* remembered(char letter, const std::string& dosPath) const;
+    const Remembered* remembered(char letter, std::string_view dosPath) const;
+    std::string_view rememberedHost(char letter, const Remembered& r) const;
     // The index of the entry of the directory listed last whose short name is shortName
     // (upper case), or -1.
     long lastEntryNamed(const std::string& shortName);
@@ -57,7 +59,8 @@ class HostDrives : public Drives {
     void forgetLastDirectory();
 
     // For each drive, the host directory of each DOS path listed since its root was listed.
-    std::array<std::unordered_map<std::string, Remembered>, 26> hostPaths_;
+    std::array<PathTable<Remembered>, 26> hostPaths_;
+    std::array<std::string, 26> hostText_; // the host paths of hostPaths_, one after another
     std::array<dev_t, 26> rootDevice_{};
     std::array<bool, 26> rootDeviceKnown_{};
 

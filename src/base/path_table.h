@@ -1,0 +1,141 @@
+// A map from paths to small values for the maps a drive read fills with one key for each
+// directory: the keys' text lies in one buffer and the table is open, so a key costs no
+// allocation of its own and clearing or dropping the map frees a few blocks, not one a key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkor {
+
+template <typename T> class PathTable {
+  public:
+    // The value of path, or none.
+    T* find(std::string_view path) {
+        std::size_t slot = slotOf(path, hashOf(path));
+        return slot == NoSlot ? nullptr : &entries_[slots_[slot].entry].value;
+    }
+    const T* find(std::string_view path) const {
+        std::size_t slot = slotOf(path, hashOf(path));
+        return slot == NoSlot ? nullptr : &entries_[slots_[slot].entry].value;
+    }
+
+    // Gives the path, made of parts joined, the value: a path held already keeps its own
+    // when keepHeld, else takes this one. True when the path was not held.
+    bool put(std::initializer_list<std::string_view> parts, const T& value, bool keepHeld) {
+        const std::size_t at = text_.size();
+        for (std::string_view part : parts)
+            text_ += part;
+        const std::string_view path(text_.data() + at, text_.size() - at);
+        const std::size_t hash = hashOf(path);
+        if (std::size_t slot = slotOf(path, hash); slot != NoSlot) {
+            text_.resize(at); // held already: its own text stands
+            if (!keepHeld)
+                entries_[slots_[slot].entry].value = value;
+            return false;
+        }
+        if (2 * (entries_.size() - erased_ + tombstones_ + 1) > slots_.size())
+            grow();
+        entries_.push_back(Entry{at, text_.size() - at, hash, value, true});
+        place(static_cast<std::uint32_t>(entries_.size() - 1), hash);
+        return true;
+    }
+    bool put(std::string_view path, const T& value, bool keepHeld) {
+        return put({path}, value, keepHeld);
+    }
+
+    void erase(std::string_view path) {
+        std::size_t slot = slotOf(path, hashOf(path));
+        if (slot == NoSlot)
+            return;
+        entries_[slots_[slot].entry].live = false;
+        slots_[slot].entry = Tombstone;
+        ++erased_;
+        ++tombstones_;
+    }
+
+    std::size_t size() const { return entries_.size() - erased_; }
+
+    // f(path, value) for each path held, in the order they were first put.
+    template <typename F> void forEach(F&& f) const {
+        for (const Entry& e : entries_)
+            if (e.live)
+                f(std::string_view(text_.data() + e.at, e.length), e.value);
+    }
+
+    void clear() {
+        slots_.clear();
+        entries_.clear();
+        text_.clear();
+        erased_ = tombstones_ = 0;
+    }
+
+  private:
+    static constexpr std::uint32_t Empty = 0xFFFFFFFF;
+    static constexpr std::uint32_t Tombstone = 0xFFFFFFFE;
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+    struct Entry {
+        std::size_t at;
+        std::size_t length;
+        std::size_t hash;
+        T value;
+        bool live;
+    };
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t entry = Empty;
+    };
+
+    static std::size_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
+
+    std::size_t slotOf(std::string_view path, std::size_t hash) const {
+        if (slots_.empty())
+            return NoSlot;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.entry == Empty)
+                return NoSlot;
+            if (s.entry != Tombstone && s.hash == hash) {
+                const Entry& e = entries_[s.entry];
+                if (std::string_view(text_.data() + e.at, e.length) == path)
+                    return i;
+            }
+        }
+    }
+
+    void place(std::uint32_t entry, std::size_t hash) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i].entry != Empty)
+            i = (i + 1) & mask;
+        slots_[i] = Slot{hash, entry};
+    }
+
+    // Twice the room, or as much again once erased entries are dropped; the tombstones go.
+    void grow() {
+        std::size_t room = slots_.empty() ? 64 : slots_.size();
+        while (2 * (size() + 1) > room)
+            room *= 2;
+        if (4 * (size() + 1) > room)
+            room *= 2;
+        slots_.assign(room, Slot{});
+        tombstones_ = 0;
+        for (std::size_t e = 0; e < entries_.size(); ++e)
+            if (entries_[e].live)
+                place(static_cast<std::uint32_t>(e), entries_[e].hash);
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<Entry> entries_;
+    std::string text_;
+    std::size_t erased_ = 0;
+    std::size_t tombstones_ = 0;
+};
+
+} // namespace velkor
