@@ -7,6 +7,12 @@
 
 namespace velkor {
 
+namespace {
+
+constexpr std::size_t WriteOutEvery = 1 << 20;
+
+} // namespace
+
 void CatalogOutput::putText(std::string_view text) {
     std::size_t n = text.size() > 255 ? 255 : text.size();
     putByte(static_cast<std::uint8_t>(n));
@@ -19,6 +25,12 @@ void CatalogOutput::putText(std::string_view text) {
 bool CatalogOutput::flush() {
     if (!failed && used > 0)
         failed = !writeAll(fd, std::string_view(reinterpret_cast<const char*>(buffer), used));
+    // A large file goes to the disk while the rest is written, not all at the final fsync.
+    unsent += used;
+    if (!failed && unsent >= WriteOutEvery) {
+        startWritingOut(fd);
+        unsent = 0;
+    }
     used = 0;
     return !failed;
 }

@@ -18,6 +18,7 @@ struct CatalogOutput {
     int fd = -1;
     bool failed = false;
     std::size_t used = 0;
+    std::size_t unsent = 0; // written since the disk was last asked to write the file out
     unsigned char buffer[CatalogStreamBufferSize];
 
     void putByte(std::uint8_t b) {

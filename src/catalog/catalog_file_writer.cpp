@@ -130,6 +130,7 @@ bool writeCatalogRecords(int fd, const CatalogFileProgress& progress, EntryTotal
     out.fd = fd;
     out.failed = false;
     out.used = 0;
+    out.unsent = 0;
     EntryTotals totals;
     for (const VolumeRec* volume : catalog.volumeTable) {
         putVolume(out, *volume, progress, totals);

@@ -65,6 +65,10 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+void startWritingOut(int fd) {
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 WholeFileRead readWholeFile(const std::string& hostPath, std::string& out) {
     if (hostPath.empty())
         return WholeFileRead::CannotOpen;

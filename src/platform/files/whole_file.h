@@ -31,6 +31,10 @@ long readSome(int fd, void* buffer, std::size_t size);
 // failed or took nothing (a full disk); how much was written then is unknown.
 bool writeAll(int fd, std::string_view bytes);
 
+// Starts the disk writing what fd holds so far, without waiting for it: the flush that makes
+// a file durable then has less left to wait for. Harmless where it cannot be done.
+void startWritingOut(int fd);
+
 enum class WholeFileRead { Ok, CannotOpen, ReadError };
 
 // The whole contents of the plain file hostPath in out. CannotOpen (out untouched) when it
