@@ -1,6 +1,8 @@
 // A map from paths to small values for the maps a drive read fills with one key for each
 // directory: the keys' text lies in one buffer and the table is open, so a key costs no
 // allocation of its own and clearing or dropping the map frees a few blocks, not one a key.
+// Erasing the paths put last gives their room back: used as a stack, the map stays as small
+// as the stack.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +43,7 @@ template <typename T> class PathTable {
         }
         if (2 * (entries_.size() - erased_ + tombstones_ + 1) > slots_.size())
             grow();
-        entries_.push_back(Entry{at, text_.size() - at, hash, value, true});
+        entries_.push_back(Entry{at, text_.size() - at, value, true});
         place(static_cast<std::uint32_t>(entries_.size() - 1), hash);
         return true;
     }
@@ -57,6 +59,11 @@ template <typename T> class PathTable {
         slots_[slot].entry = Tombstone;
         ++erased_;
         ++tombstones_;
+        while (!entries_.empty() && !entries_.back().live) {
+            text_.resize(entries_.back().at);
+            entries_.pop_back();
+            --erased_;
+        }
     }
 
     std::size_t size() const { return entries_.size() - erased_; }
@@ -82,7 +89,6 @@ template <typename T> class PathTable {
     struct Entry {
         std::size_t at;
         std::size_t length;
-        std::size_t hash;
         T value;
         bool live;
     };
@@ -124,11 +130,12 @@ template <typename T> class PathTable {
             room *= 2;
         if (4 * (size() + 1) > room)
             room *= 2;
-        slots_.assign(room, Slot{});
+        std::vector<Slot> old(room);
+        old.swap(slots_);
         tombstones_ = 0;
-        for (std::size_t e = 0; e < entries_.size(); ++e)
-            if (entries_[e].live)
-                place(static_cast<std::uint32_t>(e), entries_[e].hash);
+        for (const Slot& s : old)
+            if (s.entry != Empty && s.entry != Tombstone)
+                place(s.entry, s.hash);
     }
 
     std::vector<Slot> slots_;

@@ -31,6 +31,7 @@ std::string parentPath(std::string_view path) {
 void buildSubdirIndex(SubdirIndex& index) {
     index.byPath.clear();
     index.children.clear();
+    index.childrenKnown = false;
     index.volume = catalog.currentVolume;
     index.first = index.last = nullptr;
     if (!index.volume)
@@ -38,12 +39,20 @@ void buildSubdirIndex(SubdirIndex& index) {
     index.first = index.volume->firstSubdir;
     for (SubdirRec* s = index.first; s; s = s->next) {
         std::string path = fullPath(*s);
-        if (std::string parent = parentPath(path); !parent.empty())
-            index.children[parent].push_back(s);
         if (!index.vanished.count(s))
             index.byPath.put(path, s, true); // keeps the first of equal paths
         index.last = s;
     }
+}
+
+void knowChildren(SubdirIndex& index) {
+    ensureBuilt(index);
+    if (index.childrenKnown)
+        return;
+    for (SubdirRec* s = index.first; s; s = s->next)
+        if (std::string parent = parentPath(fullPath(*s)); !parent.empty())
+            index.children[parent].push_back(s);
+    index.childrenKnown = true;
 }
 
 SubdirRec* findSubdirByPath(SubdirIndex& index, std::string_view path) {
@@ -62,8 +71,9 @@ SubdirRec* lastSubdir(SubdirIndex& index) {
 void subdirAppended(SubdirIndex& index, SubdirRec* subdir) {
     ensureBuilt(index);
     std::string path = fullPath(*subdir);
-    if (std::string parent = parentPath(path); !parent.empty())
-        index.children[parent].push_back(subdir);
+    if (index.childrenKnown)
+        if (std::string parent = parentPath(path); !parent.empty())
+            index.children[parent].push_back(subdir);
     index.byPath.put(path, subdir, true);
     index.last = subdir;
 }
@@ -72,11 +82,13 @@ void subdirRenamed(SubdirIndex& index, SubdirRec* subdir, std::string_view oldPa
     ensureBuilt(index);
     if (SubdirRec** held = index.byPath.find(oldPath); held && *held == subdir)
         index.byPath.erase(oldPath);
-    if (auto was = index.children.find(parentPath(oldPath)); was != index.children.end())
-        std::erase(was->second, subdir);
     std::string path = fullPath(*subdir);
-    if (std::string parent = parentPath(path); !parent.empty())
-        index.children[parent].push_back(subdir);
+    if (index.childrenKnown) {
+        if (auto was = index.children.find(parentPath(oldPath)); was != index.children.end())
+            std::erase(was->second, subdir);
+        if (std::string parent = parentPath(path); !parent.empty())
+            index.children[parent].push_back(subdir);
+    }
     index.byPath.put(path, subdir, true);
 }
 

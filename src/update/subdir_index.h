@@ -34,8 +34,10 @@ struct SubdirIndex {
     SubdirRec* first = nullptr;
     SubdirRec* last = nullptr;
     PathTable<SubdirRec*> byPath;
-    // Every record of the chain by the path of its parent ("\\" for "\\DOS\\").
+    // Every record of the chain by the path of its parent ("\\" for "\\DOS\\"), once
+    // knowChildren made it: only a folder that moved needs it.
     PathMap<std::vector<SubdirRec*>> children;
+    bool childrenKnown = false;
     // Stored subdirectories whose long name left their parent while another took their
     // path: no path finds them, and the end of the walk removes them whatever it read.
     std::unordered_set<const SubdirRec*> vanished;
@@ -48,9 +50,11 @@ struct SubdirIndex {
 std::string parentPath(std::string_view path);
 
 // Indexes the subdirectory chain of currentVolume: for each full path, the first record of
-// that path in chain order (none that vanished); the records by parent; and the chain's last
-// record.
+// that path in chain order (none that vanished), and the chain's last record.
 void buildSubdirIndex(SubdirIndex& index);
+
+// Indexes the records by parent too, in chain order, unless they are already.
+void knowChildren(SubdirIndex& index);
 
 // The first subdirectory of currentVolume whose full path is path, or none; the same record
 // as a walk of the chain from firstSubdir would find.

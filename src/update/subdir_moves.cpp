@@ -77,9 +77,12 @@ void followMovedSubdirs(const std::string& parent, const std::vector<std::string
         const SubdirRec* stored = findSubdirByPath(index, pending[i]);
         anyUnpaired = !stored || longName(*stored) != name;
     }
+    if (!anyUnpaired)
+        return; // every long name listed is where the catalogue has it
+    knowChildren(index);
     auto stored = index.children.find(parent);
-    if (!anyUnpaired || stored == index.children.end())
-        return; // every long name listed is where the catalogue has it, or nothing can move
+    if (stored == index.children.end())
+        return; // nothing stored here can move
 
     // The listed subdirectories by long name, and their long names by path: made only here,
     // as most directories return above.

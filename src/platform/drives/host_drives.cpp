@@ -67,6 +67,14 @@ const HostDrives::Remembered* HostDrives::remembered(char letter,
     return hostPaths_[static_cast<std::size_t>(letter - 'A')].find(dosPath);
 }
 
+void HostDrives::forget(char letter, const std::string& dosPath, const Remembered& r) {
+    const std::size_t drive = static_cast<std::size_t>(letter - 'A');
+    std::string& text = hostText_[drive];
+    if (r.hostAt + r.hostLength == text.size())
+        text.resize(r.hostAt); // the walk reads the subdirectory listed last first
+    hostPaths_[drive].erase(dosPath);
+}
+
 std::string_view HostDrives::rememberedHost(char letter, const Remembered& r) const {
     return std::string_view(hostText_[static_cast<std::size_t>(letter - 'A')]).substr(r.hostAt,
                                                                                       r.hostLength);
@@ -120,6 +128,7 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
             host = rememberedHost(letter, *r);
             known = r->identity;
             way.known = &known; // its parent's listing looked at it a moment ago
+            forget(letter, dosPath, *r);
         } else if (int code = resolveByListing(letter, dosPath, host); code != DriveOk) {
             return code;
         }

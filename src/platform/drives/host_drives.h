@@ -50,6 +50,9 @@ class HostDrives : public Drives {
     };
     const Remembered* remembered(char letter, std::string_view dosPath) const;
     std::string_view rememberedHost(char letter, const Remembered& r) const;
+    // Forgets a directory the walk lists now: it lists each one once, deepest first, so what
+    // it remembers stays as small as what it has still to read.
+    void forget(char letter, const std::string& dosPath, const Remembered& r);
     // The index of the entry of the directory listed last whose short name is shortName
     // (upper case), or -1.
     long lastEntryNamed(const std::string& shortName);
