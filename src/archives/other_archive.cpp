@@ -1,10 +1,7 @@
 // The reader of today's archives (tar, 7z, RAR, CAB, cpio, ISO, xar) through libarchive, over
 // the archive's byte source: seekable formats cost their directory, compressed tars their
-// stream, within bounds.
+// stream, within bounds. libarchive is loaded by the first archive read here.
 #include "archives/other_archive.h"
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +13,7 @@
 #include "catalog/long_name_store.h"
 #include "platform/drives/drive_listing.h"
 #include "platform/drives/drive_short_names.h"
+#include "platform/files/libarchive_calls.h"
 
 namespace velkor {
 
@@ -28,6 +26,7 @@ constexpr std::size_t FirstRead = 512;
 
 // What the callbacks share with the loop over the headers.
 struct Feed {
+    const LibarchiveCalls& la;
     ArchiveReading& in;
     const StopCheck& stopAsked;
     std::int64_t decompressedLimit;
@@ -40,7 +39,7 @@ struct Feed {
 // libarchive counts what its format layer took from the decompressed stream; a stream that
 // unpacks past the bound ends here, before it is unpacked any further.
 bool overBound(archive* a, Feed& feed) {
-    if (archive_filter_bytes(a, 0) > feed.decompressedLimit)
+    if (feed.la.archive_filter_bytes(a, 0) > feed.decompressedLimit)
         feed.tooLarge = true;
     return feed.tooLarge;
 }
@@ -84,36 +83,39 @@ la_int64_t skipOver(archive*, void* data, la_int64_t request) {
 }
 
 struct ArchiveFree {
-    void operator()(archive* a) const { archive_read_free(a); }
+    const LibarchiveCalls* la;
+    void operator()(archive* a) const { la->archive_read_free(a); }
 };
 
 std::unique_ptr<archive, ArchiveFree> openReader(Feed& feed) {
-    std::unique_ptr<archive, ArchiveFree> a(archive_read_new());
+    const LibarchiveCalls& la = feed.la;
+    std::unique_ptr<archive, ArchiveFree> a(la.archive_read_new(), ArchiveFree{&la});
     archive* r = a.get();
-    archive_read_support_filter_all(r);
-    for (auto support : {archive_read_support_format_tar, archive_read_support_format_gnutar,
-                         archive_read_support_format_7zip, archive_read_support_format_rar,
-                         archive_read_support_format_rar5, archive_read_support_format_cab,
-                         archive_read_support_format_cpio, archive_read_support_format_iso9660,
-                         archive_read_support_format_xar, archive_read_support_format_empty})
+    la.archive_read_support_filter_all(r);
+    for (auto support :
+         {la.archive_read_support_format_tar, la.archive_read_support_format_gnutar,
+          la.archive_read_support_format_7zip, la.archive_read_support_format_rar,
+          la.archive_read_support_format_rar5, la.archive_read_support_format_cab,
+          la.archive_read_support_format_cpio, la.archive_read_support_format_iso9660,
+          la.archive_read_support_format_xar, la.archive_read_support_format_empty})
         support(r);
-    archive_read_set_read_callback(r, readChunk);
-    archive_read_set_seek_callback(r, seekTo);
-    archive_read_set_skip_callback(r, skipOver);
-    archive_read_set_callback_data(r, &feed);
+    la.archive_read_set_read_callback(r, readChunk);
+    la.archive_read_set_seek_callback(r, seekTo);
+    la.archive_read_set_skip_callback(r, skipOver);
+    la.archive_read_set_callback_data(r, &feed);
     return a;
 }
 
 // Regular files and hard links to them are members; directories, symbolic links and devices
 // are not.
-bool isMember(archive_entry* e) {
-    return archive_entry_filetype(e) == AE_IFREG || archive_entry_hardlink(e) != nullptr;
+bool isMember(const LibarchiveCalls& la, archive_entry* e) {
+    return la.archive_entry_filetype(e) == AE_IFREG || la.archive_entry_hardlink(e) != nullptr;
 }
 
-std::string_view entryPath(archive_entry* e) {
-    const char* path = archive_entry_pathname_utf8(e);
+std::string_view entryPath(const LibarchiveCalls& la, archive_entry* e) {
+    const char* path = la.archive_entry_pathname_utf8(e);
     if (!path)
-        path = archive_entry_pathname(e);
+        path = la.archive_entry_pathname(e);
     return path ? path : "";
 }
 
@@ -128,25 +130,25 @@ ShortString<12> shortNameOf(std::string_view path) {
     return padded<12>(shortNames[0].view());
 }
 
-bool takeMember(ArchiveReading& in, archive_entry* e, MemberKind kind) {
+bool takeMember(const LibarchiveCalls& la, ArchiveReading& in, archive_entry* e, MemberKind kind) {
     FileRec* member = in.newMember();
     if (!member)
         return false;
-    std::string_view path = entryPath(e);
+    std::string_view path = entryPath(la, e);
     member->memberKind = kind;
     member->name = shortNameOf(path);
     setLongName(*member, path); // after the name: a path that is the name is not kept
-    la_int64_t size = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
+    la_int64_t size = la.archive_entry_size_is_set(e) ? la.archive_entry_size(e) : 0;
     setFileSize(*member, std::max<la_int64_t>(size, 0));
-    member->dateTime = archive_entry_mtime_is_set(e) ? packedFileTime(archive_entry_mtime(e))
-                                                     : in.archive().dateTime;
+    member->dateTime = la.archive_entry_mtime_is_set(e) ? packedFileTime(la.archive_entry_mtime(e))
+                                                        : in.archive().dateTime;
     return true;
 }
 
 // A header that cannot be read: an archive whose directory is encrypted is no damage, it
 // lists nothing without its password.
-bool encryptedHeaders(archive* a) {
-    const char* text = archive_error_string(a);
+bool encryptedHeaders(const LibarchiveCalls& la, archive* a) {
+    const char* text = la.archive_error_string(a);
     return text && std::string_view(text).find("ncrypt") != std::string_view::npos;
 }
 
@@ -157,19 +159,26 @@ std::int64_t decompressedBound(std::int64_t archiveSize) {
 }
 
 OtherArchiveEnd readOtherArchive(ArchiveReading& in, MemberKind kind, const StopCheck& stopAsked) {
-    Feed feed{in, stopAsked, decompressedBound(in.archiveFileSize())};
+    // Without libarchive these archives cannot be read, as a damaged one cannot.
+    const LibarchiveCalls* calls = libarchiveCalls();
+    if (!calls) {
+        in.archiveReadError();
+        return OtherArchiveEnd::Damaged;
+    }
+    const LibarchiveCalls& la = *calls;
+    Feed feed{la, in, stopAsked, decompressedBound(in.archiveFileSize())};
     std::unique_ptr<archive, ArchiveFree> a = openReader(feed);
-    if (archive_read_open1(a.get()) != ARCHIVE_OK) {
+    if (la.archive_read_open1(a.get()) != ARCHIVE_OK) {
         if (feed.stopped)
             return OtherArchiveEnd::Stopped;
-        if (!feed.tooLarge && encryptedHeaders(a.get()))
+        if (!feed.tooLarge && encryptedHeaders(la, a.get()))
             return OtherArchiveEnd::Read;
         in.archiveReadError();
         return OtherArchiveEnd::Damaged;
     }
     for (;;) {
         archive_entry* e = nullptr;
-        int status = archive_read_next_header(a.get(), &e);
+        int status = la.archive_read_next_header(a.get(), &e);
         if (status == ARCHIVE_EOF)
             return OtherArchiveEnd::Read;
         if (feed.stopped)
@@ -177,12 +186,12 @@ OtherArchiveEnd readOtherArchive(ArchiveReading& in, MemberKind kind, const Stop
         // A warning (a name in another character set) still gives the entry; a retry or a
         // failure leaves nothing sure after it.
         if ((status != ARCHIVE_OK && status != ARCHIVE_WARN) || overBound(a.get(), feed)) {
-            if (!feed.tooLarge && in.appendedMember(1) == nullptr && encryptedHeaders(a.get()))
+            if (!feed.tooLarge && in.appendedMember(1) == nullptr && encryptedHeaders(la, a.get()))
                 return OtherArchiveEnd::Read;
             in.archiveReadError();
             return OtherArchiveEnd::Damaged;
         }
-        if (isMember(e) && !takeMember(in, e, kind))
+        if (isMember(la, e) && !takeMember(la, in, e, kind))
             return OtherArchiveEnd::Damaged; // past the member bound
     }
 }

@@ -53,6 +53,41 @@ TEST_F(CliScanNotesTest, WhatTheScanLeftOutIsNamedLineByLineAndCounted) {
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "in:\n" << r.err;
 }
 
+// libarchive is loaded when the first tar is read: a name that finds no library, or a library
+// without libarchive's functions, leaves the tar an archive not read, as a damaged one is,
+// while the ZIP beside it, which the program reads itself, lists its members.
+TEST_F(CliScanNotesTest, WithoutLibarchiveATarIsAnArchiveNotRead) {
+    if (!haveTools("zip"))
+        GTEST_SKIP() << "zip is not installed";
+    work.write("tree/SEED.TAR", fileBytes(VELKOR_SOURCE_DIR "/tests/fixtures/archives/seed.tar"));
+    work.file("tree/A.TXT", 5);
+    work.file("tree/B.TXT", 7);
+    ASSERT_EQ(std::system(("cd '" + work.path("tree") + "' && zip -q TWO.ZIP A.TXT B.TXT").c_str()),
+              0);
+    std::ofstream(work.path("VELK.DRV")) << "C: " << work.path("tree") << " = WORK\n";
+
+    const std::string notRead = "1 volume, 1 subdirectory, 4 files, 2 members; 4 added, 0 "
+                                "modified, 0 deleted; 1 archive not read\n";
+    struct Case {
+        const char* prefix;
+        std::string out, err;
+    } cases[] = {
+        {"unset VELKOR_LIBARCHIVE;",
+         "1 volume, 1 subdirectory, 4 files, 5 members; 4 added, 0 modified, 0 deleted\n", ""},
+        {"VELKOR_LIBARCHIVE=libvelkor-no-such-library.so.0", notRead,
+         "velkor: error reading \\SEED.TAR\n"},
+        {"VELKOR_LIBARCHIVE=libz.so.1", notRead, "velkor: error reading \\SEED.TAR\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        work.remove("VELK.CAT");
+        CliOutcome r = runCli(work.root(), "--update C:", c.prefix);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 // A damaged directory of a disk image is a read error, as the full screen says, and not a
 // directory that may not be read.
 TEST_F(CliScanNotesTest, ADamagedImageDirectoryIsAReadError) {
