@@ -1,5 +1,6 @@
 // Writing the whole catalogue as the tagged records of the catalogue file.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -106,6 +107,19 @@ void putSubdir(CatalogOutput& out, const SubdirRec& subdir, const CatalogFilePro
     }
 }
 
+// A directory's file records were made together as it was read, so they lie near each other,
+// though not in their chain's order; its subdirectory comes in the catalogue's order, not the
+// order the directories were read in. Asked for while the subdirectory before is written, they
+// are in the cache by their turn, instead of one wait on memory for each record.
+void prefetchFiles(const SubdirRec* subdir) {
+    if (!subdir || !subdir->firstFile)
+        return;
+    constexpr std::uintptr_t line = 64;
+    const auto at = reinterpret_cast<std::uintptr_t>(subdir->firstFile);
+    for (std::uintptr_t p = at - 8 * line; p != at + 16 * line; p += line)
+        __builtin_prefetch(reinterpret_cast<const void*>(p));
+}
+
 void putVolume(CatalogOutput& out, const VolumeRec& volume, const CatalogFileProgress& progress,
                EntryTotals& totals) {
     if (progress.volume)
@@ -118,6 +132,7 @@ void putVolume(CatalogOutput& out, const VolumeRec& volume, const CatalogFilePro
     putChains(out, volume.description, volume.keywords);
     putVolumeExtensions(out, volume);
     for (const SubdirRec* subdir = volume.firstSubdir; subdir; subdir = subdir->next) {
+        prefetchFiles(subdir->next);
         putSubdir(out, *subdir, progress, totals);
         ++totals.subdirs;
     }
