@@ -8,7 +8,6 @@
 
 #include "base/fatal_error.h"
 #include "catalog/long_name_store.h"
-#include "platform/memory.h"
 
 namespace velkor {
 
@@ -23,13 +22,9 @@ std::size_t memoryHeld = 0;
 
 // Hands out blocks carved from chunks of many records, in order, as they are first needed;
 // released blocks go on a free list threaded through their own storage and are handed out
-// again first. A pool that has grown past a few chunks takes its further chunks from large
-// blocks: a large catalogue then costs a page fault for each large page, not each small one,
-// and a small one keeps to small pages.
+// again first.
 template <typename T> class RecordPool {
     static constexpr std::size_t chunkBytes = 64 * 1024;
-    static constexpr std::size_t chunksBeforeLargeBlocks = 8;
-    static constexpr std::size_t chunksInLargeBlock = LargeBlockBytes / chunkBytes;
     // Blocks keep the alignment of a pointer, which the free list is threaded through, even
     // for records of an odd size such as PathTail.
     static constexpr std::size_t blockBytes =
@@ -47,7 +42,10 @@ template <typename T> class RecordPool {
     RecordPool& operator=(const RecordPool&) = delete;
     // At exit the chunks go back with the pool, whatever records they still hold: a record
     // owns nothing outside its block, and no code that reads records runs after the pools.
-    ~RecordPool() { freeChunks(); }
+    ~RecordPool() {
+        for (void* chunk : chunks_)
+            ::operator delete(chunk);
+    }
 
     T* take() {
         void* block;
@@ -95,7 +93,8 @@ template <typename T> class RecordPool {
     void releaseIfIdle() {
         if (live_ != 0)
             return;
-        freeChunks();
+        for (void* chunk : chunks_)
+            ::operator delete(chunk);
         memoryHeld -= chunks_.size() * perChunk * blockBytes;
         chunks_.clear();
         chunks_.shrink_to_fit();
@@ -111,9 +110,11 @@ template <typename T> class RecordPool {
         const std::size_t bytes = perChunk * blockBytes;
         if (memoryLimit != 0 && memoryHeld + bytes > memoryLimit)
             outOfMemory();
-        void* chunk = nullptr;
+        // The nothrow form still runs the program's out-of-memory hook first.
+        void* chunk = ::operator new(bytes, std::nothrow);
+        if (!chunk)
+            outOfMemory();
         try {
-            chunk = nextChunk();
             const Chunk placed{reinterpret_cast<std::uintptr_t>(chunk), chunks_.size()};
             sorted_.insert(
                 std::upper_bound(sorted_.begin(), sorted_.end(), placed.base,
@@ -121,48 +122,12 @@ template <typename T> class RecordPool {
                 placed);
             chunks_.push_back(chunk);
         } catch (const std::bad_alloc&) {
-            outOfMemory(); // what was taken goes with the pool
+            ::operator delete(chunk);
+            outOfMemory();
         }
         memoryHeld += bytes;
         fresh_ = static_cast<unsigned char*>(chunk);
         freshEnd_ = fresh_ + bytes;
-    }
-
-    // The memory of the next chunk: the next piece of the latest large block, else a new
-    // block once the pool is large, else the heap's.
-    void* nextChunk() {
-        if (largeLeft_ == 0 && chunks_.size() >= chunksBeforeLargeBlocks) {
-            largeBlocks_.reserve(largeBlocks_.size() + 1);
-            if (void* block = takeLargeBlock()) {
-                largeBlocks_.push_back(block);
-                largeNext_ = static_cast<unsigned char*>(block);
-                largeLeft_ = chunksInLargeBlock;
-            }
-        }
-        if (largeLeft_ > 0) {
-            void* chunk = largeNext_;
-            largeNext_ += chunkBytes;
-            --largeLeft_;
-            return chunk;
-        }
-        heapChunks_.reserve(heapChunks_.size() + 1);
-        // The nothrow form still runs the program's out-of-memory hook first.
-        void* chunk = ::operator new(perChunk * blockBytes, std::nothrow);
-        if (!chunk)
-            throw std::bad_alloc();
-        heapChunks_.push_back(chunk);
-        return chunk;
-    }
-
-    void freeChunks() {
-        for (void* chunk : heapChunks_)
-            ::operator delete(chunk);
-        for (void* block : largeBlocks_)
-            giveLargeBlock(block);
-        heapChunks_.clear();
-        largeBlocks_.clear();
-        largeNext_ = nullptr;
-        largeLeft_ = 0;
     }
 
     struct Chunk {
@@ -170,11 +135,7 @@ template <typename T> class RecordPool {
         std::size_t ordinal; // its place in chunks_
     };
 
-    std::vector<void*> chunks_;     // every chunk, in the order they were made
-    std::vector<void*> heapChunks_; // those from the heap
-    std::vector<void*> largeBlocks_;
-    unsigned char* largeNext_ = nullptr; // the pieces of the latest large block not yet chunks
-    std::size_t largeLeft_ = 0;
+    std::vector<void*> chunks_;
     std::vector<Chunk> sorted_; // by base
     mutable std::size_t hint_ = 0;
     FreeBlock* free_ = nullptr;
