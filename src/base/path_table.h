@@ -68,6 +68,22 @@ template <typename T> class PathTable {
 
     std::size_t size() const { return entries_.size() - erased_; }
 
+    // The value of path when it is the path put last and still held (a look at the end of
+    // the table, where a stack's top is), else none.
+    const T* findLast(std::string_view path) const {
+        if (entries_.empty())
+            return nullptr;
+        const Entry& e = entries_.back(); // never a dead one: erase pops those
+        return std::string_view(text_.data() + e.at, e.length) == path ? &e.value : nullptr;
+    }
+
+    // Starts bringing into the cache where path would be, for a find that follows soon: a
+    // large table is looked into at random, and each look would wait on memory.
+    void prefetch(std::string_view path) const {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[hashOf(path) & (slots_.size() - 1)]);
+    }
+
     // f(path, value) for each path held, in the order they were first put.
     template <typename F> void forEach(F&& f) const {
         for (const Entry& e : entries_)

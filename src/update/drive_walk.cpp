@@ -126,6 +126,7 @@ void walkDrive(char drive, const DirectoryDisplay& display, const WalkAnswers& a
         catalog.currentVolume = volume; // the browser between directories may move it
         std::string path = std::move(pending.back());
         pending.pop_back();
+        expectSubdirPath(subdirs, path); // in the cache by its merge, after the listing
         position.path = path;
         // A stop during an archive's reading ends the walk whichever way it goes on.
         if (path != "\\" && (stopped || (!askAboutMore && stopAsked()))) {

@@ -61,6 +61,10 @@ SubdirRec* findSubdirByPath(SubdirIndex& index, std::string_view path) {
     return held ? *held : nullptr;
 }
 
+void expectSubdirPath(const SubdirIndex& index, std::string_view path) {
+    index.byPath.prefetch(path);
+}
+
 SubdirRec* lastSubdir(SubdirIndex& index) {
     ensureBuilt(index);
     while (index.last && index.last->next)

@@ -60,6 +60,9 @@ void knowChildren(SubdirIndex& index);
 // as a walk of the chain from firstSubdir would find.
 SubdirRec* findSubdirByPath(SubdirIndex& index, std::string_view path);
 
+// Prepares a findSubdirByPath of path that follows soon (the walk's next directory).
+void expectSubdirPath(const SubdirIndex& index, std::string_view path);
+
 // The last subdirectory of currentVolume's chain.
 SubdirRec* lastSubdir(SubdirIndex& index);
 

@@ -64,7 +64,11 @@ int HostDrives::rootReady(char letter) {
 
 const HostDrives::Remembered* HostDrives::remembered(char letter,
                                                      std::string_view dosPath) const {
-    return hostPaths_[static_cast<std::size_t>(letter - 'A')].find(dosPath);
+    // The walk reads the subdirectory remembered last first: the table's end, as a rule.
+    const auto& memory = hostPaths_[static_cast<std::size_t>(letter - 'A')];
+    if (const Remembered* last = memory.findLast(dosPath))
+        return last;
+    return memory.find(dosPath);
 }
 
 void HostDrives::forget(char letter, const std::string& dosPath, const Remembered& r) {
