@@ -63,6 +63,28 @@ TEST(PathTableTest, AgreesWithAnOrderedMapOverManyChanges) {
     EXPECT_EQ(seen, model.size());
 }
 
+// Used as a stack, the path put last is found at the end, and erasing it shows the one
+// before it there.
+TEST(PathTableTest, FindsThePathPutLastAtTheEnd) {
+    PathTable<int> table;
+    EXPECT_EQ(table.findLast("\\A\\"), nullptr);
+    table.put("\\A\\", 1, true);
+    table.put("\\B\\", 2, true);
+    table.put("\\C\\", 3, true);
+    EXPECT_EQ(table.findLast("\\B\\"), nullptr);
+    ASSERT_NE(table.findLast("\\C\\"), nullptr);
+    table.erase("\\B\\"); // not the last: the end stays
+    EXPECT_EQ(*table.findLast("\\C\\"), 3);
+    table.erase("\\C\\"); // the last: B, erased, is dropped with it
+    ASSERT_NE(table.findLast("\\A\\"), nullptr);
+    EXPECT_EQ(*table.findLast("\\A\\"), 1);
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.find("\\B\\"), nullptr);
+    table.put("\\B\\", 4, true); // the room given back takes it again
+    EXPECT_EQ(*table.find("\\B\\"), 4);
+    EXPECT_EQ(*table.find("\\A\\"), 1);
+}
+
 TEST(PathTableTest, GivesPathsInTheOrderFirstPutAndForgetsAllOnClear) {
     PathTable<int> table;
     for (const char* path : {"\\B\\", "\\A\\", "\\C\\", "\\D\\"})
