@@ -60,9 +60,21 @@ class LowerEnd {
     std::size_t lowered_ = 0;
 };
 
+// The last bytes the extensions end in: most names end in none of them, and are told so
+// with one look.
+constexpr std::array<bool, 256> lastBytes = [] {
+    std::array<bool, 256> is{};
+    for (const Extension& e : extensions)
+        is[static_cast<unsigned char>(e.text.back())] = true;
+    return is;
+}();
+
 } // namespace
 
 MemberKind otherArchiveKind(std::string_view hostName) {
+    if (hostName.empty() ||
+        !lastBytes[static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(hostName.back())))])
+        return NotMember;
     LowerEnd end(hostName);
     for (const Extension& e : extensions)
         if (end.endsWith(e.text))
