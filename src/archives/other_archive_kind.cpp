@@ -72,8 +72,8 @@ constexpr std::array<bool, 256> lastBytes = [] {
 } // namespace
 
 MemberKind otherArchiveKind(std::string_view hostName) {
-    if (hostName.empty() ||
-        !lastBytes[static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(hostName.back())))])
+    if (hostName.empty() || !lastBytes[static_cast<unsigned char>(
+                                std::tolower(static_cast<unsigned char>(hostName.back())))])
         return NotMember;
     LowerEnd end(hostName);
     for (const Extension& e : extensions)

@@ -62,8 +62,7 @@ int HostDrives::rootReady(char letter) {
     return DriveOk;
 }
 
-const HostDrives::Remembered* HostDrives::remembered(char letter,
-                                                     std::string_view dosPath) const {
+const HostDrives::Remembered* HostDrives::remembered(char letter, std::string_view dosPath) const {
     // The walk reads the subdirectory remembered last first: the table's end, as a rule.
     const auto& memory = hostPaths_[static_cast<std::size_t>(letter - 'A')];
     if (const Remembered* last = memory.findLast(dosPath))
@@ -80,8 +79,8 @@ void HostDrives::forget(char letter, const std::string& dosPath, const Remembere
 }
 
 std::string_view HostDrives::rememberedHost(char letter, const Remembered& r) const {
-    return std::string_view(hostText_[static_cast<std::size_t>(letter - 'A')]).substr(r.hostAt,
-                                                                                      r.hostLength);
+    return std::string_view(hostText_[static_cast<std::size_t>(letter - 'A')])
+        .substr(r.hostAt, r.hostLength);
 }
 
 int HostDrives::resolveByListing(char letter, std::string_view dosPath, std::string& host) {
