@@ -151,23 +151,31 @@ std::uint8_t storedAttributes(int storedByte, bool directory) {
 constexpr std::size_t RecordLengthAt = 16;
 constexpr std::size_t RecordTypeAt = 18;
 constexpr std::size_t RecordNameAt = 19;
-constexpr std::size_t NamesChunk = 32 * 1024;
+constexpr std::size_t NamesChunk = 4 * 1024;
 
 // Every record of the open directory into raw, as the kernel gives them, the names staying
-// there for the listing; used is where they end. raw is only ever grown, so that it is not
-// filled afresh for each directory. 0, or the errno of a failed read.
+// there for the listing; used is where they end. They are read into a buffer of the thread's
+// that is only ever grown, so that it is not filled afresh for each directory, and copied to
+// raw: a listing waiting for the walk holds what its names take, not the room of a read.
+// 0, or the errno of a failed read.
 int readRecords(int fd, std::string& raw, std::size_t& used) {
+    static thread_local std::string records;
     used = 0;
+    int error = 0;
     for (;;) {
-        if (raw.size() - used < NamesChunk)
-            raw.resize(std::max(2 * raw.size(), used + 2 * NamesChunk));
-        long n = syscall(SYS_getdents64, fd, raw.data() + used, raw.size() - used);
+        if (records.size() - used < NamesChunk)
+            records.resize(std::max(2 * records.size(), used + 2 * NamesChunk));
+        long n = syscall(SYS_getdents64, fd, records.data() + used, records.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return n < 0 ? errno : 0;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
         used += static_cast<std::size_t>(n);
     }
+    raw.assign(records, 0, used);
+    return error;
 }
 
 } // namespace
