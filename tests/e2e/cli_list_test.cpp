@@ -42,10 +42,7 @@ class CliListTest : public ProgramTest {
     std::string fullScreenListing() {
         std::string text = fileBytes(work.path("VELK.OPT"));
         EXPECT_TRUE(parseOptionFile(text));
-        emptyCatalog();
-        int in = ::open(work.path("DISKS.CAT").c_str(), O_RDONLY);
-        EXPECT_TRUE(in >= 0 && readCatalogRecords(in));
-        ::close(in);
+        EXPECT_TRUE(readCatalogBack(work.path("DISKS.CAT")));
         ListOutput out;
         out.fd = ::open(work.path("FULL.PRN").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         shell.printFileName = "FULL.PRN";

@@ -3,9 +3,6 @@
 // were kept take them on without a mark.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -35,20 +32,8 @@ class CliLongNamesTest : public ProgramTest {
         work.dir("tree");
     }
     CliOutcome run(const std::string& arguments) { return runCli(work.root(), arguments); }
-    bool readBack() {
-        emptyCatalog();
-        int fd = ::open(work.path("VELK.CAT").c_str(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        bool complete = readCatalogRecords(fd);
-        ::close(fd);
-        return complete;
-    }
-    bool writeBack() {
-        int fd = ::open(work.path("VELK.CAT").c_str(), O_WRONLY | O_TRUNC);
-        bool written = fd >= 0 && writeCatalogRecords(fd);
-        return ::close(fd) == 0 && written;
-    }
+    bool readBack() { return readCatalogBack(work.path("VELK.CAT")); }
+    bool writeBack() { return writeCatalogBack(work.path("VELK.CAT")); }
     static SubdirRec* root() { return catalog.volumeTable[1]->firstSubdir; }
     // "NAME size description|keywords" of each file of the root, by long name.
     static std::map<std::string, std::string> byLongName() {

@@ -2,9 +2,6 @@
 // listed and found with its size; two camera cards of one label told apart by their serials.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <string>
 
@@ -23,15 +20,7 @@ namespace {
 class CliSizesIdentityTest : public ProgramTest {
   protected:
     CliOutcome run(const std::string& arguments) { return runCli(work.root(), arguments); }
-    bool readBack() {
-        emptyCatalog();
-        int fd = ::open(work.path("VELK.CAT").c_str(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        bool complete = readCatalogRecords(fd);
-        ::close(fd);
-        return complete;
-    }
+    bool readBack() { return readCatalogBack(work.path("VELK.CAT")); }
     // A FAT floppy labelled EOS_DIGITAL with the serial (8 hex digits) and one file.
     void card(const std::string& name, const std::string& serial, const std::string& file) {
         const std::string image = shellQuoted(work.path(name));

@@ -3,35 +3,22 @@
 // with one read-ahead thread or eight.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "base/text.h"
 #include "catalog/catalog.h"
 #include "catalog/catalog_file_records.h"
 #include "catalog/long_name_store.h"
 #include "e2e/cli_support.h"
-#include "platform/drives/drive_short_names.h"
 #include "support/catalog_builder.h"
 #include "support/program_test.h"
+#include "support/short_name_cases.h"
 #include "support/temp_tree.h"
 
 namespace velkor {
 
 namespace {
-
-std::string shortName(const std::string& longName) {
-    std::vector<ShortString<12>> names;
-    makeShortNames({longName}, names);
-    std::string name(names[0].view());
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
-}
 
 class CliSubdirMovesTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {
   protected:
@@ -43,20 +30,8 @@ class CliSubdirMovesTest : public ProgramTest, public ::testing::WithParamInterf
     CliOutcome update() {
         return runCli(work.root(), "--update C:", std::string("VELKOR_THREADS=") + GetParam());
     }
-    bool readBack() {
-        emptyCatalog();
-        int fd = ::open(work.path("VELK.CAT").c_str(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        bool complete = readCatalogRecords(fd);
-        ::close(fd);
-        return complete;
-    }
-    bool writeBack() {
-        int fd = ::open(work.path("VELK.CAT").c_str(), O_WRONLY | O_TRUNC);
-        bool written = fd >= 0 && writeCatalogRecords(fd);
-        return ::close(fd) == 0 && written;
-    }
+    bool readBack() { return readCatalogBack(work.path("VELK.CAT")); }
+    bool writeBack() { return writeCatalogBack(work.path("VELK.CAT")); }
     static SubdirRec* withLongName(const std::string& name) {
         for (SubdirRec* s = catalog.volumeTable[1]->firstSubdir; s; s = s->next)
             if (longName(*s) == name)
@@ -75,14 +50,7 @@ std::string text(const DescLine* d) {
 
 TEST_P(CliSubdirMovesTest, AFolderKeepsItsDescriptionsWhenItsCollidingSiblingGoes) {
     // Two folder names whose short names collide: the second is "~2" while the first is there.
-    std::map<std::string, std::string> seen;
-    std::string first, second;
-    for (int n = 1000; second.empty(); ++n) {
-        std::string name = "Holiday pictures " + std::to_string(n);
-        auto [it, fresh] = seen.emplace(shortName(name), name);
-        if (!fresh)
-            first = it->second, second = name;
-    }
+    const auto [first, second] = collidingNames("Holiday pictures ");
     work.dir("tree/" + first);
     work.file("tree/" + second + "/Beach at sunset.jpg", 10, 1690000000);
     work.file("tree/" + second + "/Inner folder/deep.txt", 3, 1690000000);
@@ -122,7 +90,7 @@ TEST_P(CliSubdirMovesTest, AFolderKeepsItsDescriptionsWhenItsCollidingSiblingGoe
     EXPECT_EQ(text(folder->firstFile->description), "The best one");
     inner = withLongName("Inner folder");
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(fullPath(*inner), now + shortName("Inner folder") + "\\");
+    EXPECT_EQ(fullPath(*inner), now + shortNameOf("Inner folder") + "\\");
     ASSERT_NE(inner->firstFile, nullptr);
     EXPECT_EQ(text(inner->firstFile->description), "Deep down");
     EXPECT_EQ(withLongName(first), nullptr);

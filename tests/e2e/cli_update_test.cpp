@@ -36,20 +36,8 @@ class CliUpdateTest : public ProgramTest {
     }
 
     // The catalogue file read into this process.
-    bool readBack(const std::string& name = "VELK.CAT") {
-        emptyCatalog();
-        int fd = ::open(work.path(name).c_str(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        bool complete = readCatalogRecords(fd);
-        ::close(fd);
-        return complete;
-    }
-    bool writeBack() {
-        int fd = ::open(work.path("VELK.CAT").c_str(), O_WRONLY | O_TRUNC);
-        bool written = fd >= 0 && writeCatalogRecords(fd);
-        return ::close(fd) == 0 && written;
-    }
+    bool readBack(const std::string& name = "VELK.CAT") { return readCatalogBack(work.path(name)); }
+    bool writeBack() { return writeCatalogBack(work.path("VELK.CAT")); }
     static FileRec* fileNamed(const std::string& path, const std::string& name) {
         for (SubdirRec* s = catalog.volumeTable[1]->firstSubdir; s; s = s->next)
             if (fullPath(*s) == path)

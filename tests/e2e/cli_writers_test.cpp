@@ -2,9 +2,6 @@
 // write, so that a second one waits and either writes after the first or says why not.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <string>
 
@@ -32,11 +29,7 @@ class CliWritersTest : public ProgramTest {
     }
     // The labels of the volumes the catalogue file holds, in order; "?" when unreadable.
     std::string labels() {
-        emptyCatalog();
-        int fd = ::open(work.path("VELK.CAT").c_str(), O_RDONLY);
-        bool read = fd >= 0 && readCatalogRecords(fd);
-        if (fd >= 0)
-            ::close(fd);
+        const bool read = readCatalogBack(work.path("VELK.CAT"));
         std::string names;
         for (int i = 1; read && i <= catalog.volumeTable.count(); ++i)
             names += catalog.volumeTable[i]->name.str().substr(0, 3) + " ";

@@ -8,31 +8,17 @@
 #include <vector>
 
 #include "catalog/long_name_store.h"
-#include "platform/drives/drive_short_names.h"
+#include "support/short_name_cases.h"
 #include "update/update_test_support.h"
 
 namespace velkor {
 
 namespace {
 
-std::string shortName(const std::string& longName) {
-    std::vector<ShortString<12>> names;
-    makeShortNames({longName}, names);
-    std::string name(names[0].view());
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
-}
-
 // Two folder names whose short names collide, in byte order: the first takes "~1" while
 // both are there, the second "~2", and the second "~1" once it is alone.
 std::pair<std::string, std::string> collidingFolderNames() {
-    std::map<std::string, std::string> seen;
-    for (int n = 1000;; ++n) {
-        std::string name = "Holiday photos " + std::to_string(n);
-        auto [it, fresh] = seen.emplace(shortName(name), name);
-        if (!fresh)
-            return {it->second, name};
-    }
+    return collidingNames("Holiday photos ");
 }
 
 SubdirRec* withLongName(const VolumeRec* v, const std::string& name) {
@@ -119,14 +105,14 @@ TEST_F(SubdirMovesTest, AFolderWhoseShortNameShiftsKeepsItsSubtreeAndDescription
             run();
             v = volume("WORK");
             const std::string now =
-                "\\" + shortName(second).substr(0, 6) + (c.firstAfter ? "~2\\" : "~1\\");
+                "\\" + shortNameOf(second).substr(0, 6) + (c.firstAfter ? "~2\\" : "~1\\");
             ASSERT_NE(before, now) << "the short name did not shift";
             EXPECT_EQ(withLongName(v, second), folder) << "the stored folder is kept";
             EXPECT_EQ(fullPath(*folder), now);
             EXPECT_EQ(withLongName(v, "Inner folder"), inner);
-            EXPECT_EQ(fullPath(*inner), now + shortName("Inner folder") + "\\");
+            EXPECT_EQ(fullPath(*inner), now + shortNameOf("Inner folder") + "\\");
             EXPECT_EQ(withLongName(v, "Deeper still"), deeper);
-            EXPECT_EQ(fullPath(*deeper), fullPath(*inner) + shortName("Deeper still") + "\\");
+            EXPECT_EQ(fullPath(*deeper), fullPath(*inner) + shortNameOf("Deeper still") + "\\");
             EXPECT_EQ(text(folder->description), "Our holiday");
             EXPECT_EQ(text(inner->description), "The inner one");
             EXPECT_EQ(fileWithLongName(folder, "Beach at sunset.jpg"), photo);
