@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 
 #include "archives/archive_frame.h"
 #include "archives/archive_readers.h"
@@ -32,8 +33,9 @@ constexpr std::array<ArchiveKind, 6> archiveKinds{{
     {".LZH", &Options::listLzhContents, Reader::Lzh},
     {".LBR", &Options::listLbrContents, Reader::Lbr},
 }};
-static_assert(std::all_of(archiveKinds.begin(), archiveKinds.end(),
-                          [](const ArchiveKind& kind) { return kind.extension[0] == '.'; }));
+static_assert(std::all_of(archiveKinds.begin(), archiveKinds.end(), [](const ArchiveKind& kind) {
+    return kind.extension.size() >= 2 && kind.extension[0] == '.';
+}));
 
 // The kinds whose option is on, one bit each in table order.
 unsigned listedKinds() {
@@ -44,15 +46,29 @@ unsigned listedKinds() {
     return listed;
 }
 
+// The kinds whose extension has the byte after its dot, one bit each in table order.
+constexpr std::array<std::uint8_t, 256> kindsAfterDot = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t k = 0; k < archiveKinds.size(); ++k)
+        table[static_cast<unsigned char>(archiveKinds[k].extension[1])] |=
+            static_cast<std::uint8_t>(1u << k);
+    return table;
+}();
+
 // The kinds whose extension occurs anywhere in the name, one bit each in table order. Every
-// extension starts with its dot, so only the places of the name's dots are compared.
+// extension starts with its dot, so only the places of the name's dots are compared, and
+// there only the extensions that go on with the byte after it.
 unsigned kindsIn(std::string_view name) {
     unsigned found = 0;
-    for (std::size_t dot = name.find('.'); dot != std::string_view::npos;
-         dot = name.find('.', dot + 1))
-        for (std::size_t k = 0; k < archiveKinds.size(); ++k)
+    for (std::size_t dot = name.find('.'); dot != std::string_view::npos && dot + 1 < name.size();
+         dot = name.find('.', dot + 1)) {
+        for (unsigned maybe = kindsAfterDot[static_cast<unsigned char>(name[dot + 1])]; maybe;
+             maybe &= maybe - 1) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(maybe));
             if (name.substr(dot).starts_with(archiveKinds[k].extension))
                 found |= 1u << k;
+        }
+    }
     return found;
 }
 

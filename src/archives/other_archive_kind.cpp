@@ -1,7 +1,6 @@
 // Which host names are archives of today, and the kind of their members.
-#include <algorithm>
 #include <array>
-#include <cctype>
+#include <cstdint>
 #include <string_view>
 
 #include "archives/other_archive.h"
@@ -26,59 +25,47 @@ constexpr std::array<Extension, 20> extensions{{
     {".iso", OtherArchiveMember}, {".xar", OtherArchiveMember},
 }};
 
-// The most of a name's end an extension covers: ".tar.lzma".
-constexpr std::size_t LongestExtension = 9;
-static_assert(std::all_of(extensions.begin(), extensions.end(),
-                          [](const Extension& e) { return e.text.size() <= LongestExtension; }));
+// Extensions are ASCII: a host name is lowered byte by byte, whatever the locale's letters.
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-// A host name's end in lower case, lowered from its last byte only as far as a comparison
-// reaches: asked for every file a walk lists, and most names differ from every extension in
-// their last byte or two.
-class LowerEnd {
-  public:
-    explicit LowerEnd(std::string_view name) : name_(name) {}
-    bool endsWith(std::string_view lowerText) {
-        if (lowerText.size() > name_.size())
+bool endsWithLowered(std::string_view name, std::string_view lowerText) {
+    if (lowerText.size() > name.size())
+        return false;
+    const std::size_t from = name.size() - lowerText.size();
+    for (std::size_t k = lowerText.size(); k-- > 0;) // from the end: names differ there most
+        if (lowerAscii(name[from + k]) != lowerText[k])
             return false;
-        for (std::size_t k = 0; k < lowerText.size(); ++k)
-            if (fromEnd(k) != lowerText[lowerText.size() - 1 - k])
-                return false;
-        return true;
-    }
+    return true;
+}
 
-  private:
-    // The byte k places before the last one (0: the last), lowered.
-    char fromEnd(std::size_t k) {
-        for (; lowered_ <= k; ++lowered_) {
-            auto c = static_cast<unsigned char>(name_[name_.size() - 1 - lowered_]);
-            chars_[lowered_] = static_cast<char>(std::tolower(c));
-        }
-        return chars_[k];
-    }
-    std::string_view name_;
-    std::array<char, LongestExtension> chars_{};
-    std::size_t lowered_ = 0;
+// For each last byte in lower case, the extensions that end in it, in table order: asked
+// for every file a walk lists, and most names end in none of them, or in one or two.
+struct EndingIn {
+    std::uint8_t count = 0;
+    std::array<std::uint8_t, extensions.size()> of{};
 };
-
-// The last bytes the extensions end in: most names end in none of them, and are told so
-// with one look.
-constexpr std::array<bool, 256> lastBytes = [] {
-    std::array<bool, 256> is{};
-    for (const Extension& e : extensions)
-        is[static_cast<unsigned char>(e.text.back())] = true;
-    return is;
+constexpr std::array<EndingIn, 256> endingIn = [] {
+    std::array<EndingIn, 256> table{};
+    for (std::size_t k = 0; k < extensions.size(); ++k) {
+        EndingIn& e = table[static_cast<unsigned char>(extensions[k].text.back())];
+        e.of[e.count++] = static_cast<std::uint8_t>(k);
+    }
+    return table;
 }();
 
 } // namespace
 
 MemberKind otherArchiveKind(std::string_view hostName) {
-    if (hostName.empty() || !lastBytes[static_cast<unsigned char>(
-                                std::tolower(static_cast<unsigned char>(hostName.back())))])
+    if (hostName.empty())
         return NotMember;
-    LowerEnd end(hostName);
-    for (const Extension& e : extensions)
-        if (end.endsWith(e.text))
+    const EndingIn& candidates = endingIn[static_cast<unsigned char>(lowerAscii(hostName.back()))];
+    for (std::size_t i = 0; i < candidates.count; ++i) {
+        const Extension& e = extensions[candidates.of[i]];
+        if (endsWithLowered(hostName, e.text))
             return e.kind;
+    }
     return NotMember;
 }
 

@@ -124,7 +124,9 @@ template <typename Rec> void quicksort(RecordTable<Rec>& t, int first, int last)
         return;
     Comparer cmp;
     const long long budget = comparisonBudget(last - first + 1);
-    std::vector<std::pair<int, int>> pending;
+    // Reused: a walk sorts each directory it reads, and the ranges are only ever a few.
+    static std::vector<std::pair<int, int>> pending;
+    pending.clear();
     pending.emplace_back(first, last);
     while (!pending.empty()) {
         auto [lo, hi] = pending.back();

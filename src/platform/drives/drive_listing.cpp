@@ -24,8 +24,11 @@ namespace {
 
 // An entry kept for the listing, before its short name is known.
 struct Kept {
+    // Left unset when made: the listing fills each one in place, the kernel most of it.
+    Kept() {} // not = default, which would clear it
     std::uint32_t nameAt;
     bool directory;
+    bool looked; // st holds what a look at it found
     struct stat st;
 };
 
@@ -37,13 +40,15 @@ std::uint8_t attributesOf(std::string_view longName, bool directory) {
     return a;
 }
 
-// Fills e in place: an entry of an earlier listing keeps the room of its long name.
+// Fills e in place: an entry of an earlier listing keeps the room of its long name. A
+// subdirectory not looked at (st null) is dated as the oldest date an entry can have.
 void setEntry(DirEntry& e, std::string_view shortName, std::uint8_t attributes,
-              const struct stat& st) {
+              const struct stat* st) {
     e.name = shortName;
     e.attributes = attributes;
-    e.dateTime = listedFileTime(st.st_mtim.tv_sec);
-    e.fullSize = (attributes & AttrDirectory) ? 0 : static_cast<std::int64_t>(st.st_size);
+    e.dateTime =
+        st ? listedFileTime(st->st_mtim.tv_sec) : packDateTime(DateTimeParts{1980, 1, 1, 0, 0, 0});
+    e.fullSize = (attributes & AttrDirectory) || !st ? 0 : static_cast<std::int64_t>(st->st_size);
     e.size = heldToLimit(e.fullSize);
     e.longName.clear();
 }
@@ -60,6 +65,14 @@ DirEntry& nextEntry(std::vector<DirEntry>& entries, std::size_t& filled) {
 bool lookAt(int fd, const char* name, unsigned char type, Kept& k, int& code) {
     if (type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK)
         return false;
+    if (type == DT_DIR) {
+        // Nothing is taken from it here that its own listing does not look at once it is
+        // open, by its descriptor, without a second lookup of its name: one that is gone by
+        // then has vanished, as one gone before this look would have.
+        k.directory = true;
+        return true;
+    }
+    k.looked = true;
     if (type == DT_LNK) {
         // A link stands for its target; a broken or unreachable one is left out.
         if (fstatat(fd, name, &k.st, 0) != 0 || !S_ISREG(k.st.st_mode))
@@ -238,12 +251,11 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
     dir.identities.clear();
     if (way.keptOpen)
         *way.keptOpen = -1;
-    forgetListedTimes();
     int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return driveCodeOf(errno);
     struct stat self {};
-    if (way.known) {
+    if (way.known && way.known->known) {
         self.st_dev = way.known->device;
         self.st_ino = way.known->inode;
         self.st_mtim = way.known->modified;
@@ -297,16 +309,35 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
     }
 
     // Then each name looked at relative to the open directory.
-    kept.clear();
+    // Each entry is looked at in its place: nothing is cleared or copied for it first.
+    kept.resize(types.size());
+    std::size_t keptCount = 0;
+    bool anyLooked = false;
     int code = readError ? driveCodeOf(readError) : DriveNoMoreFiles;
     for (std::size_t i = 0; i < types.size() && code == DriveNoMoreFiles; ++i) {
-        Kept k{nameAt[i], false, {}};
+        Kept& k = kept[keptCount];
+        k.nameAt = nameAt[i];
+        k.directory = false;
+        k.looked = false;
         int failure = DriveNoMoreFiles;
         if (lookAt(fd, raw.data() + nameAt[i], types[i], k, failure))
-            kept.push_back(k);
+            ++keptCount;
+        anyLooked = anyLooked || k.looked;
         if (failure != DriveNoMoreFiles)
             code = failure;
     }
+    // A directory that cannot be searched lists its names but fails every look by name: where
+    // the kernel told each entry a subdirectory, one of them is looked at, so that such a
+    // directory is denied whatever it holds.
+    if (code == DriveNoMoreFiles && !anyLooked && keptCount > 0) {
+        Kept& first = kept[0];
+        if (!lookAt(fd, raw.data() + first.nameAt, DT_UNKNOWN, first, code)) {
+            std::move(kept.begin() + 1, kept.begin() + static_cast<std::ptrdiff_t>(keptCount),
+                      kept.begin());
+            --keptCount; // gone, or no longer a directory or a file
+        }
+    }
+    kept.resize(keptCount);
     if (code == DriveNoMoreFiles)
         askVfat(fd, raw, kept);
     if (code != DriveNoMoreFiles || !way.keptOpen)
@@ -326,10 +357,10 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
     if (withDots) {
         dir.nameAt.push_back(dotAt);
         dir.nameAt.push_back(dotDotAt);
-        setEntry(nextEntry(entries, filled), ".", AttrDirectory, self);
+        setEntry(nextEntry(entries, filled), ".", AttrDirectory, &self);
         // Dated as "." is, as DOS dates both when it makes a directory: the walk skips
         // both, and a look at the parent for each directory read would cost a call each.
-        setEntry(nextEntry(entries, filled), "..", AttrDirectory, self);
+        setEntry(nextEntry(entries, filled), "..", AttrDirectory, &self);
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
         dir.nameAt.push_back(kept[i].nameAt);
@@ -338,9 +369,11 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
                                       ? storedAttributes(stored.attributes[i], k.directory)
                                       : attributesOf(longNames[i], k.directory);
         DirEntry& e = nextEntry(entries, filled);
-        setEntry(e, shortNames[i], attributes, k.st);
+        setEntry(e, shortNames[i], attributes, k.looked ? &k.st : nullptr);
         if (k.directory)
-            dir.identities[filled - 1] = DirIdentity{k.st.st_dev, k.st.st_ino, k.st.st_mtim};
+            dir.identities[filled - 1] =
+                k.looked ? DirIdentity{true, k.st.st_dev, k.st.st_ino, k.st.st_mtim}
+                         : DirIdentity{};
         if (!sameNameButCase(shortNames[i].view(), longNames[i]))
             e.longName = longNames[i];
     }

@@ -13,8 +13,11 @@
 
 namespace velkor {
 
-// A directory as one look at it found it: enough to know it again, and its date.
+// A directory as one look at it found it: enough to know it again, and its date. Not known
+// when its parent's listing did not look at it, as it does not where the kernel tells a
+// directory by its record: the directory's own listing looks at it once it is open.
 struct DirIdentity {
+    bool known = false;
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified{};
@@ -28,7 +31,8 @@ struct HostDirectory {
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified{};
-    // For each entry that is a directory, what the look at it found; unused for the others.
+    // For each entry that is a directory, what a look at it found, if one was taken; unused
+    // for the others.
     std::vector<DirIdentity> identities;
 
     std::string_view longName(std::size_t entry) const {
@@ -48,7 +52,8 @@ int readHostDirectory(const std::string& hostPath, bool withDots, const dev_t* o
 struct ListingWay {
     bool withDots = false;
     const dev_t* onlyDevice = nullptr;
-    // The directory as its parent's listing found it: not asked about again once open.
+    // The directory as its parent's listing found it: not asked about again once open when
+    // it is known.
     const DirIdentity* known = nullptr;
     // Where the open directory is left for the caller, who closes it; -1 when the listing
     // failed. Null: closed.

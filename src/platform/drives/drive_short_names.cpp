@@ -173,6 +173,33 @@ std::string_view upperShortName(std::string_view s, ShortString<12>& buffer) {
     return buffer.view();
 }
 
+// The usual name in one pass: printable ASCII, a valid 8.3 name, raised into upper. False
+// for any other, which the general way takes: what it gives such a name is what this gives.
+bool plainShortName(std::string_view s, ShortString<12>& upper) {
+    if (s.empty() || s.size() > 12)
+        return false;
+    char raised[12];
+    std::size_t dot = std::string_view::npos;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '.') {
+            if (dot != std::string_view::npos)
+                return false;
+            dot = i;
+        } else if (c >= 127 || !legalShortChar(c)) {
+            return false;
+        }
+        raised[i] = static_cast<char>(UpperTable[c]);
+    }
+    const std::size_t base = dot == std::string_view::npos ? s.size() : dot;
+    if (base == 0 || base > 8)
+        return false;
+    if (dot != std::string_view::npos && (s.size() - dot - 1 == 0 || s.size() - dot - 1 > 3))
+        return false;
+    upper = std::string_view(raised, s.size());
+    return true;
+}
+
 // The basis of a generated name, in upper case: the first 4 characters of the base without
 // blanks and dots (all that a generated name keeps of it), and the extension.
 struct Basis {
@@ -415,6 +442,17 @@ bool giveShortNames(const std::vector<std::string_view>& longNames,
     taken.reset(n);
     numbers.reset(0); // a few keys per front: kept small, and so in the cache
     for (std::uint32_t i : order) {
+        if (ShortString<12> upper; plainShortName(longNames[i], upper)) {
+            if (taken.insert(upper.view())) {
+                shortNames[i] = upper;
+                continue;
+            }
+            if (stopAtCollision)
+                return false;
+            needsBasis[i] = 1;
+            bases[i] = basisOf(longNames[i]);
+            continue;
+        }
         bool lossy = false;
         const std::string_view text = cp437Name(longNames[i], converted, lossy);
         const bool valid = !lossy && isValid83(text);

@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "platform/drives/drive_short_names.h"
+#include "platform/drives/listed_times.h"
 #include "platform/files/host_file_source.h"
 #include "platform/files/image_file_source.h"
 
@@ -120,6 +121,7 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     if (isRoot) {
         hostPaths_[drive].clear(); // a new walk: what the disk held before may have moved
         hostText_[drive].clear();
+        forgetListedTimes(); // and the time zone may have changed since the last one
         ahead_.reset();
         host = driveRoot(letter);
     } else if (ahead_ && aheadLetter_ == letter && ahead_->take(dosPath, aheadHusk_)) {

@@ -195,6 +195,36 @@ TEST_F(DrivesTest, ADirectoryWithoutReadPermissionIsAccessDenied) {
     EXPECT_EQ(WEXITSTATUS(status), DriveAccessDenied);
 }
 
+// A folder that may be read but not searched lists its names but no look at them: it is
+// denied whether it holds files or only folders, whose kind the names already tell.
+TEST_F(DrivesTest, AFolderThatCannotBeSearchedIsAccessDeniedWhateverItHolds) {
+    tree.file("files/a.txt", 1);
+    tree.dir("files/inner");
+    tree.dir("folders/one");
+    tree.dir("folders/two");
+    for (const char* folder : {"files", "folders"})
+        chmod(tree.path(folder).c_str(), 0444);
+    chmod(tree.root().c_str(), 0755);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        std::vector<DirEntry> entries;
+        const int files = listDirectory('C', "\\FILES\\", entries);
+        const int folders = listDirectory('C', "\\FOLDERS\\", entries);
+        _exit(files == DriveAccessDenied && folders == DriveAccessDenied ? 0 : 10 + folders);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (const char* folder : {"files", "folders"})
+        chmod(tree.path(folder).c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "both folders are denied";
+}
+
 // The test drives as an update shows them: the labels, failures and drive letters a test
 // sets are what the user meets on the screen.
 class TestDrivesOnScreenTest : public UpdateTest {};
