@@ -162,9 +162,10 @@ void setLongName(FileRec& entry, std::string_view name) {
 }
 
 void setLongName(SubdirRec& subdir, std::string_view name) {
-    if (store.count == 0 && name.empty())
-        return; // the usual case, without making the path
-    keep(subdir, name, catalogName(subdir));
+    if (name.empty())
+        clearLongName(&subdir); // the usual case, without making the path
+    else
+        keep(subdir, name, catalogName(subdir));
 }
 
 void clearLongName(const FileRec* entry) {

@@ -23,13 +23,32 @@ std::string_view sortKey(const FileRec* rec) {
     return rec->name.view();
 }
 
+// compareNames of two names of 12 bytes, as every file name is held padded, read as two
+// numbers each: a walk sorts each directory it reads.
+int compareTwelve(const char* a, const char* b) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y)
+        return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    std::uint32_t u, v;
+    std::memcpy(&u, a + 8, 4);
+    std::memcpy(&v, b + 8, 4);
+    if (u != v)
+        return __builtin_bswap32(u) < __builtin_bswap32(v) ? -1 : 1;
+    return 0;
+}
+
 // Counts the comparisons of one sort so that an input on which the quicksort degrades can be
 // recognised.
 struct Comparer {
     long long count = 0;
     template <typename Rec> int operator()(const Rec* a, const Rec* b) {
         ++count;
-        auto order = compareNames(sortKey(a), sortKey(b));
+        const std::string_view x = sortKey(a), y = sortKey(b);
+        if (x.size() == 12 && y.size() == 12)
+            return compareTwelve(x.data(), y.data());
+        auto order = compareNames(x, y);
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     }
 };

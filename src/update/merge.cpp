@@ -231,7 +231,9 @@ void newSubdirectory(const std::string& path, FileTable& table, SubdirIndex& sub
                      const MemberReader& readMembers, const LongNames* longNames) {
     SubdirRec* tail = lastSubdir(subdirs);
     SubdirRec* subdir;
-    if (tail && fullPath(*tail) == VolumeMarker) {
+    // The marker is shorter than a path's head: a tail with a longer path is not it.
+    static_assert(VolumeMarker.size() <= decltype(SubdirRec::pathHead)::capacity);
+    if (tail && !tail->pathTail && tail->pathHead.view() == VolumeMarker) {
         subdir = tail;
         catalog.currentSubdir = subdir;
         freeDescription(subdir->description);

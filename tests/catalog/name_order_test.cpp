@@ -130,6 +130,11 @@ TEST_F(SortTableTest, SmallRanges) {
         {{"C", "B", "A"}, 2, 1, {"C", "B", "A"}},           // first greater than last
         {{"D", "C", "B", "A"}, 2, 3, {"D", "B", "C", "A"}}, // outside the range untouched
         {{"READMEX", "README.TXT", "README"}, 1, 3, {"README", "README.TXT", "READMEX"}},
+        // Codes above 127 come after the letters, in the last bytes of a name too.
+        {{"\x81X", "ZZ", "ABCDEFGH.\x9A", "ABCDEFGH.Z"},
+         1,
+         4,
+         {"ABCDEFGH.Z", "ABCDEFGH.\x9A", "ZZ", "\x81X"}},
     };
     for (const auto& c : cases) {
         fill(c.input);
