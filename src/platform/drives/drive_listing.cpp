@@ -3,7 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -160,18 +162,45 @@ std::uint8_t storedAttributes(int storedByte, bool directory) {
     return directory ? static_cast<std::uint8_t>(a | AttrDirectory) : a;
 }
 
+// Where a listing call that leaves room for another record has surely reached the end of the
+// directory, so that the call that would say so can be left out: on tmpfs, which lists from
+// memory, and on ext4 for a directory of one block, which is read whole or fails whole. (A
+// longer ext4 directory may give the records before a block it cannot read, and the error
+// only on the next call.) The filesystem is asked once for each device a thread meets.
+thread_local dev_t endsDevice = 0;
+thread_local bool endsDeviceKnown = false;
+thread_local long endsType = 0;
+thread_local long endsBlockSize = 0;
+
+bool shortReadEnds(int fd, const struct stat* self) {
+    if (!endsDeviceKnown || endsDevice != listedDevice) {
+        struct statfs fs {};
+        endsType = fstatfs(fd, &fs) == 0 ? static_cast<long>(fs.f_type) : 0;
+        endsBlockSize = static_cast<long>(fs.f_bsize);
+        endsDevice = listedDevice;
+        endsDeviceKnown = true;
+    }
+    if (endsType == TMPFS_MAGIC)
+        return true;
+    return endsType == EXT4_SUPER_MAGIC && self && self->st_size > 0 &&
+           self->st_size <= endsBlockSize;
+}
+
 // The kernel's directory record: its length at byte 16, the type at 18, the name from 19 on.
 constexpr std::size_t RecordLengthAt = 16;
 constexpr std::size_t RecordTypeAt = 18;
 constexpr std::size_t RecordNameAt = 19;
 constexpr std::size_t NamesChunk = 4 * 1024;
+// More than the longest record: one of 255 bytes of name takes 280.
+constexpr std::size_t RoomForAnotherRecord = 512;
 
 // Every record of the open directory into raw, as the kernel gives them, the names staying
 // there for the listing; used is where they end. They are read into a buffer of the thread's
 // that is only ever grown, so that it is not filled afresh for each directory, and copied to
 // raw: a listing waiting for the walk holds what its names take, not the room of a read.
-// 0, or the errno of a failed read.
-int readRecords(int fd, std::string& raw, std::size_t& used) {
+// When endsShort, a call that leaves room for another record is the last. 0, or the errno of
+// a failed read.
+int readRecords(int fd, bool endsShort, std::string& raw, std::size_t& used) {
     static thread_local std::string records;
     used = 0;
     int error = 0;
@@ -186,6 +215,8 @@ int readRecords(int fd, std::string& raw, std::size_t& used) {
             break;
         }
         used += static_cast<std::size_t>(n);
+        if (endsShort && records.size() - used >= RoomForAnotherRecord)
+            break;
     }
     raw.assign(records, 0, used);
     return error;
@@ -255,7 +286,8 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
     if (fd < 0)
         return driveCodeOf(errno);
     struct stat self {};
-    if (way.known && way.known->known) {
+    const bool looked = !(way.known && way.known->known);
+    if (!looked) {
         self.st_dev = way.known->device;
         self.st_ino = way.known->inode;
         self.st_mtim = way.known->modified;
@@ -276,7 +308,7 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
     // All names first: the kernel's records, read into dir.names, where they stay.
     std::string& raw = dir.names;
     std::size_t used = 0;
-    int readError = readRecords(fd, raw, used);
+    int readError = readRecords(fd, shortReadEnds(fd, looked ? &self : nullptr), raw, used);
     types.clear();
     nameAt.clear();
     std::uint32_t dotAt = 0, dotDotAt = 0;

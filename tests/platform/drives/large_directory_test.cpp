@@ -1,6 +1,10 @@
 // A host directory whose records take several reads from the kernel, listed whole.
 #include <gtest/gtest.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,7 +15,10 @@
 
 namespace velkor {
 
-TEST(LargeDirectory, EveryEntryOnceWithItsLongNameAndSizeAndTheDotsFirst) {
+namespace {
+
+// Lists a directory of 3,000 entries made in a fresh tree and checks every one of them.
+void expectListedWhole() {
     TempTree tree;
     std::set<std::string> made;
     // Long names of about 60 bytes: 3,000 of them are far more than one read of 64 KB.
@@ -59,6 +66,28 @@ TEST(LargeDirectory, EveryEntryOnceWithItsLongNameAndSizeAndTheDotsFirst) {
         listed.insert(name);
     }
     EXPECT_EQ(listed, made);
+}
+
+} // namespace
+
+TEST(LargeDirectory, EveryEntryOnceWithItsLongNameAndSizeAndTheDotsFirst) {
+    expectListedWhole();
+}
+
+// tmpfs is listed without the call that finds the end: each call is read as the last one
+// when it leaves room, so a directory that takes many calls shows whether any is cut short.
+TEST(LargeDirectory, OnTmpfsEveryEntryIsListedToo) {
+    struct statfs fs {};
+    if (statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC || access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no tmpfs at /dev/shm to write in";
+    const char* was = std::getenv("TMPDIR");
+    const std::string saved = was ? was : "";
+    setenv("TMPDIR", "/dev/shm", 1);
+    expectListedWhole();
+    if (was)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 } // namespace velkor
