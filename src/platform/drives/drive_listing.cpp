@@ -282,7 +282,11 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
     dir.identities.clear();
     if (way.keptOpen)
         *way.keptOpen = -1;
-    int fd = open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::size_t slash = hostPath.rfind('/');
+    int fd =
+        way.parentFd >= 0 && slash != std::string::npos
+            ? openat(way.parentFd, hostPath.c_str() + slash + 1, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+            : open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return driveCodeOf(errno);
     struct stat self {};

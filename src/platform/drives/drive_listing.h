@@ -58,6 +58,9 @@ struct ListingWay {
     // Where the open directory is left for the caller, who closes it; -1 when the listing
     // failed. Null: closed.
     int* keptOpen = nullptr;
+    // When not -1, the open directory the one listed lies in, under the last component of its
+    // path: it is opened relative to that, without looking up the whole path again.
+    int parentFd = -1;
 };
 int readHostDirectory(const std::string& hostPath, const ListingWay& way,
                       std::vector<DirEntry>& entries, HostDirectory& dir);

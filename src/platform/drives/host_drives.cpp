@@ -118,9 +118,12 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     ListingWay way;
     way.withDots = !isRoot;
     DirIdentity known;
+    std::size_t parent = NoParent;
     if (isRoot) {
         hostPaths_[drive].clear(); // a new walk: what the disk held before may have moved
         hostText_[drive].clear();
+        closeHeldParents(drive);
+        heldParents_[drive].clear();
         forgetListedTimes(); // and the time zone may have changed since the last one
         ahead_.reset();
         host = driveRoot(letter);
@@ -133,14 +136,20 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
             host = rememberedHost(letter, *r);
             known = r->identity;
             way.known = &known; // its parent's listing looked at it a moment ago
+            parent = r->parent;
+            const auto& held = heldParents_[drive];
+            if (parent < held.size() && held[parent].fd >= 0)
+                way.parentFd = held[parent].fd;
             forget(letter, dosPath, *r);
         } else if (int code = resolveByListing(letter, dosPath, host); code != DriveOk) {
             return code;
         }
         if (!rootDeviceKnown_[drive]) {
             struct stat st {};
-            if (stat(driveRoot(letter).c_str(), &st) != 0)
+            if (stat(driveRoot(letter).c_str(), &st) != 0) {
+                releaseParent(drive, parent);
                 return DriveNotReady;
+            }
             rootDevice_[drive] = st.st_dev;
             rootDeviceKnown_[drive] = true;
         }
@@ -159,6 +168,7 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
         way.keptOpen = &lastFd_; // for the archives among its files
         code = readHostDirectory(host, way, entries, last_);
         lastFdTried_ = lastFd_ >= 0;
+        releaseParent(drive, parent);
     }
     if (code != DriveNoMoreFiles)
         return isRoot && code == DrivePathNotFound ? DriveNotReady : code;
@@ -170,6 +180,13 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     auto& memory = hostPaths_[drive];
     std::string& hostText = hostText_[drive];
     const bool slashed = !host.empty() && host.back() == '/';
+    std::size_t held = NoParent;
+    if (!takenAhead) {
+        std::size_t subdirs = 0;
+        for (std::size_t i = isRoot ? 0 : 2; i < entries.size(); ++i)
+            subdirs += (entries[i].attributes & AttrDirectory) ? 1 : 0;
+        held = subdirs ? holdLastDirectory(drive, subdirs) : NoParent;
+    }
     lastNames_.clear();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DirEntry& e = entries[i];
@@ -184,7 +201,7 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
                 hostText += '/';
             hostText += last_.longName(i);
             memory.put({dosPath, e.name.view(), "\\"},
-                       Remembered{at, hostText.size() - at, last_.identities[i]}, false);
+                       Remembered{at, hostText.size() - at, last_.identities[i], held}, false);
         }
     }
     lastLetter_ = letter;
@@ -196,6 +213,44 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
 
 HostDrives::~HostDrives() {
     forgetLastDirectory();
+    for (std::size_t drive = 0; drive < heldParents_.size(); ++drive)
+        closeHeldParents(drive);
+}
+
+std::size_t HostDrives::holdLastDirectory(std::size_t drive, std::size_t count) {
+    if (lastFd_ < 0 || heldOpen_ >= MostHeldParents)
+        return NoParent;
+    const int fd = fcntl(lastFd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return NoParent;
+    ++heldOpen_;
+    heldParents_[drive].push_back(HeldParent{fd, count});
+    return heldParents_[drive].size() - 1;
+}
+
+void HostDrives::releaseParent(std::size_t drive, std::size_t parent) {
+    auto& held = heldParents_[drive];
+    if (parent >= held.size() || held[parent].waiting == 0)
+        return;
+    HeldParent& p = held[parent];
+    if (--p.waiting == 0 && p.fd >= 0) {
+        close(p.fd);
+        p.fd = -1;
+        --heldOpen_;
+    }
+    // Those put last are released first, as the walk goes: their places go back as they do.
+    while (!held.empty() && held.back().waiting == 0)
+        held.pop_back();
+}
+
+// The places stay, each until its subdirectories are released: the memory still names them.
+void HostDrives::closeHeldParents(std::size_t drive) {
+    for (HeldParent& p : heldParents_[drive])
+        if (p.fd >= 0) {
+            close(p.fd);
+            p.fd = -1;
+            --heldOpen_;
+        }
 }
 
 long HostDrives::lastEntryNamed(const std::string& shortName) {
@@ -317,6 +372,7 @@ void HostDrives::startReadAhead(char letter, const std::vector<std::string>& pen
     for (const std::string& dosPath : pending)
         if (const Remembered* r = remembered(letter, dosPath))
             known.push_back({dosPath, std::string(rememberedHost(letter, *r)), r->identity});
+    closeHeldParents(drive); // the workers list by path from here on
     ahead_ = std::make_unique<ReadAhead>(threads, rootDevice_[drive], enters, opens);
     aheadLetter_ = letter;
     ahead_->start(known);
@@ -332,6 +388,10 @@ void HostDrives::reset() {
     forgetLastDirectory();
     for (auto& memory : hostPaths_)
         memory.clear();
+    for (std::size_t drive = 0; drive < heldParents_.size(); ++drive) {
+        closeHeldParents(drive);
+        heldParents_[drive].clear();
+    }
     for (auto& text : hostText_)
         text.clear();
     rootDeviceKnown_.fill(false);

@@ -47,7 +47,25 @@ class HostDrives : public Drives {
         std::size_t hostAt; // in hostText_ of its drive
         std::size_t hostLength;
         DirIdentity identity;
+        std::size_t parent; // in heldParents_ of its drive, or NoParent
     };
+    static constexpr std::size_t NoParent = static_cast<std::size_t>(-1);
+    // A directory held open while subdirectories of it are still to be listed, so that each
+    // is opened relative to it: a path looked up from the root again for each directory
+    // costs a lookup for each of its components. Closed once the last one is listed.
+    struct HeldParent {
+        int fd;
+        std::size_t waiting;
+    };
+    // At most this many at once: a folder the user leaves out is never listed, and its
+    // parent stays open until the next walk.
+    static constexpr std::size_t MostHeldParents = 64;
+    // The directory listed last, held for its count subdirectories, when it has some and room
+    // is left; NoParent when not.
+    std::size_t holdLastDirectory(std::size_t drive, std::size_t count);
+    // One subdirectory of the held parent is listed: the last closes it.
+    void releaseParent(std::size_t drive, std::size_t parent);
+    void closeHeldParents(std::size_t drive);
     const Remembered* remembered(char letter, std::string_view dosPath) const;
     std::string_view rememberedHost(char letter, const Remembered& r) const;
     // Forgets a directory the walk lists now: it lists each one once, deepest first, so what
@@ -64,6 +82,8 @@ class HostDrives : public Drives {
     // For each drive, the host directory of each DOS path listed since its root was listed.
     std::array<PathTable<Remembered>, 26> hostPaths_;
     std::array<std::string, 26> hostText_; // the host paths of hostPaths_, one after another
+    std::array<std::vector<HeldParent>, 26> heldParents_;
+    std::size_t heldOpen_ = 0;
     std::array<dev_t, 26> rootDevice_{};
     std::array<bool, 26> rootDeviceKnown_{};
 

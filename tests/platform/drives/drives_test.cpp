@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -193,6 +194,42 @@ TEST_F(DrivesTest, ADirectoryWithoutReadPermissionIsAccessDenied) {
     if (WEXITSTATUS(status) == 100)
         GTEST_SKIP() << "cannot drop privileges here";
     EXPECT_EQ(WEXITSTATUS(status), DriveAccessDenied);
+}
+
+namespace {
+
+std::size_t openDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// A folder whose subfolders are still to be read is held open for them, so that each is
+// opened relative to it; folders left unread, as a user may leave them out, hold no more than
+// a bound, and a new walk lets every one go.
+TEST_F(DrivesTest, FoldersWaitingForTheirSubfoldersAreHeldOpenWithinABound) {
+    constexpr int folders = 150;
+    for (int i = 0; i < folders; ++i)
+        tree.file("F" + std::to_string(100 + i) + "/SUB/INSIDE.TXT", 3);
+    const std::size_t before = openDescriptors();
+    listing("\\");
+    for (int i = 0; i < folders; ++i)
+        listing("\\F" + std::to_string(100 + i) + "\\");
+    const std::size_t held = openDescriptors() - before;
+    EXPECT_GE(held, 10u) << "parents of unread folders are held";
+    EXPECT_LE(held, 70u) << "but only so many";
+
+    // Read through a held parent, and through a path where none was held: the same.
+    for (int i : {folders - 1, 0}) {
+        auto inside = listing("\\F" + std::to_string(100 + i) + "\\SUB\\");
+        ASSERT_TRUE(inside.count("INSIDE.TXT")) << i;
+        EXPECT_EQ(inside.at("INSIDE.TXT").size, 3);
+    }
+    listing("\\");
+    EXPECT_LE(openDescriptors(), before + 2) << "a new walk closes them";
 }
 
 // A folder that may be read but not searched lists its names but no look at them: it is
