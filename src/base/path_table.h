@@ -34,7 +34,7 @@ template <typename T> class PathTable {
         for (std::string_view part : parts)
             text_ += part;
         const std::string_view path(text_.data() + at, text_.size() - at);
-        const std::size_t hash = hashOf(path);
+        const std::uint32_t hash = hashOf(path);
         if (std::size_t slot = slotOf(path, hash); slot != NoSlot) {
             text_.resize(at); // held already: its own text stands
             if (!keepHeld)
@@ -43,7 +43,8 @@ template <typename T> class PathTable {
         }
         if (2 * (entries_.size() - erased_ + tombstones_ + 1) > slots_.size())
             grow();
-        entries_.push_back(Entry{at, text_.size() - at, value, true});
+        entries_.push_back(Entry{static_cast<std::uint32_t>(at),
+                                 static_cast<std::uint32_t>(text_.size() - at) | Live, value});
         place(static_cast<std::uint32_t>(entries_.size() - 1), hash);
         return true;
     }
@@ -55,11 +56,11 @@ template <typename T> class PathTable {
         std::size_t slot = slotOf(path, hashOf(path));
         if (slot == NoSlot)
             return;
-        entries_[slots_[slot].entry].live = false;
+        entries_[slots_[slot].entry].length &= ~Live;
         slots_[slot].entry = Tombstone;
         ++erased_;
         ++tombstones_;
-        while (!entries_.empty() && !entries_.back().live) {
+        while (!entries_.empty() && !(entries_.back().length & Live)) {
             text_.resize(entries_.back().at);
             entries_.pop_back();
             --erased_;
@@ -74,7 +75,7 @@ template <typename T> class PathTable {
         if (entries_.empty())
             return nullptr;
         const Entry& e = entries_.back(); // never a dead one: erase pops those
-        return std::string_view(text_.data() + e.at, e.length) == path ? &e.value : nullptr;
+        return textOf(e) == path ? &e.value : nullptr;
     }
 
     // Starts bringing into the cache where path would be, for a find that follows soon: a
@@ -87,8 +88,8 @@ template <typename T> class PathTable {
     // f(path, value) for each path held, in the order they were first put.
     template <typename F> void forEach(F&& f) const {
         for (const Entry& e : entries_)
-            if (e.live)
-                f(std::string_view(text_.data() + e.at, e.length), e.value);
+            if (e.length & Live)
+                f(textOf(e), e.value);
     }
 
     void clear() {
@@ -102,20 +103,29 @@ template <typename T> class PathTable {
     static constexpr std::uint32_t Empty = 0xFFFFFFFF;
     static constexpr std::uint32_t Tombstone = 0xFFFFFFFE;
     static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+    // Small, as a drive read makes one of each for every directory: the text's place and
+    // length in 32 bits each, the length's top bit telling a live entry from an erased one.
+    static constexpr std::uint32_t Live = 0x80000000u;
     struct Entry {
-        std::size_t at;
-        std::size_t length;
+        std::uint32_t at;
+        std::uint32_t length;
         T value;
-        bool live;
     };
+    // 32 bits of the hash are kept: enough to place a key in any table this could hold.
     struct Slot {
-        std::size_t hash = 0;
+        std::uint32_t hash = 0;
         std::uint32_t entry = Empty;
     };
 
-    static std::size_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
+    static std::uint32_t hashOf(std::string_view path) {
+        const std::size_t h = std::hash<std::string_view>{}(path);
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    std::string_view textOf(const Entry& e) const {
+        return std::string_view(text_.data() + e.at, e.length & ~Live);
+    }
 
-    std::size_t slotOf(std::string_view path, std::size_t hash) const {
+    std::size_t slotOf(std::string_view path, std::uint32_t hash) const {
         if (slots_.empty())
             return NoSlot;
         const std::size_t mask = slots_.size() - 1;
@@ -123,15 +133,12 @@ template <typename T> class PathTable {
             const Slot& s = slots_[i];
             if (s.entry == Empty)
                 return NoSlot;
-            if (s.entry != Tombstone && s.hash == hash) {
-                const Entry& e = entries_[s.entry];
-                if (std::string_view(text_.data() + e.at, e.length) == path)
-                    return i;
-            }
+            if (s.entry != Tombstone && s.hash == hash && textOf(entries_[s.entry]) == path)
+                return i;
         }
     }
 
-    void place(std::uint32_t entry, std::size_t hash) {
+    void place(std::uint32_t entry, std::uint32_t hash) {
         const std::size_t mask = slots_.size() - 1;
         std::size_t i = hash & mask;
         while (slots_[i].entry != Empty)

@@ -20,10 +20,46 @@ namespace {
 // A name never spans two blocks, so that blocks never move and a name is one view.
 constexpr std::size_t BlockBytes = std::size_t{1} << 16; // below malloc's mmap threshold
 
+// Where each record's name starts, plus one (0: no long name), by the record's place: in
+// blocks made as places are reached, so that a growing catalogue adds blocks instead of
+// copying all it holds to a larger table each time.
+class Handles {
+  public:
+    static constexpr std::size_t PlacesPerBlock = 16 * 1024;
+    std::uint32_t get(std::size_t place) const {
+        const std::size_t block = place / PlacesPerBlock;
+        return block < blocks_.size() && blocks_[block] ? blocks_[block][place % PlacesPerBlock]
+                                                        : 0;
+    }
+    // The handle of place, its block made (all 0) if it was not there.
+    std::uint32_t& at(std::size_t place) {
+        const std::size_t block = place / PlacesPerBlock;
+        if (block >= blocks_.size())
+            blocks_.resize(block + 1);
+        if (!blocks_[block])
+            blocks_[block] = std::make_unique<std::uint32_t[]>(PlacesPerBlock);
+        return blocks_[block][place % PlacesPerBlock];
+    }
+    template <typename F> void forEach(F&& f) {
+        for (auto& block : blocks_)
+            if (block)
+                for (std::size_t i = 0; i < PlacesPerBlock; ++i)
+                    f(block[i]);
+    }
+    std::size_t bytes() const {
+        std::size_t made = 0;
+        for (const auto& block : blocks_)
+            made += block ? PlacesPerBlock * sizeof(std::uint32_t) : 0;
+        return made + blocks_.capacity() * sizeof(blocks_[0]);
+    }
+
+  private:
+    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
+};
+
 struct Store {
-    // Where each record's name starts, plus one (0: no long name), by the record's place.
-    std::vector<std::uint32_t> fileNames;
-    std::vector<std::uint32_t> subdirNames;
+    Handles fileNames;
+    Handles subdirNames;
     // Each name as two length bytes (low first) and its bytes; an offset's high bits name
     // the block.
     std::vector<std::unique_ptr<char[]>> blocks;
@@ -35,10 +71,10 @@ struct Store {
 
 Store store;
 
-std::vector<std::uint32_t>& namesOf(const FileRec*) {
+Handles& namesOf(const FileRec*) {
     return store.fileNames;
 }
-std::vector<std::uint32_t>& namesOf(const SubdirRec*) {
+Handles& namesOf(const SubdirRec*) {
     return store.subdirNames;
 }
 
@@ -89,16 +125,16 @@ void compactWhenWasteful() {
     std::vector<std::unique_ptr<char[]>> old;
     old.swap(store.blocks);
     store.used = store.filledBytes = store.liveBytes = 0;
-    auto copy = [&](std::vector<std::uint32_t>& handles) {
-        for (std::uint32_t& handle : handles) {
+    auto copy = [&](Handles& handles) {
+        handles.forEach([&](std::uint32_t& handle) {
             if (!handle)
-                continue;
+                return;
             const std::uint32_t at = handle - 1;
             const char* p = old[at / BlockBytes].get() + at % BlockBytes;
             const std::size_t n =
                 static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
             handle = append(std::string_view(p + 2, n));
-        }
+        });
     };
     copy(store.fileNames);
     copy(store.subdirNames);
@@ -107,11 +143,8 @@ void compactWhenWasteful() {
 template <typename Rec> std::string_view lookUp(const Rec& rec) {
     if (store.count == 0)
         return {};
-    const std::vector<std::uint32_t>& names = namesOf(&rec);
-    const std::size_t place = recordPlace(&rec);
-    if (place >= names.size() || !names[place])
-        return {};
-    return nameAt(names[place]);
+    const std::uint32_t handle = namesOf(&rec).get(recordPlace(&rec));
+    return handle ? nameAt(handle) : std::string_view();
 }
 
 template <typename Rec>
@@ -121,14 +154,11 @@ void keep(const Rec& rec, std::string_view name, std::string_view catalogueName)
     const std::size_t place = recordPlace(&rec);
     if (place == NoRecordPlace)
         return; // not a record of the catalogue: nothing can be kept for it
-    std::vector<std::uint32_t>& names = namesOf(&rec);
+    Handles& names = namesOf(&rec);
     const bool none = name.empty() || sameNameInAnotherCase(name, catalogueName);
-    if (place >= names.size()) {
-        if (none)
-            return;
-        names.resize(std::max(place + 1, names.size() + names.size() / 2), 0);
-    }
-    std::uint32_t& handle = names[place];
+    if (none && names.get(place) == 0)
+        return;
+    std::uint32_t& handle = names.at(place);
     if (handle && nameAt(handle) == name)
         return;
     // A name viewed in the store stays where it is until the compaction after its copy.
@@ -204,8 +234,7 @@ std::size_t longNameCount() {
 }
 
 std::size_t longNameStoreBytes() {
-    return store.blocks.size() * BlockBytes +
-           (store.fileNames.capacity() + store.subdirNames.capacity()) * sizeof(std::uint32_t);
+    return store.blocks.size() * BlockBytes + store.fileNames.bytes() + store.subdirNames.bytes();
 }
 
 } // namespace velkor
