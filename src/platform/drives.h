@@ -37,6 +37,8 @@ inline constexpr std::uint8_t AttrArchive = 32;
 struct DirEntry {
     ShortString<12> name; // 8.3 form: base, and a dot and the extension when there is one
     std::uint8_t attributes = 0;
+    // A subdirectory of a host directory carries 1980-01-01: its parent's listing does not
+    // look at it, and nothing catalogues a directory's date.
     PackedDateTime dateTime;
     std::int32_t size = 0;     // held to LargestSize, as the catalogue's field holds it
     std::int64_t fullSize = 0; // in full, past 2 GB too
