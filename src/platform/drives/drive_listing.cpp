@@ -290,8 +290,8 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
     if (fd < 0)
         return driveCodeOf(errno);
     struct stat self {};
-    const bool looked = !(way.known && way.known->known);
-    if (!looked) {
+    const bool selfLooked = !(way.known && way.known->known);
+    if (!selfLooked) {
         self.st_dev = way.known->device;
         self.st_ino = way.known->inode;
         self.st_mtim = way.known->modified;
@@ -312,7 +312,7 @@ int listInto(const std::string& hostPath, const ListingWay& way, std::vector<Dir
     // All names first: the kernel's records, read into dir.names, where they stay.
     std::string& raw = dir.names;
     std::size_t used = 0;
-    int readError = readRecords(fd, shortReadEnds(fd, looked ? &self : nullptr), raw, used);
+    int readError = readRecords(fd, shortReadEnds(fd, selfLooked ? &self : nullptr), raw, used);
     types.clear();
     nameAt.clear();
     std::uint32_t dotAt = 0, dotDotAt = 0;

@@ -116,19 +116,23 @@ bool convert(std::string_view text, std::string& out) {
     return lossy;
 }
 
+// Whether a name of size characters with its one dot at dot (npos: none) has the shape of
+// 8.3: a base of 1 to 8 characters, and an extension of 1 to 3 after a dot.
+bool shapeIs83(std::size_t size, std::size_t dot) {
+    const std::size_t base = dot == std::string_view::npos ? size : dot;
+    if (base == 0 || base > 8)
+        return false;
+    return dot == std::string_view::npos || (size - dot - 1 >= 1 && size - dot - 1 <= 3);
+}
+
 // A valid 8.3 name as the host spells it (converted to CP437 without loss).
 bool isValid83(std::string_view s) {
     if (s.size() > 12)
         return false; // more than 8, a dot and 3: a long name is not searched
     std::size_t dot = s.find('.');
-    std::size_t base = dot == std::string_view::npos ? s.size() : dot;
-    if (base == 0 || base > 8)
+    if (!shapeIs83(s.size(), dot) ||
+        (dot != std::string_view::npos && s.find('.', dot + 1) != std::string_view::npos))
         return false;
-    if (dot != std::string_view::npos) {
-        std::size_t ext = s.size() - dot - 1;
-        if (ext == 0 || ext > 3 || s.find('.', dot + 1) != std::string_view::npos)
-            return false;
-    }
     for (std::size_t i = 0; i < s.size(); ++i)
         if (i != dot && !legalShortChar(static_cast<unsigned char>(s[i])))
             return false;
@@ -191,10 +195,7 @@ bool plainShortName(std::string_view s, ShortString<12>& upper) {
         }
         raised[i] = static_cast<char>(UpperTable[c]);
     }
-    const std::size_t base = dot == std::string_view::npos ? s.size() : dot;
-    if (base == 0 || base > 8)
-        return false;
-    if (dot != std::string_view::npos && (s.size() - dot - 1 == 0 || s.size() - dot - 1 > 3))
+    if (!shapeIs83(s.size(), dot))
         return false;
     upper = std::string_view(raised, s.size());
     return true;
@@ -442,23 +443,20 @@ bool giveShortNames(const std::vector<std::string_view>& longNames,
     taken.reset(n);
     numbers.reset(0); // a few keys per front: kept small, and so in the cache
     for (std::uint32_t i : order) {
-        if (ShortString<12> upper; plainShortName(longNames[i], upper)) {
-            if (taken.insert(upper.view())) {
-                shortNames[i] = upper;
-                continue;
-            }
-            if (stopAtCollision)
-                return false;
-            needsBasis[i] = 1;
-            bases[i] = basisOf(longNames[i]);
-            continue;
-        }
-        bool lossy = false;
-        const std::string_view text = cp437Name(longNames[i], converted, lossy);
-        const bool valid = !lossy && isValid83(text);
+        // The usual name in one pass; any other converted, checked and raised in turn.
+        ShortString<12> raised;
+        std::string_view text = longNames[i], upper;
+        bool valid = plainShortName(text, raised);
         if (valid) {
-            ShortString<12> raised;
-            const std::string_view upper = upperShortName(text, raised);
+            upper = raised.view();
+        } else {
+            bool lossy = false;
+            text = cp437Name(longNames[i], converted, lossy);
+            valid = !lossy && isValid83(text);
+            if (valid)
+                upper = upperShortName(text, raised);
+        }
+        if (valid) {
             if (taken.insert(upper)) {
                 shortNames[i] = upper;
                 continue;

@@ -180,21 +180,20 @@ int HostDrives::listDirectory(char letter, std::string_view dosPathIn,
     auto& memory = hostPaths_[drive];
     std::string& hostText = hostText_[drive];
     const bool slashed = !host.empty() && host.back() == '/';
-    std::size_t held = NoParent;
-    if (!takenAhead) {
-        std::size_t subdirs = 0;
-        for (std::size_t i = isRoot ? 0 : 2; i < entries.size(); ++i)
-            subdirs += (entries[i].attributes & AttrDirectory) ? 1 : 0;
-        held = subdirs ? holdLastDirectory(drive, subdirs) : NoParent;
-    }
+    // What the workers listed, they remember: the rare subdirectory the walk reads out of
+    // their order is found by listing its way down.
+    const auto remembers = [&](const DirEntry& e) {
+        return !takenAhead && (e.attributes & AttrDirectory) && e.name.view() != "." &&
+               e.name.view() != "..";
+    };
+    const auto subdirs =
+        static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), remembers));
+    const std::size_t held = subdirs ? holdLastDirectory(drive, subdirs) : NoParent;
     lastNames_.clear();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const DirEntry& e = entries[i];
         lastNames_.push_back(e.name);
-        // What the workers listed, they remember: the rare subdirectory the walk reads out of
-        // their order is found by listing its way down.
-        if (!takenAhead && (e.attributes & AttrDirectory) && e.name.view() != "." &&
-            e.name.view() != "..") {
+        if (remembers(e)) {
             const std::size_t at = hostText.size();
             hostText += host; // as joinHostPath joins them, without a string for each
             if (!slashed)
